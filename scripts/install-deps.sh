@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages TALVEK needs to build, test and run. Run as root.
+set -euo pipefail
+paquetes=(
+  g++ cmake ninja-build pkgconf
+  qt6-base-dev libgl-dev libsqlite3-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+)
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+fi

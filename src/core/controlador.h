@@ -1,0 +1,99 @@
+// Controller record and the three PID step routines.
+//
+// Every routine advances one record by one sample of T = 0.2 s and then
+// refreshes the record's faceplate display (Pantalla_Controlador). The
+// display is plain data owned by the core; a faceplate window renders it.
+#pragma once
+
+#include <cstdint>
+
+namespace talvek {
+
+// One PID controller. Field order is part of the contract: faceplates,
+// tests and the headless runner's name table walk the fields in this order.
+// Values are in the units of the measured variable unless noted.
+struct Controlador {
+    double Medida = 0;             // measurement, 0..Rango
+    double Medida_Anterior = 0;    // one sample earlier (incremental only)
+    double Medida_Anterior2 = 0;   // two samples earlier (incremental only)
+    double Rango = 0;              // top of the measurement range, > 0
+    double Consigna = 0;           // set point
+    double Error_Actual = 0;       // incremental only
+    double Error_Anterior = 0;     // incremental only
+    double Salida = 0;             // output, percent 0..100
+    bool Automatico = false;       // "A" (true) or "M"
+    bool Remoto = false;           // "R" (true) or "L"
+    double Banda_Proporcional = 0; // percent, 0.1..1000
+    double Tiempo_Reajuste = 0;    // minutes per repeat, 0.02..60
+    double Tiempo_Avance = 0;      // minutes, 0 disables the derivative
+    bool Accion = false;           // true: direct action; false: reverse
+    double Tiempo_Ciclo = 0;       // seconds, sampled control only
+    double Tiempo_On = 0;          // percent of the cycle, sampled control only
+    double Precarga = 0;           // percent, 0 disables the reset preload
+    double Medida_Filtrada = 0;    // derivative filter state
+    double Realimentacion = 0;     // reset state (lag of Entrada_Reajuste)
+    double Ganancia_Derivada = 0;  // derivative gain N, > 0
+    double Entrada_Reajuste = 0;   // input of the reset lag
+    double Valor_Tracking = 0;     // output followed while Tracking is on
+    bool Tracking = false;         // output tracking
+    bool Tracking_Consigna = false;// set-point tracking in manual
+};
+
+// How a faceplate box shows its number.
+enum class Formato : std::uint8_t { Un_Decimal, Dos_Decimales };  // "0.0", "0.00"
+
+// A faceplate text box as the step leaves it. `Escrituras` counts the steps
+// that wrote the box: a window overwrites its text only when the count has
+// moved since it last looked, so a box the step does not write keeps what
+// the operator typed.
+struct Caja_Pantalla {
+    double Valor = 0;
+    Formato Patron = Formato::Un_Decimal;
+    std::uint64_t Escrituras = 0;
+
+    void Escribe(double v, Formato p) {
+        Valor = v;
+        Patron = p;
+        ++Escrituras;
+    }
+};
+
+// The faceplate display of one controller: three boxes and three 0..100
+// gauges. Every step writes it whether or not a window shows it.
+struct Pantalla_Controlador {
+    Caja_Pantalla Caja_Medida;
+    Caja_Pantalla Caja_Consigna;
+    Caja_Pantalla Caja_Salida;
+    double Barra_Medida = 0;
+    double Barra_Consigna = 0;
+    double Barra_Salida = 0;
+};
+
+// Cuts to 0..100.
+double Limita_Porcentaje(double x);
+// Cuts to -100..100.
+double Limita_Simetrico(double x);
+
+// Positional PID with derivative on the measurement through a first-order
+// filter (time constant Td/N), reset by positive feedback: Realimentacion
+// lags the output actually applied, so it cannot wind up.
+//
+// Broken invariants never reach a division or the record as NaN/infinity:
+//  - Banda_Proporcional <= 0 (or not finite) acts as 0.1, the narrowest band
+//    a faceplate accepts;
+//  - Tiempo_Reajuste below 0.02 (or not finite) acts as 0.02, the shortest
+//    reset a faceplate accepts;
+//  - Ganancia_Derivada <= 0 switches the derivative off (the filter then
+//    follows the measurement, as with Tiempo_Avance 0);
+//  - Rango <= 0 leaves the controller holding: no field but the display
+//    changes, because there is no scale from units to percent.
+void Pid_Posicional(Controlador& c, Pantalla_Controlador& p);
+
+// Pid_Posicional without the derivative share in the reset input.
+void Pid_Interactivo(Controlador& c, Pantalla_Controlador& p);
+
+// Velocity PID on the unscaled error, with the same guards for the band and
+// the reset time; Rango only matters for the gauges here.
+void Pid_Incremental(Controlador& c, Pantalla_Controlador& p);
+
+}  // namespace talvek

@@ -1,0 +1,113 @@
+#include "core/elementos.h"
+
+#include <cmath>
+
+namespace talvek {
+namespace {
+
+// Cuts the counts as the shifted line expects them. A count below 1 would
+// index before the line; it acts as 1 (no dead time).
+void Corrige_Cuentas(Retardo& r) {
+    if (r.Muestras_Lag <= 0) r.Muestras_Lag = 1;
+    if (r.Muestras_Retardo >= 300) r.Muestras_Retardo = 299;
+    if (r.Muestras_Retardo < 1) r.Muestras_Retardo = 1;
+}
+
+// Puts the ring back in array order (Inicio 0), so the slots sit at their
+// own index. Needed before the window size changes.
+void Ordena_Linea(Retardo& r) {
+    if (r.Inicio == 0) return;
+    const int tam = r.Ventana + 1;
+    std::array<double, 301> copia{};
+    for (int i = 0; i < tam; ++i) copia[static_cast<std::size_t>(i)] = r.Linea(i);
+    for (int i = 0; i < tam; ++i) r.Linea_Fisica[static_cast<std::size_t>(i)] = copia[static_cast<std::size_t>(i)];
+    r.Inicio = 0;
+}
+
+void Prepara_Ventana(Retardo& r) {
+    Corrige_Cuentas(r);
+    if (r.Ventana != r.Muestras_Retardo) {
+        Ordena_Linea(r);
+        r.Ventana = r.Muestras_Retardo;
+    }
+}
+
+}  // namespace
+
+double Retardo::Linea(int i) const {
+    if (i > Ventana) return Linea_Fisica[static_cast<std::size_t>(i)];
+    int j = Inicio + i;
+    if (j > Ventana) j -= Ventana + 1;
+    return Linea_Fisica[static_cast<std::size_t>(j)];
+}
+
+void Inicia_Retardo(Retardo& r) {
+    Prepara_Ventana(r);
+    Ordena_Linea(r);
+    for (int i = 0; i <= r.Muestras_Retardo; ++i) r.Linea_Fisica[static_cast<std::size_t>(i)] = 0;
+    r.Salida_Retardo = 0;
+}
+
+double Avanza_Retardo(Retardo& r) {
+    Prepara_Ventana(r);
+    const int n = r.Ventana;
+    // Slot n takes the input; the window 0..n then rotates down by one, the
+    // old slot 0 (leaving the line) becomes slot n and takes slot n + 1.
+    int ultimo = r.Inicio + n;
+    if (ultimo > n) ultimo -= n + 1;
+    r.Linea_Fisica[static_cast<std::size_t>(ultimo)] = r.Entrada;
+    const int sale = r.Inicio;
+    r.Inicio = static_cast<std::int16_t>(sale == n ? 0 : sale + 1);
+    r.Linea_Fisica[static_cast<std::size_t>(sale)] = r.Linea_Fisica[static_cast<std::size_t>(n + 1)];
+
+    const double cabeza = r.Linea_Fisica[static_cast<std::size_t>(r.Inicio)];
+    r.Salida_Retardo = r.Salida_Retardo + (cabeza - r.Salida_Retardo) / r.Muestras_Lag;
+    return Redondea_Milesimas(r.Salida_Retardo);
+}
+
+void Llena_Retardo(Retardo& r, double v) {
+    Prepara_Ventana(r);
+    Ordena_Linea(r);
+    for (int i = 1; i <= r.Muestras_Retardo; ++i) r.Linea_Fisica[static_cast<std::size_t>(i - 1)] = v;
+    r.Salida_Retardo = v;
+}
+
+double Redondea_Milesimas(double x) {
+    if (!(std::fabs(x) < 1e12)) return x;  // also NaN and infinity
+    const double y = x * 1000;
+    const double f = std::floor(y);
+    // Distance of the product from the half between f and f + 1 (exact).
+    double d = y - f - 0.5;
+    // The product carries at most half an ulp of error: only a distance
+    // below one ulp needs the exact remainder x * 1000 - y to tell the side.
+    if (std::fabs(d) <= std::fabs(y) * 0x1p-52) d += std::fma(x, 1000.0, -y);
+    double r;
+    if (d > 0) r = f + 1;
+    else if (d < 0) r = f;
+    else r = x > 0 ? f + 1 : f;  // exactly halfway: away from zero
+    return r / 1000;
+}
+
+double Avanza_Llag(Llag& l) {
+    if (l.T1 < 1) l.T1 = 1;
+    if (l.T2 < 1) l.T2 = 1;
+    if (l.Entrada != l.Entrada_Anterior) {
+        l.Salida_Llag += (l.T1 / l.T2) * (l.Entrada - l.Entrada_Anterior);
+        l.Entrada_Anterior = l.Entrada;
+    } else {
+        l.Salida_Llag += (l.Entrada - l.Salida_Llag) / (5 * l.T2);
+    }
+    if (l.Salida_Llag < 0) l.Salida_Llag = 0;
+    if (l.Salida_Llag > l.Maximo) l.Salida_Llag = l.Maximo;
+    return l.Salida_Llag;
+}
+
+double Limita_Rango(Valor_Limitado& v) {
+    if (v.Valor >= v.Maximo) v.Valor = v.Maximo;
+    if (v.Valor < 0) v.Valor = 0;
+    return v.Valor;
+}
+
+double Limita_Maximo(const Valor_Limitado& v, double x) { return x <= v.Maximo ? x : v.Maximo; }
+
+}  // namespace talvek

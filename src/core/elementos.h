@@ -1,0 +1,80 @@
+// Dynamic elements stepped once per 0.2 s sample: a dead time followed by a
+// first-order lag (Retardo), a lead-lag (Llag) and a value with its upper
+// limit (Valor_Limitado). Plain records; the routines act on the record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace talvek {
+
+// Dead time then first-order lag.
+//
+//   dead time: the input written at step k reaches the head of the line at
+//              step k + n - 1 (n = Muestras_Retardo, 1..299; n = 1: none);
+//   lag:       y[k] = y[k-1] + (head[k] - y[k-1]) / L   (L = Muestras_Lag).
+//
+// A dead time of D seconds is n = 5 D + 1; a lag of T seconds is L = 5 T.
+//
+// The line behaves exactly like a 301-slot array shifted down by one slot per
+// step (slot n takes the input, then slot i takes slot i + 1 for i = 0..n),
+// but slots 0..n are kept as a ring so a step costs the same for any n. Use
+// Linea() to read a slot as the shifted array would hold it.
+struct Retardo {
+    double Entrada = 0;         // written by the owner before each step
+    double Salida_Retardo = 0;  // after dead time and lag, full precision
+    std::array<double, 301> Linea_Fisica{};
+    std::int16_t Muestras_Retardo = 1;
+    std::int16_t Muestras_Lag = 1;
+
+    // Slot i (0..300) of the line.
+    double Linea(int i) const;
+
+    // Ring bookkeeping: slots 0..Ventana of the line live in Linea_Fisica
+    // rotated by Inicio; slots above Ventana sit at their own index.
+    std::int16_t Inicio = 0;
+    std::int16_t Ventana = 0;
+};
+
+// Empties the element: slots 0..n and the output to 0. Entrada is kept.
+void Inicia_Retardo(Retardo& r);
+
+// One step. Returns Salida_Retardo rounded to three decimals (see
+// Redondea_Milesimas); the element keeps full precision.
+double Avanza_Retardo(Retardo& r);
+
+// Steady state at v: slots 0..n-1 and the output to v.
+void Llena_Retardo(Retardo& r, double v);
+
+// x rounded to the nearest multiple of 0.001, judged on the exact binary
+// value of x, the way a correctly rounding "0.000" text pattern does. A value
+// lying exactly halfway (such as 0.0625) rounds away from zero. The result
+// is the double nearest that decimal, as reading the text back would give.
+// Values too large to carry a third decimal come back unchanged.
+double Redondea_Milesimas(double x);
+
+// Lead-lag: a change of the input moves the output at once by T1/T2 times
+// the change; with the input steady the output approaches it with time
+// constant T2 seconds: y += (x - y) / (5 T2). Output kept in 0..Maximo.
+struct Llag {
+    double Entrada = 0;
+    double Entrada_Anterior = 0;
+    double Salida_Llag = 0;
+    double T1 = 1;  // seconds, at least 1
+    double T2 = 1;  // seconds, at least 1
+    double Maximo = 0;
+};
+
+double Avanza_Llag(Llag& l);
+
+struct Valor_Limitado {
+    double Valor = 0;
+    double Maximo = 0;
+};
+
+// Cuts Valor in place to 0..Maximo and returns it.
+double Limita_Rango(Valor_Limitado& v);
+// x cut to at most Maximo; no lower limit, the pair is not changed.
+double Limita_Maximo(const Valor_Limitado& v, double x);
+
+}  // namespace talvek

@@ -1,0 +1,14 @@
+#include "exercises/catalogo.h"
+
+#include "exercises/level/model.h"
+
+namespace talvek {
+
+std::unique_ptr<Ejercicio> Crea_Ejercicio(int n, Estado_Programa& estado) {
+    switch (n) {
+        case 1: return std::make_unique<Ejercicio_Nivel>(estado);
+        default: return nullptr;
+    }
+}
+
+}  // namespace talvek

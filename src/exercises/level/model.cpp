@@ -1,0 +1,221 @@
+#include "exercises/level/model.h"
+
+#include <cmath>
+
+namespace talvek {
+
+void Actualiza_Estado_Alarma(std::int16_t& estado_alarma, std::size_t activas) {
+    if (activas == 0) estado_alarma = 0;
+    else if (estado_alarma < 1) estado_alarma = 2;
+}
+
+bool Lampara_Alarma(std::int16_t estado_alarma, bool encendida_antes) {
+    switch (estado_alarma) {
+        case 0: return false;
+        case 1: return true;
+        case 2: return !encendida_antes;
+        default: return encendida_antes;
+    }
+}
+
+void Reconoce_Alarmas(Estado_Programa& estado) {
+    if (estado.Estado_Alarma > 1) estado.Estado_Alarma = 1;
+}
+
+void Ejercicio_Nivel::Inicializa() {
+    Planta_Nivel& p = estado_.Nivel;
+    p.Retardo_Valvula.Muestras_Retardo = 11;
+    p.Retardo_Valvula.Muestras_Lag = 10;
+    p.Retardo_Entrada.Muestras_Retardo = 1;
+    p.Retardo_Entrada.Muestras_Lag = 30;
+    p.Retardo_Salida.Muestras_Retardo = 11;
+    p.Retardo_Salida.Muestras_Lag = 30;
+    Inicia_Retardo(p.Retardo_Valvula);
+    Inicia_Retardo(p.Retardo_Entrada);
+    Inicia_Retardo(p.Retardo_Salida);
+
+    p.Diametro = 0.5;
+    p.Altura_Util = 1.0;
+    p.Rango_LT1001 = 100;
+    p.Ruido_LT1001 = 0;
+    p.Alarma_Alto = 90;
+    p.Alarma_Bajo = 10;
+    p.Cv_Valvula = 50;
+    p.Caracteristica_Iso = false;
+    p.Cv_Bypass = 40;
+    p.Apertura_Bypass = 0;
+    p.Presion_1 = 7;
+    p.Presion_2 = 2;
+    p.FT1001 = 0;
+    p.Rango_FT1001 = 100;
+    p.Bomba_Marcha = false;
+    p.Velocidad_Bomba = 0;
+    p.Q_Max_Bomba = 100;
+    p.FT1002 = 0;
+    p.Rango_FT1002 = 100;
+
+    Controlador& c = estado_.LIC1001;
+    c.Consigna = 55;
+    c.Salida = 0;
+    c.Automatico = false;
+    c.Remoto = false;
+    c.Banda_Proporcional = 400;
+    c.Tiempo_Reajuste = 60;
+    c.Tiempo_Avance = 0;
+    c.Accion = false;
+    c.Ganancia_Derivada = 10;
+    c.Rango = 100;
+    c.Tracking = false;
+    c.Tracking_Consigna = false;
+
+    p.Nivel = 0.5;
+}
+
+void Ejercicio_Nivel::Ejecuta_Proceso() {
+    Planta_Nivel& p = estado_.Nivel;
+    estado_.LIC1001.Medida = p.LT1001;
+    estado_.LIC1001.Rango = p.Rango_LT1001;
+
+    p.Retardo_Valvula.Entrada = estado_.LIC1001.Salida;
+    p.Apertura_Valvula = Avanza_Retardo(p.Retardo_Valvula);
+
+    Linea_Entrada();
+    Linea_Salida();
+    E_Deposito();
+
+    const double r = estado_.Azar.Uniforme();
+    // A height of 0 or below has no percent scale; the level then reads 0.
+    const double porcentaje = p.Altura_Util > 0 ? p.Nivel / p.Altura_Util * 100 : 0;
+    p.LT1001 = (r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001 / 100 + porcentaje;
+    if (p.LT1001 >= 100) p.LT1001 = 100;
+    if (p.LT1001 <= 0) p.LT1001 = 0;
+    if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
+
+    p.Alarma_Nivel_Alto = p.LT1001 >= p.Alarma_Alto;
+    p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
+
+    Control_lic1001();
+}
+
+void Ejercicio_Nivel::Linea_Entrada() {
+    Planta_Nivel& p = estado_.Nivel;
+    if (p.Presion_1 > p.Presion_2) {
+        const double k = 1 / (std::sqrt(1 / (p.Presion_1 - p.Presion_2)) * 1.16);
+        if (!p.Caracteristica_Iso) {
+            p.Caudal_Valvula = p.Cv_Valvula * k * p.Apertura_Valvula / 100;
+        } else if (p.Apertura_Valvula > 2) {
+            p.Caudal_Valvula = p.Cv_Valvula * k * 0.02 * std::exp(p.Apertura_Valvula / 100 * 3.912);
+        } else {
+            p.Caudal_Valvula = 0;
+        }
+        p.Caudal_Bypass = p.Cv_Bypass * k * p.Apertura_Bypass / 100;
+    } else {
+        p.Caudal_Valvula = 0;
+        p.Caudal_Bypass = 0;
+    }
+    p.Caudal_Entrada = p.Caudal_Bypass + p.Caudal_Valvula;
+    p.FT1001 = p.Caudal_Entrada;
+    if (p.FT1001 < 0) p.FT1001 = 0;
+    if (p.FT1001 > p.Rango_FT1001) p.FT1001 = p.Rango_FT1001;
+}
+
+void Ejercicio_Nivel::Linea_Salida() {
+    Planta_Nivel& p = estado_.Nivel;
+    bool entrega = false;
+    if (p.Bomba_Marcha) {
+        if (p.LT1001 > 10) {
+            entrega = true;
+            p.Bomba_Aspirando = true;
+        } else if (p.LT1001 <= 1) {
+            p.Bomba_Aspirando = false;
+        } else {
+            entrega = p.Bomba_Aspirando;
+        }
+    }
+    if (entrega) {
+        p.Retardo_Salida.Entrada = p.Velocidad_Bomba * p.Q_Max_Bomba / 100;
+        p.Caudal_Salida = Avanza_Retardo(p.Retardo_Salida);
+    } else {
+        p.Caudal_Salida = 0;
+    }
+    p.FT1002 = p.Caudal_Salida;
+    if (p.FT1002 < 0) p.FT1002 = 0;
+    if (p.FT1002 > p.Rango_FT1002) p.FT1002 = p.Rango_FT1002;
+}
+
+void Ejercicio_Nivel::E_Deposito() {
+    Planta_Nivel& p = estado_.Nivel;
+    const double A = p.Diametro * p.Diametro * 3.14159 / 4;
+    p.Retardo_Entrada.Entrada = p.Caudal_Entrada;
+    const double Qt = Avanza_Retardo(p.Retardo_Entrada);
+    // A tank with no section cannot integrate; its level stays where it is.
+    if (A > 0) p.Nivel = p.Nivel + 0.2 * (Qt - p.Caudal_Salida) / (A * 3600);
+    if (p.Nivel < 0) p.Nivel = 0;
+    if (p.Nivel > p.Altura_Util) p.Nivel = p.Altura_Util;
+    if (!std::isfinite(p.Nivel)) p.Nivel = 0;
+}
+
+void Ejercicio_Nivel::Control_lic1001() { Pid_Posicional(estado_.LIC1001, estado_.Pantalla_LIC1001); }
+
+Plumas Ejercicio_Nivel::Forma_Plumas() const {
+    const Planta_Nivel& p = estado_.Nivel;
+    return {{p.LT1001, estado_.LIC1001.Consigna, estado_.LIC1001.Salida, p.FT1002}, {100, 100, 100, p.Rango_FT1002}};
+}
+
+void Ejercicio_Nivel::Mira_Alarmas() {
+    const Planta_Nivel& p = estado_.Nivel;
+    const std::string hora = Texto_Hora(estado_.Hora.Ahora()) + " ";
+    alarmas_.Lineas.clear();
+    alarmas_.Lampara_Alto = p.Alarma_Nivel_Alto;
+    if (p.Alarma_Nivel_Alto) alarmas_.Lineas.push_back(hora + "Nivel Alto");
+    alarmas_.Lampara_Bajo = p.Alarma_Nivel_Bajo;
+    if (p.Alarma_Nivel_Bajo) alarmas_.Lineas.push_back(hora + "Nivel Bajo");
+    if (p.Apertura_Valvula >= 99) alarmas_.Lineas.push_back(hora + "LV-1001 100%");
+    if (p.Apertura_Valvula <= 1) alarmas_.Lineas.push_back(hora + "LV-1001 0%");
+    Actualiza_Estado_Alarma(estado_.Estado_Alarma, alarmas_.Lineas.size());
+}
+
+void Ejercicio_Nivel::display() {
+    const Planta_Nivel& p = estado_.Nivel;
+    display_.Texto_Nivel = p.LT1001;
+    display_.Barra_Nivel = p.LT1001;
+    display_.Texto_FT1001 = p.FT1001;
+    display_.Texto_FT1002 = p.FT1002;
+    display_.Hora = Texto_Hora(estado_.Hora.Ahora());
+    display_.Lampara_Alarma = Lampara_Alarma(estado_.Estado_Alarma, display_.Lampara_Alarma);
+    display_.Lampara_Bomba = p.FT1002 > 0.1;
+}
+
+void Ejercicio_Nivel::Nombres(Tabla_Nombres& t) {
+    Planta_Nivel& p = estado_.Nivel;
+    t.Controlador_Completo("LIC1001", estado_.LIC1001);
+    t.Real("Nivel", p.Nivel);
+    t.Real("LT1001", p.LT1001);
+    t.Real("FT1001", p.FT1001);
+    t.Real("FT1002", p.FT1002);
+    t.Real("Apertura_Valvula", p.Apertura_Valvula);
+    t.Real("Caudal_Valvula", p.Caudal_Valvula);
+    t.Real("Caudal_Bypass", p.Caudal_Bypass);
+    t.Real("Caudal_Entrada", p.Caudal_Entrada);
+    t.Real("Caudal_Salida", p.Caudal_Salida);
+    t.Booleano("Bomba_Marcha", p.Bomba_Marcha);
+    t.Real("Velocidad_Bomba", p.Velocidad_Bomba);
+    t.Real("Apertura_Bypass", p.Apertura_Bypass);
+    t.Real("Ruido_LT1001", p.Ruido_LT1001);
+    t.Real("Diametro", p.Diametro);
+    t.Real("Altura_Util", p.Altura_Util);
+    t.Real("Cv_Valvula", p.Cv_Valvula);
+    t.Real("Cv_Bypass", p.Cv_Bypass);
+    t.Real("Presion_1", p.Presion_1);
+    t.Real("Presion_2", p.Presion_2);
+    t.Booleano("Caracteristica_Iso", p.Caracteristica_Iso);
+    t.Real("Q_Max_Bomba", p.Q_Max_Bomba);
+    t.Real("Rango_FT1001", p.Rango_FT1001);
+    t.Real("Rango_FT1002", p.Rango_FT1002);
+    t.Real("Alarma_Alto", p.Alarma_Alto);
+    t.Real("Alarma_Bajo", p.Alarma_Bajo);
+    t.Real("Rango_LT1001", p.Rango_LT1001);
+    t.Booleano("Bomba_Aspirando", p.Bomba_Aspirando);
+}
+
+}  // namespace talvek

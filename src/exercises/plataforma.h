@@ -1,0 +1,65 @@
+// The few services the model needs from outside: random numbers, the clock
+// and message boxes. Small interfaces, so tests can drive them.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace talvek {
+
+// Uniform numbers in [0, 1).
+class Fuente_Aleatoria {
+public:
+    virtual ~Fuente_Aleatoria() = default;
+    virtual double Uniforme() = 0;
+};
+
+// The program's generator: 64-bit Mersenne twister with a fixed seed, never
+// reseeded, so the noise sequence is the same after every start. The top
+// 53 bits make the double, so 1.0 can never come out.
+class Generador_Uniforme final : public Fuente_Aleatoria {
+public:
+    double Uniforme() override { return static_cast<double>(motor_() >> 11) * 0x1p-53; }
+
+private:
+    std::mt19937_64 motor_{5489u};
+};
+
+// Local date and time, broken down.
+struct Fecha_Hora {
+    int Anio = 2000, Mes = 1, Dia = 1;
+    int Hora = 0, Minuto = 0, Segundo = 0;
+};
+
+// "hh:mm:ss".
+std::string Texto_Hora(const Fecha_Hora& f);
+
+class Reloj {
+public:
+    virtual ~Reloj() = default;
+    virtual Fecha_Hora Ahora() = 0;
+};
+
+// The local time of the machine. The broken-down time is worked out once
+// per wall-clock second: the scan asks for it several times a second.
+class Reloj_Sistema final : public Reloj {
+public:
+    Fecha_Hora Ahora() override;
+
+private:
+    std::int64_t segundo_ = -1;
+    Fecha_Hora hora_;
+};
+
+// Message boxes titled with the program's name.
+class Mensajes {
+public:
+    virtual ~Mensajes() = default;
+    virtual void Aviso(std::string_view texto) = 0;                      // OK
+    virtual bool Pregunta_Si_No(std::string_view texto) = 0;             // true on Yes
+    virtual bool Pregunta_Aceptar_Cancelar(std::string_view texto) = 0;  // true on OK
+};
+
+}  // namespace talvek

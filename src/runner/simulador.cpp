@@ -1,0 +1,250 @@
+#include "runner/simulador.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "exercises/catalogo.h"
+#include "exercises/ciclo.h"
+
+namespace talvek {
+namespace {
+
+constexpr std::int64_t Tope = std::int64_t{1} << 62;
+
+std::optional<double> Numero(std::string_view t) {
+    double v = 0;
+    const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || fin != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::int64_t Recorta(double v) {
+    if (v >= static_cast<double>(Tope)) return Tope;
+    if (v <= -static_cast<double>(Tope)) return -Tope;
+    return static_cast<std::int64_t>(v);
+}
+
+// A scenario action: at the start of scan `Ciclo`, write `Valor` to the name.
+struct Accion {
+    std::int64_t Ciclo = 1;
+    const Entrada_Nombre* Destino = nullptr;
+    double Valor = 0;
+};
+
+struct Opciones {
+    int Ejercicio = 0;
+    std::string Texto_Segundos = "60";
+    std::optional<std::string> Escenario;
+    std::vector<std::string> Sondas;
+    bool Lista = false;
+};
+
+// Writes the CSV: one row each time the scan hands its values to the history.
+class Consumidor_Csv final : public Consumidor_Muestras {
+public:
+    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas)
+        : out_(out), sondas_(std::move(sondas)) {}
+
+    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
+    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
+    void Anotar_Historia(const std::array<double, 4>& v) override {
+        ++segundo_;
+        fila_ = std::to_string(segundo_);
+        for (double x : v) Agrega(x);
+        for (const auto* s : sondas_) Agrega(s->Lee());
+        fila_ += '\n';
+        out_.write(fila_.data(), static_cast<std::streamsize>(fila_.size()));
+    }
+
+private:
+    void Agrega(double x) {
+        fila_ += ',';
+        fila_ += Texto_Maquina(x);
+    }
+
+    std::ostream& out_;
+    std::vector<const Entrada_Nombre*> sondas_;
+    std::int64_t segundo_ = 0;
+    std::string fila_;
+};
+
+// Error reporting: one line on `err`, then exit status 2.
+struct Error_Uso {
+    std::string Texto;
+};
+
+Opciones Lee_Opciones(const std::vector<std::string>& args) {
+    Opciones o;
+    bool con_ejercicio = false;
+    auto valor = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw Error_Uso{"option " + args[i] + " needs a value"};
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--exercise") {
+            const std::string& v = valor(i);
+            const auto n = Numero(v);
+            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) throw Error_Uso{"unknown exercise '" + v + "'"};
+            o.Ejercicio = static_cast<int>(*n);
+            con_ejercicio = true;
+        } else if (a == "--seconds") {
+            const std::string& v = valor(i);
+            const auto q = Quintos(v, false);
+            if (!q || *q < 0 || v.starts_with('-')) throw Error_Uso{"bad number of seconds '" + v + "'"};
+            o.Texto_Segundos = v;
+        } else if (a == "--scenario") {
+            o.Escenario = valor(i);
+        } else if (a == "--probe") {
+            o.Sondas.push_back(valor(i));
+        } else if (a == "--list") {
+            o.Lista = true;
+        } else {
+            throw Error_Uso{"unknown option '" + a + "'"};
+        }
+    }
+    if (!con_ejercicio) throw Error_Uso{"missing --exercise N (1..6)"};
+    return o;
+}
+
+std::vector<Accion> Lee_Escenario(const std::string& archivo, const Tabla_Nombres& tabla) {
+    std::ifstream f(archivo, std::ios::binary);
+    if (!f) throw Error_Uso{archivo + ": cannot read the scenario file"};
+    std::vector<Accion> acciones;
+    std::string linea;
+    int numero = 0;
+    while (std::getline(f, linea)) {
+        ++numero;
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        std::istringstream palabras(linea);
+        std::vector<std::string> w;
+        for (std::string p; palabras >> p;) w.push_back(p);
+        if (w.empty() || w[0].starts_with('#')) continue;
+        const std::string donde = archivo + ":" + std::to_string(numero) + ": ";
+        const auto ciclo = Quintos(w[0], true);
+        if (!ciclo) throw Error_Uso{donde + "time '" + w[0] + "' is not a number"};
+        if (w.size() < 2) throw Error_Uso{donde + "missing name after '" + w[0] + "'"};
+        const Entrada_Nombre* e = tabla.Busca(w[1]);
+        if (!e) throw Error_Uso{donde + "unknown name '" + w[1] + "'"};
+        Accion a{std::max<std::int64_t>(*ciclo + 1, 1), e, 0};
+        if (e->Tipo != Tipo_Nombre::Boton) {
+            if (w.size() < 3) throw Error_Uso{donde + "missing value for '" + w[1] + "'"};
+            const auto v = Numero(w[2]);
+            if (!v) throw Error_Uso{donde + "value '" + w[2] + "' is not a number"};
+            if (e->Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) {
+                throw Error_Uso{donde + "value '" + w[2] + "' is not 0 or 1"};
+            }
+            a.Valor = *v;
+        }
+        const std::size_t usadas = e->Tipo == Tipo_Nombre::Boton ? std::min<std::size_t>(w.size(), 3) : 3;
+        if (w.size() > usadas) throw Error_Uso{donde + "unexpected word '" + w[usadas] + "'"};
+        acciones.push_back(a);
+    }
+    if (f.bad()) throw Error_Uso{archivo + ": cannot read the scenario file"};
+    std::stable_sort(acciones.begin(), acciones.end(),
+                     [](const Accion& x, const Accion& y) { return x.Ciclo < y.Ciclo; });
+    return acciones;
+}
+
+void Aplica(const Accion& a) {
+    const Entrada_Nombre& e = *a.Destino;
+    if (e.Tipo == Tipo_Nombre::Boton && e.Habilitado && !e.Habilitado()) return;
+    e.Escribe(a.Valor);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> Quintos(std::string_view texto, bool techo) {
+    const auto v = Numero(texto);
+    if (!v) return std::nullopt;
+    if (texto.find_first_of("eE") != std::string_view::npos) {
+        return Recorta(techo ? std::ceil(5 * *v) : std::floor(5 * *v));
+    }
+    // Plain decimal: [-]digits[.digits]. 5 x = 5 I + 5 F, and with
+    // F = 0.d1 d2 d3 ...: 5 F = d1 / 2 + 0.d2 d3 ... / 2, so floor(5 F) is
+    // d1 / 2 (whole division) and 5 F is whole only when d1 is even and no
+    // other digit follows.
+    const bool negativo = texto.starts_with('-');
+    if (negativo) texto.remove_prefix(1);
+    const std::size_t punto = texto.find('.');
+    const std::string_view entera = texto.substr(0, punto);
+    const std::string_view fraccion = punto == std::string_view::npos ? std::string_view{} : texto.substr(punto + 1);
+    std::int64_t I = 0;
+    for (char c : entera) {
+        I = I * 10 + (c - '0');
+        if (I >= Tope / 10) return negativo ? -Tope : Tope;
+    }
+    const int d1 = fraccion.empty() ? 0 : fraccion[0] - '0';
+    const bool resto = fraccion.size() > 1 && fraccion.substr(1).find_first_not_of('0') != std::string_view::npos;
+    const bool exacto = d1 % 2 == 0 && !resto;
+    const std::int64_t abajo = 5 * I + d1 / 2;  // floor(5 |x|)
+    if (!negativo) return (techo && !exacto) ? abajo + 1 : abajo;
+    // floor(-y) = -ceil(y), ceil(-y) = -floor(y)
+    return (!techo && !exacto) ? -(abajo + 1) : -abajo;
+}
+
+std::string Texto_Maquina(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
+    return std::string(buf, r.ptr);
+}
+
+int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Generador_Uniforme azar;
+    Reloj_Sistema reloj;
+    Estado_Programa estado(azar, reloj);
+    try {
+        const Opciones o = Lee_Opciones(args);
+        const auto ejercicio = Crea_Ejercicio(o.Ejercicio, estado);
+        if (!ejercicio) throw Error_Uso{"exercise " + std::to_string(o.Ejercicio) + " is not available yet"};
+        Tabla_Nombres tabla;
+        ejercicio->Nombres(tabla);
+
+        std::vector<const Entrada_Nombre*> sondas;
+        for (const auto& n : o.Sondas) {
+            const Entrada_Nombre* e = tabla.Busca(n);
+            if (!e) throw Error_Uso{"unknown name '" + n + "' for --probe"};
+            if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{"'" + n + "' is a button and has no value to probe"};
+            sondas.push_back(e);
+        }
+        const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
+        const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
+
+        Consumidor_Csv csv(out, sondas);
+        Abre_Ejercicio(estado, *ejercicio, csv);
+
+        if (o.Lista) {
+            for (const auto& e : tabla.Todas()) {
+                out << e.Nombre << ' ' << (e.Tipo == Tipo_Nombre::Boton ? std::string("button") : Texto_Maquina(e.Lee()))
+                    << '\n';
+            }
+            return 0;
+        }
+
+        std::string cabecera = "t";
+        const auto plumas = ejercicio->Nombres_Plumas();
+        for (std::size_t k = 0; k < 4; ++k) {
+            cabecera += ',';
+            cabecera += (k == 3 && plumas[k].empty()) ? std::string_view("pen4") : plumas[k];
+        }
+        for (const auto& n : o.Sondas) cabecera += "," + n;
+        out << cabecera << '\n';
+
+        std::size_t siguiente = 0;
+        for (std::int64_t k = 1; k <= ciclos; ++k) {
+            while (siguiente < acciones.size() && acciones[siguiente].Ciclo == k) Aplica(acciones[siguiente++]);
+            Ejecuta_Ciclo(*ejercicio, csv);
+        }
+        out.flush();
+        return 0;
+    } catch (const Error_Uso& e) {
+        err << "talvek-sim: " << e.Texto << '\n';
+        return 2;
+    }
+}
+
+}  // namespace talvek
