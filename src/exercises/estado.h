@@ -9,7 +9,12 @@
 #include <string>
 
 #include "core/controlador.h"
+#include "exercises/cascade/planta.h"
+#include "exercises/comparison/planta.h"
+#include "exercises/heat_exchanger/planta.h"
 #include "exercises/level/planta.h"
+#include "exercises/reactor/planta.h"
+#include "exercises/solids/planta.h"
 #include "exercises/plataforma.h"
 
 namespace talvek {
@@ -36,8 +41,13 @@ struct Estado_Programa {
     Pantalla_Controlador Pantalla_LIC1001, Pantalla_FIC1001, Pantalla_TIC1001, Pantalla_TIC2001,
         Pantalla_WIC1001;
 
-    // Plants.
+    // Plants. The tank of the level exercise also serves the cascade.
     Planta_Nivel Nivel;
+    Planta_Cascada Cascada;
+    Planta_Solidos Solidos;
+    Planta_Intercambiador Intercambiador;
+    Planta_Reactor Reactor;
+    Planta_Comparacion Comparacion;
 
     Fuente_Aleatoria& Azar;
     Reloj& Hora;

@@ -1,0 +1,8 @@
+// Plant quantities of this exercise, part of the program-wide state.
+#pragma once
+
+namespace talvek {
+
+struct Planta_Reactor {};
+
+}  // namespace talvek
