@@ -1,12 +1,14 @@
 #include "exercises/catalogo.h"
 
 #include "exercises/level/model.h"
+#include "exercises/reactor/model.h"
 
 namespace talvek {
 
 std::unique_ptr<Ejercicio> Crea_Ejercicio(int n, Estado_Programa& estado) {
     switch (n) {
         case 1: return std::make_unique<Ejercicio_Nivel>(estado);
+        case 5: return std::make_unique<Ejercicio_Reactor>(estado);
         default: return nullptr;
     }
 }
