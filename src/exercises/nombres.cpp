@@ -1,5 +1,6 @@
 #include "exercises/nombres.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace talvek {
@@ -13,7 +14,8 @@ std::int16_t A_Entero16(double v) {
 }
 
 void Tabla_Nombres::Real(std::string nombre, double& v) {
-    entradas_.push_back({std::move(nombre), Tipo_Nombre::Real, [&v] { return v; }, [&v](double x) { v = x; }, nullptr});
+    entradas_.push_back({std::move(nombre), Tipo_Nombre::Real, [&v] { return v; },
+                         [&v](double x) { v = std::clamp(x, -Tope_Nombre, Tope_Nombre); }, nullptr});
 }
 
 void Tabla_Nombres::Entero(std::string nombre, std::int16_t& v) {

@@ -22,6 +22,11 @@ struct Entrada_Nombre {
     std::function<bool()> Habilitado;        // buttons only; nullptr = always
 };
 
+// A real value set by name is held within +-Tope_Nombre: far beyond any value
+// a plant or controller reaches, and near enough that no product or sum of
+// the models can overflow to infinity.
+inline constexpr double Tope_Nombre = 1e6;
+
 class Tabla_Nombres {
 public:
     void Real(std::string nombre, double& v);

@@ -149,6 +149,19 @@ TEST(Simulador, ActionsOfOneScanApplyInFileOrder) {
     EXPECT_EQ(Campos(Lineas(r.out)[2])[3], "40");
 }
 
+TEST(Simulador, HugeValuesAreHeldWithinTheNameLimit) {
+    Archivo f("0 LIC1001.Banda_Proporcional 0.1\n0 LIC1001.Consigna -1e300\n0 Cv_Valvula 1e300\n"
+              "0 LIC1001.Automatico 0\n2 LIC1001.Automatico 1\n");
+    const auto r = Corre({"--exercise", "1", "--seconds", "5", "--scenario", f.Ruta(), "--probe",
+                          "LIC1001.Consigna", "--probe", "LIC1001.Realimentacion", "--probe", "Caudal_Entrada"});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    for (const auto& l : Lineas(r.out)) {
+        EXPECT_EQ(l.find("inf"), std::string::npos) << l;
+        EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+    }
+    EXPECT_EQ(Campos(Lineas(r.out)[1])[5], "-1000000");
+}
+
 TEST(Simulador, ListShowsNamesWithTheirValues) {
     const auto r = Corre({"--exercise", "1", "--list"});
     ASSERT_EQ(r.estado, 0);

@@ -22,16 +22,6 @@ std::int16_t Suma16(std::int16_t a, int b) {
                                                 int{std::numeric_limits<std::int16_t>::max()}));
 }
 
-// Plant values set by name in the headless runner are held within +-1e6: far
-// beyond any value the plant reaches, and near enough that no sum of the heat
-// balance can overflow.
-constexpr double Tope_Nombre = 1e6;
-
-void Real_Acotado(Tabla_Nombres& t, std::string nombre, double& v) {
-    t.Agrega({std::move(nombre), Tipo_Nombre::Real, [&v] { return v; },
-              [&v](double x) { v = std::clamp(x, -Tope_Nombre, Tope_Nombre); }, nullptr});
-}
-
 }  // namespace
 
 std::string Texto_Entero(double x) {
@@ -408,21 +398,21 @@ void Ejercicio_Reactor::Nombres(Tabla_Nombres& t) {
     Planta_Reactor& p = estado_.Reactor;
     // The reactor's TIC-1001 is the record TIC-2001 of exercise 4.
     t.Controlador_Completo("TIC1001", estado_.TIC2001);
-    Real_Acotado(t, "TT1001", p.TT1001);
+    t.Real("TT1001", p.TT1001);
     t.Agrega({"Paso_Actual", Tipo_Nombre::Entero, [&p] { return static_cast<double>(p.Paso_Actual); },
               [&p](double x) { p.Paso_Actual = std::clamp<std::int16_t>(A_Entero16(x), 0, 11); }, nullptr});
-    Real_Acotado(t, "Nivel_Reactor", p.Nivel_Reactor);
-    Real_Acotado(t, "Temperatura_Vapor", p.Temperatura_Vapor);
-    Real_Acotado(t, "Temperatura_Agua", p.Temperatura_Agua);
+    t.Real("Nivel_Reactor", p.Nivel_Reactor);
+    t.Real("Temperatura_Vapor", p.Temperatura_Vapor);
+    t.Real("Temperatura_Agua", p.Temperatura_Agua);
     t.Entero("Tiempo_Reaccion", p.Tiempo_Reaccion);
-    Real_Acotado(t, "Factor_Reaccion_I", p.Factor_Reaccion_I);
-    Real_Acotado(t, "Factor_Reaccion_II", p.Factor_Reaccion_II);
-    Real_Acotado(t, "Apertura_TICV_A", p.Apertura_TICV_A);
-    Real_Acotado(t, "Apertura_TICV_B", p.Apertura_TICV_B);
-    Real_Acotado(t, "Caudal_Vapor", p.Caudal_Vapor);
-    Real_Acotado(t, "Caudal_Agua", p.Caudal_Agua);
-    Real_Acotado(t, "Calor_Reaccion", p.Calor_Reaccion);
-    Real_Acotado(t, "Contenido_Calor", p.Contenido_Calor);
+    t.Real("Factor_Reaccion_I", p.Factor_Reaccion_I);
+    t.Real("Factor_Reaccion_II", p.Factor_Reaccion_II);
+    t.Real("Apertura_TICV_A", p.Apertura_TICV_A);
+    t.Real("Apertura_TICV_B", p.Apertura_TICV_B);
+    t.Real("Caudal_Vapor", p.Caudal_Vapor);
+    t.Real("Caudal_Agua", p.Caudal_Agua);
+    t.Real("Calor_Reaccion", p.Calor_Reaccion);
+    t.Real("Contenido_Calor", p.Contenido_Calor);
     t.Entero("Contador_Paso", p.Contador_Paso);
     t.Entero("Contador_Condicion", p.Contador_Condicion);
     t.Entero("Linea_Calor.Muestras_Retardo", p.Linea_Calor.Muestras_Retardo);
