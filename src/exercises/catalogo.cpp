@@ -1,5 +1,7 @@
 #include "exercises/catalogo.h"
 
+#include "exercises/comparison/model.h"
+#include "exercises/heat_exchanger/model.h"
 #include "exercises/level/model.h"
 
 namespace talvek {
@@ -7,6 +9,8 @@ namespace talvek {
 std::unique_ptr<Ejercicio> Crea_Ejercicio(int n, Estado_Programa& estado) {
     switch (n) {
         case 1: return std::make_unique<Ejercicio_Nivel>(estado);
+        case 4: return std::make_unique<Ejercicio_Intercambiador>(estado);
+        case 6: return std::make_unique<Ejercicio_Comparacion>(estado);
         default: return nullptr;
     }
 }
