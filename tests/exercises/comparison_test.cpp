@@ -1,5 +1,3 @@
-#include "exercises/comparison/model.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include "../ayudas.h"
 #include "entradas_malas.h"
 #include "exercises/ciclo.h"
+#include "exercises/comparison/model.h"
 #include "exercises/heat_exchanger/model.h"
 
 namespace talvek {
@@ -64,13 +63,24 @@ TEST_F(Comparacion, DiagramEntries) {
         return e.Entra_Text4(caja[2] - '0', texto);
     };
     const Caso casos[] = {
-        {"4.0", "150", 100},        {"4.0", "-150", -100},     {"4.0", "12.5", 12.5},
-        {"4.1", "10", 10},          {"4.1", "0", 0},           {"4.1", "0.5", 8 / 5.0 - 1},  // 7.5 -> 8 samples
+        {"4.0", "150", 100},
+        {"4.0", "-150", -100},
+        {"4.0", "12.5", 12.5},
+        {"4.1", "10", 10},
+        {"4.1", "0", 0},
+        {"4.1", "0.5", 8 / 5.0 - 1},  // 7.5 -> 8 samples
         {"4.1", "0.3", 6 / 5.0 - 1},  // 6.5 -> 6
-        {"4.1", "-1", 10},          {"4.1", "1e10", 6552.4},   {"4.1", "32768", 6552.4},
-        {"4.2", "30", 30},          {"4.2", "4.5", 4.4},       // 22.5 -> 22
-        {"4.2", "0", 30},           {"4.2", "-3", 30},         {"4.2", "1e10", 6553.4},
-        {"4.3", "2.5", std::nullopt}, {"7", "4", 4},           {"8", "25", std::nullopt},
+        {"4.1", "-1", 10},
+        {"4.1", "1e10", 6552.4},
+        {"4.1", "32768", 6552.4},
+        {"4.2", "30", 30},
+        {"4.2", "4.5", 4.4},  // 22.5 -> 22
+        {"4.2", "0", 30},
+        {"4.2", "-3", 30},
+        {"4.2", "1e10", 6553.4},
+        {"4.3", "2.5", std::nullopt},
+        {"7", "4", 4},
+        {"8", "25", std::nullopt},
     };
     for (const Caso& k : casos) {
         e.Inicializa();
@@ -103,7 +113,9 @@ TEST_F(Comparacion, NastyEntriesAreRefusedOrStoredWithinTheirRules) {
     for (const std::string& t : malas) {
         for (int caja = 0; caja < 6; ++caja) {
             e.Inicializa();
-            const Resultado_Entrada r = caja < 4 ? e.Entra_Text4(caja, t) : caja == 4 ? e.Entra_Text7(t) : e.Entra_Text8(t);
+            const Resultado_Entrada r = caja < 4    ? e.Entra_Text4(caja, t)
+                                        : caja == 4 ? e.Entra_Text7(t)
+                                                    : e.Entra_Text8(t);
             if (!r.Aceptada()) {
                 EXPECT_EQ(r.Mensaje, Mensaje_No_Numerico);
                 EXPECT_EQ(p().Perturbacion, 5) << t;

@@ -30,12 +30,32 @@ TEST(Lee_Numero, RefusesEverythingElse) {
         const char* texto;
         char separador;
     };
-    for (const auto& k : {Caso{"", '.'}, Caso{"  ", '.'}, Caso{".", '.'}, Caso{"-", '.'}, Caso{"1,5", '.'},
-                          Caso{"1.5", ','}, Caso{"1 000", '.'}, Caso{"1..5", '.'}, Caso{"--5", '.'},
-                          Caso{"+-5", '.'}, Caso{"5-", '.'}, Caso{"5e", '.'}, Caso{"e5", '.'}, Caso{"0x10", '.'},
-                          Caso{"nan", '.'}, Caso{"inf", '.'}, Caso{"1e999", '.'}, Caso{"-1e999", '.'},
-                          Caso{"1e-999", '.'}, Caso{"\xe2\x88\x92" "5", '.'}, Caso{"\xef\xbc\x95", '.'},
-                          Caso{"5\xe2\x80\x8b", '.'}, Caso{"5;6", '.'}, Caso{"1/2", '.'}}) {
+    for (const auto& k : {Caso{"", '.'},
+                          Caso{"  ", '.'},
+                          Caso{".", '.'},
+                          Caso{"-", '.'},
+                          Caso{"1,5", '.'},
+                          Caso{"1.5", ','},
+                          Caso{"1 000", '.'},
+                          Caso{"1..5", '.'},
+                          Caso{"--5", '.'},
+                          Caso{"+-5", '.'},
+                          Caso{"5-", '.'},
+                          Caso{"5e", '.'},
+                          Caso{"e5", '.'},
+                          Caso{"0x10", '.'},
+                          Caso{"nan", '.'},
+                          Caso{"inf", '.'},
+                          Caso{"1e999", '.'},
+                          Caso{"-1e999", '.'},
+                          Caso{"1e-999", '.'},
+                          Caso{"\xe2\x88\x92"
+                               "5",
+                               '.'},
+                          Caso{"\xef\xbc\x95", '.'},
+                          Caso{"5\xe2\x80\x8b", '.'},
+                          Caso{"5;6", '.'},
+                          Caso{"1/2", '.'}}) {
         EXPECT_FALSE(Lee_Numero(k.texto, k.separador)) << k.texto;
     }
 }

@@ -1,5 +1,3 @@
-#include "exercises/heat_exchanger/model.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include "../ayudas.h"
 #include "entradas_malas.h"
 #include "exercises/ciclo.h"
+#include "exercises/heat_exchanger/model.h"
 
 namespace talvek {
 namespace {
@@ -158,9 +157,9 @@ TEST_F(Intercambiador, EntriesAreClampedAndRewriteTheirBoxes) {
         const char* texto;
         double caudal, temperatura;
     };
-    for (const auto& k : {Caso{2, "0", 0.1, 20}, Caso{3, "250", 100, 20}, Caso{2, "-5", 0.1, 20},
-                          Caso{2, "0.05", 0.1, 20}, Caso{3, "42.5", 42.5, 20}, Caso{4, "-5", 60, 0},
-                          Caso{4, "150", 60, 100}, Caso{4, " 35.25 ", 60, 35.25}}) {
+    for (const auto& k :
+         {Caso{2, "0", 0.1, 20}, Caso{3, "250", 100, 20}, Caso{2, "-5", 0.1, 20}, Caso{2, "0.05", 0.1, 20},
+          Caso{3, "42.5", 42.5, 20}, Caso{4, "-5", 60, 0}, Caso{4, "150", 60, 100}, Caso{4, " 35.25 ", 60, 35.25}}) {
         e.Inicializa();
         const Resultado_Entrada r = e.Entra_Text4(k.k, k.texto);
         EXPECT_TRUE(r.Aceptada()) << k.texto;

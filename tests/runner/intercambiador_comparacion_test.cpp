@@ -74,7 +74,8 @@ TEST(Simulador_Comparacion, NamesAndPens) {
     const auto r = Corre({"--exercise", "6", "--seconds", "12", "--probe", "C1001.Precarga", "--probe", "Perturbacion",
                           "--probe", "Algoritmo", "--probe", "Proceso.Muestras_Retardo"});
     ASSERT_EQ(r.estado, 0) << r.err;
-    EXPECT_EQ(r.lineas[0], "t,Medida,Consigna,Salida,pen4,C1001.Precarga,Perturbacion,Algoritmo,Proceso.Muestras_Retardo");
+    EXPECT_EQ(r.lineas[0],
+              "t,Medida,Consigna,Salida,pen4,C1001.Precarga,Perturbacion,Algoritmo,Proceso.Muestras_Retardo");
     EXPECT_EQ(Numeros(r.lineas[11]), (std::vector<double>{11, 0, 55, 0, 0, 100, 5, 3, 55}));
     // Scan 56 on: the disturbance has come through the 54-sample delay.
     EXPECT_GT(Numeros(r.lineas[12])[1], 0);

@@ -50,9 +50,15 @@ void Ejercicio_Comparacion::Control_lic1001() {
     Controlador& c = estado_.TIC2001;
     c.Medida = estado_.Comparacion.Medida_Proceso;
     switch (estado_.Comparacion.Algoritmo_Control) {
-        case Algoritmo::No_Inter_Incremental: Pid_Incremental(c, estado_.Pantalla_TIC2001); break;
-        case Algoritmo::No_Inter_Posicional: Pid_Posicional(c, estado_.Pantalla_TIC2001); break;
-        case Algoritmo::Inter_Posicional: Pid_Interactivo(c, estado_.Pantalla_TIC2001); break;
+        case Algoritmo::No_Inter_Incremental:
+            Pid_Incremental(c, estado_.Pantalla_TIC2001);
+            break;
+        case Algoritmo::No_Inter_Posicional:
+            Pid_Posicional(c, estado_.Pantalla_TIC2001);
+            break;
+        case Algoritmo::Inter_Posicional:
+            Pid_Interactivo(c, estado_.Pantalla_TIC2001);
+            break;
     }
 }
 
@@ -84,8 +90,11 @@ Resultado_Entrada Ejercicio_Comparacion::Entra_Text4(int k, std::string_view tex
         case 2:
             if (*v > 0) p.Proceso.Muestras_Lag = A_Entero16(*v * 5);
             return {{}, Segundos_Lag()};
-        case 3: p.Ganancia = *v; return {};
-        default: return {};
+        case 3:
+            p.Ganancia = *v;
+            return {};
+        default:
+            return {};
     }
 }
 

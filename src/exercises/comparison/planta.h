@@ -16,12 +16,12 @@ enum class Algoritmo : std::int16_t {
 };
 
 struct Planta_Comparacion {
-    double Ganancia = 0;       // process gain K
-    double Perturbacion = 0;   // disturbance d, % (the entry keeps it in -100..100)
-    double Medida_Proceso = 0; // process output y, the measurement
+    double Ganancia = 0;         // process gain K
+    double Perturbacion = 0;     // disturbance d, % (the entry keeps it in -100..100)
+    double Medida_Proceso = 0;   // process output y, the measurement
     double Entrada_Proceso = 0;  // controller output reaching the process, u (0 while the loop is open)
-    bool Rampa = false;        // the ramp replaces the process response
-    bool Lazo_Abierto = false; // the loop switch is open
+    bool Rampa = false;          // the ramp replaces the process response
+    bool Lazo_Abierto = false;   // the loop switch is open
     Algoritmo Algoritmo_Control = Algoritmo::Inter_Posicional;
 
     Retardo Proceso;  // first-order lag with dead time: Limita_Porcentaje(u + d) -> v

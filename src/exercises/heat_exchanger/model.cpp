@@ -112,8 +112,8 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
 
     p.Llag_Caudal.Entrada = p.FT1002;
     Avanza_Llag(p.Llag_Caudal);
-    double ff = p.Llag_Caudal.Salida_Llag * (estado_.TIC1001.Salida * p.Rango_TT1001 / 100 - p.TT1002) *
-                p.Factor_Feedforward;
+    double ff =
+        p.Llag_Caudal.Salida_Llag * (estado_.TIC1001.Salida * p.Rango_TT1001 / 100 - p.TT1002) * p.Factor_Feedforward;
     if (!(ff >= 0)) ff = 0;  // negative, or no number at all
     if (ff > std::numeric_limits<double>::max()) ff = std::numeric_limits<double>::max();
     p.Consigna_Feedforward = ff;
@@ -160,9 +160,14 @@ Resultado_Entrada Ejercicio_Intercambiador::Entra_Text4(int k, std::string_view 
     if (!v) return Entrada_No_Numerica();
     switch (k) {
         case 2:
-        case 3: Entra_Caudal(*v); return {{}, estado_.Intercambiador.FT1002};
-        case 4: Entra_Temperatura_Entrada(*v); return {{}, estado_.Intercambiador.TT1002};
-        default: return {};
+        case 3:
+            Entra_Caudal(*v);
+            return {{}, estado_.Intercambiador.FT1002};
+        case 4:
+            Entra_Temperatura_Entrada(*v);
+            return {{}, estado_.Intercambiador.TT1002};
+        default:
+            return {};
     }
 }
 

@@ -29,10 +29,10 @@ namespace talvek {
 
 // Values the diagram shows, as the once-a-second refresh leaves them.
 struct Display_Intercambiador {
-    double Texto_TT2001 = 0;               // Text4(0), whole number ("0")
-    double Texto_TT1001 = 0;               // Text4(1), whole number ("0")
-    double Texto_Consigna_Feedforward = 0; // Text4(5), shortest general text
-    std::string Hora;                      // "hh:mm:ss"
+    double Texto_TT2001 = 0;                // Text4(0), whole number ("0")
+    double Texto_TT1001 = 0;                // Text4(1), whole number ("0")
+    double Texto_Consigna_Feedforward = 0;  // Text4(5), shortest general text
+    std::string Hora;                       // "hh:mm:ss"
 };
 
 class Ejercicio_Intercambiador final : public Ejercicio {
@@ -40,9 +40,7 @@ public:
     using Ejercicio::Ejercicio;
 
     std::int16_t Numero() const override { return 4; }
-    std::array<std::string_view, 4> Nombres_Plumas() const override {
-        return {"TT1001", "TT2001", "FT1001", "FT1002"};
-    }
+    std::array<std::string_view, 4> Nombres_Plumas() const override { return {"TT1001", "TT2001", "FT1001", "FT1002"}; }
     void Inicializa() override;
     void Ejecuta_Proceso() override;
     void Controla() override {

@@ -7,16 +7,16 @@
 namespace talvek {
 
 struct Planta_Intercambiador {
-    double FT1002 = 0;         // process flow through both exchangers
+    double FT1002 = 0;  // process flow through both exchangers
     double Rango_FT1002 = 0;
-    double TT1002 = 0;         // inlet temperature
-    double TT1001 = 0;         // outlet of exchanger 1 (feedback + feedforward)
+    double TT1002 = 0;  // inlet temperature
+    double TT1001 = 0;  // outlet of exchanger 1 (feedback + feedforward)
     double Rango_TT1001 = 0;
-    double TT2001 = 0;         // outlet of exchanger 2 (feedback only)
+    double TT2001 = 0;  // outlet of exchanger 2 (feedback only)
     double Rango_TT2001 = 0;
     double Capacidad_FV1001 = 0;  // steam flow at 100 % opening
     double Capacidad_TV2001 = 0;
-    double FT1001 = 0;         // steam flow of exchanger 1 as transmitted
+    double FT1001 = 0;  // steam flow of exchanger 1 as transmitted
     double Rango_FT1001 = 0;
     double Coeficiente_A = 0;  // exchanger coefficients a, b, c
     double Coeficiente_B = 0;
