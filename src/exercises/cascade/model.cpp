@@ -86,16 +86,7 @@ void Ejercicio_Cascada::Ejecuta_Proceso() {
     Linea_Salida();
     E_Deposito();
 
-    const double r = estado_.Azar.Uniforme();
-    // A height of 0 or below has no percent scale; the level then reads 0.
-    const double porcentaje = p.Altura_Util > 0 ? p.Nivel / p.Altura_Util * 100 : 0;
-    p.LT1001 = (r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001 / 100 + porcentaje;
-    if (p.LT1001 >= 100) p.LT1001 = 100;
-    if (p.LT1001 <= 0) p.LT1001 = 0;
-    if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
-
-    p.Alarma_Nivel_Alto = p.LT1001 >= p.Alarma_Alto;
-    p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
+    Mide_Nivel(p, estado_.Azar.Uniforme());
 }
 
 void Ejercicio_Cascada::Linea_Entrada() {
@@ -130,31 +121,7 @@ void Ejercicio_Cascada::Linea_Entrada() {
     estado_.FIC1001.Rango = p.Rango_FT1001;
 }
 
-void Ejercicio_Cascada::Linea_Salida() {
-    Planta_Nivel& p = estado_.Nivel;
-    bool& aspirando = estado_.Cascada.Bomba_Aspirando;
-    bool entrega = false;
-    if (p.Bomba_Marcha) {
-        if (p.LT1001 > 10) {
-            entrega = true;
-            aspirando = true;
-        } else if (p.LT1001 <= 1) {
-            aspirando = false;
-        } else {
-            entrega = aspirando;
-        }
-    }
-    if (entrega) {
-        const double demanda = p.Velocidad_Bomba * p.Q_Max_Bomba / 100;
-        p.Retardo_Salida.Entrada = std::isfinite(demanda) ? demanda : 0;
-        p.Caudal_Salida = Avanza_Retardo(p.Retardo_Salida);
-    } else {
-        p.Caudal_Salida = 0;
-    }
-    p.FT1002 = p.Caudal_Salida;
-    if (p.FT1002 < 0) p.FT1002 = 0;
-    if (p.FT1002 > p.Rango_FT1002) p.FT1002 = p.Rango_FT1002;
-}
+void Ejercicio_Cascada::Linea_Salida() { Linea_Salida_Bomba(estado_.Nivel, estado_.Cascada.Bomba_Aspirando); }
 
 void Ejercicio_Cascada::E_Deposito() {
     Planta_Nivel& p = estado_.Nivel;
@@ -205,17 +172,7 @@ Plumas Ejercicio_Cascada::Forma_Plumas() const {
 std::array<double, 4> Ejercicio_Cascada::Escalas_Historia() const { return Forma_Plumas().Escala; }
 
 void Ejercicio_Cascada::Mira_Alarmas() {
-    const Planta_Nivel& p = estado_.Nivel;
-    const double apertura = estado_.Cascada.Apertura_FV1001;
-    const std::string hora = Texto_Hora(estado_.Hora.Ahora()) + " ";
-    alarmas_.Lineas.clear();
-    alarmas_.Lampara_Alto = p.Alarma_Nivel_Alto;
-    if (p.Alarma_Nivel_Alto) alarmas_.Lineas.push_back(hora + "Nivel Alto");
-    alarmas_.Lampara_Bajo = p.Alarma_Nivel_Bajo;
-    if (p.Alarma_Nivel_Bajo) alarmas_.Lineas.push_back(hora + "Nivel Bajo");
-    if (apertura >= 99) alarmas_.Lineas.push_back(hora + "FV-1001 100%");
-    if (apertura <= 1) alarmas_.Lineas.push_back(hora + "FV-1001 0%");
-    Actualiza_Estado_Alarma(estado_.Estado_Alarma, alarmas_.Lineas.size());
+    Mira_Alarmas_Deposito(estado_, alarmas_, estado_.Cascada.Apertura_FV1001, "FV-1001");
 }
 
 void Ejercicio_Cascada::display() {

@@ -22,6 +22,55 @@ void Reconoce_Alarmas(Estado_Programa& estado) {
     if (estado.Estado_Alarma > 1) estado.Estado_Alarma = 1;
 }
 
+void Mide_Nivel(Planta_Nivel& p, double r) {
+    // A height of 0 or below has no percent scale; the level then reads 0.
+    const double porcentaje = p.Altura_Util > 0 ? p.Nivel / p.Altura_Util * 100 : 0;
+    p.LT1001 = (r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001 / 100 + porcentaje;
+    if (p.LT1001 >= 100) p.LT1001 = 100;
+    if (p.LT1001 <= 0) p.LT1001 = 0;
+    if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
+
+    p.Alarma_Nivel_Alto = p.LT1001 >= p.Alarma_Alto;
+    p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
+}
+
+void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando) {
+    bool entrega = false;
+    if (p.Bomba_Marcha) {
+        if (p.LT1001 > 10) {
+            entrega = true;
+            aspirando = true;
+        } else if (p.LT1001 <= 1) {
+            aspirando = false;
+        } else {
+            entrega = aspirando;
+        }
+    }
+    if (entrega) {
+        const double demanda = p.Velocidad_Bomba * p.Q_Max_Bomba / 100;
+        p.Retardo_Salida.Entrada = std::isfinite(demanda) ? demanda : 0;
+        p.Caudal_Salida = Avanza_Retardo(p.Retardo_Salida);
+    } else {
+        p.Caudal_Salida = 0;
+    }
+    p.FT1002 = p.Caudal_Salida;
+    if (p.FT1002 < 0) p.FT1002 = 0;
+    if (p.FT1002 > p.Rango_FT1002) p.FT1002 = p.Rango_FT1002;
+}
+
+void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula) {
+    const Planta_Nivel& p = estado.Nivel;
+    const std::string hora = Texto_Hora(estado.Hora.Ahora()) + " ";
+    a.Lineas.clear();
+    a.Lampara_Alto = p.Alarma_Nivel_Alto;
+    if (p.Alarma_Nivel_Alto) a.Lineas.push_back(hora + "Nivel Alto");
+    a.Lampara_Bajo = p.Alarma_Nivel_Bajo;
+    if (p.Alarma_Nivel_Bajo) a.Lineas.push_back(hora + "Nivel Bajo");
+    if (apertura >= 99) a.Lineas.push_back(hora + std::string(valvula) + " 100%");
+    if (apertura <= 1) a.Lineas.push_back(hora + std::string(valvula) + " 0%");
+    Actualiza_Estado_Alarma(estado.Estado_Alarma, a.Lineas.size());
+}
+
 void Ejercicio_Nivel::Inicializa() {
     Planta_Nivel& p = estado_.Nivel;
     p.Retardo_Valvula.Muestras_Retardo = 11;
@@ -83,16 +132,7 @@ void Ejercicio_Nivel::Ejecuta_Proceso() {
     Linea_Salida();
     E_Deposito();
 
-    const double r = estado_.Azar.Uniforme();
-    // A height of 0 or below has no percent scale; the level then reads 0.
-    const double porcentaje = p.Altura_Util > 0 ? p.Nivel / p.Altura_Util * 100 : 0;
-    p.LT1001 = (r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001 / 100 + porcentaje;
-    if (p.LT1001 >= 100) p.LT1001 = 100;
-    if (p.LT1001 <= 0) p.LT1001 = 0;
-    if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
-
-    p.Alarma_Nivel_Alto = p.LT1001 >= p.Alarma_Alto;
-    p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
+    Mide_Nivel(p, estado_.Azar.Uniforme());
 
     Control_lic1001();
 }
@@ -119,29 +159,7 @@ void Ejercicio_Nivel::Linea_Entrada() {
     if (p.FT1001 > p.Rango_FT1001) p.FT1001 = p.Rango_FT1001;
 }
 
-void Ejercicio_Nivel::Linea_Salida() {
-    Planta_Nivel& p = estado_.Nivel;
-    bool entrega = false;
-    if (p.Bomba_Marcha) {
-        if (p.LT1001 > 10) {
-            entrega = true;
-            p.Bomba_Aspirando = true;
-        } else if (p.LT1001 <= 1) {
-            p.Bomba_Aspirando = false;
-        } else {
-            entrega = p.Bomba_Aspirando;
-        }
-    }
-    if (entrega) {
-        p.Retardo_Salida.Entrada = p.Velocidad_Bomba * p.Q_Max_Bomba / 100;
-        p.Caudal_Salida = Avanza_Retardo(p.Retardo_Salida);
-    } else {
-        p.Caudal_Salida = 0;
-    }
-    p.FT1002 = p.Caudal_Salida;
-    if (p.FT1002 < 0) p.FT1002 = 0;
-    if (p.FT1002 > p.Rango_FT1002) p.FT1002 = p.Rango_FT1002;
-}
+void Ejercicio_Nivel::Linea_Salida() { Linea_Salida_Bomba(estado_.Nivel, estado_.Nivel.Bomba_Aspirando); }
 
 void Ejercicio_Nivel::E_Deposito() {
     Planta_Nivel& p = estado_.Nivel;
@@ -163,16 +181,7 @@ Plumas Ejercicio_Nivel::Forma_Plumas() const {
 }
 
 void Ejercicio_Nivel::Mira_Alarmas() {
-    const Planta_Nivel& p = estado_.Nivel;
-    const std::string hora = Texto_Hora(estado_.Hora.Ahora()) + " ";
-    alarmas_.Lineas.clear();
-    alarmas_.Lampara_Alto = p.Alarma_Nivel_Alto;
-    if (p.Alarma_Nivel_Alto) alarmas_.Lineas.push_back(hora + "Nivel Alto");
-    alarmas_.Lampara_Bajo = p.Alarma_Nivel_Bajo;
-    if (p.Alarma_Nivel_Bajo) alarmas_.Lineas.push_back(hora + "Nivel Bajo");
-    if (p.Apertura_Valvula >= 99) alarmas_.Lineas.push_back(hora + "LV-1001 100%");
-    if (p.Apertura_Valvula <= 1) alarmas_.Lineas.push_back(hora + "LV-1001 0%");
-    Actualiza_Estado_Alarma(estado_.Estado_Alarma, alarmas_.Lineas.size());
+    Mira_Alarmas_Deposito(estado_, alarmas_, estado_.Nivel.Apertura_Valvula, "LV-1001");
 }
 
 void Ejercicio_Nivel::display() {

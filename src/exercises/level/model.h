@@ -48,6 +48,18 @@ bool Lampara_Alarma(std::int16_t estado_alarma, bool encendida_antes);
 // "ACK": a new alarm becomes acknowledged.
 void Reconoce_Alarmas(Estado_Programa& estado);
 
+// Tank D-1001 serves the level and the cascade exercises; these steps are
+// the same in both.
+// LT-1001 from the level with its noise (r uniform in [0, 1)), cut to
+// 0..100, and the level alarm flags.
+void Mide_Nivel(Planta_Nivel& p, double r);
+// Outlet line: pump P-1001 with its 10 % / 1 % cut-out on LT1001 and the
+// delivery state `aspirando`, then FT-1002.
+void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando);
+// The tank's alarm check: level alarms, then the end positions of the
+// inlet valve `valvula` ("LV-1001") at opening `apertura`.
+void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula);
+
 class Ejercicio_Nivel final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
