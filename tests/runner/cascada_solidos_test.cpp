@@ -7,55 +7,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/simulador.h"
+#include "ayudas_runner.h"
 
 namespace talvek {
 namespace {
 
-struct Resultado {
-    int estado;
-    std::string out, err;
-};
-
-Resultado Corre(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int e = Ejecuta_Simulador(args, out, err);
-    return {e, out.str(), err.str()};
-}
-
-std::vector<std::string> Partes(const std::string& s, char sep) {
-    std::vector<std::string> v;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l, sep);) v.push_back(l);
-    return v;
-}
-
-double Lee(const std::string& t) {
-    double v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
-}
+using namespace prueba;
 
 // Column `col` of the row of second `segundo`.
 double Valor(const Resultado& r, int segundo, std::size_t col) {
     return Lee(Partes(Partes(r.out, '\n').at(static_cast<std::size_t>(segundo)), ',').at(col));
 }
-
-class Escenario {
-public:
-    explicit Escenario(const std::string& texto) {
-        ruta_ = std::filesystem::temp_directory_path() /
-                ("talvek-cascada-solidos-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(contador_++) + ".txt");
-        std::ofstream(ruta_) << texto;
-    }
-    ~Escenario() { std::filesystem::remove(ruta_); }
-    std::string Ruta() const { return ruta_.string(); }
-
-private:
-    static inline int contador_ = 0;
-    std::filesystem::path ruta_;
-};
 
 TEST(Simulador_Cascada_Solidos, EveryNamedQuantityIsAccepted) {
     struct Caso {

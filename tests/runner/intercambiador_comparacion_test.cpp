@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/simulador.h"
+#include <optional>
+
+#include "ayudas_runner.h"
 
 namespace talvek {
 namespace {
@@ -20,31 +22,19 @@ struct Resultado {
 
 // Runs talvek-sim with `escenario` as its scenario file.
 Resultado Corre(std::vector<std::string> args, const std::string& escenario = "") {
-    const auto ruta = std::filesystem::temp_directory_path() /
-                      ("talvek-escenario-4-6-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
+    std::optional<prueba::Escenario> f;
     if (!escenario.empty()) {
-        std::ofstream(ruta) << escenario;
+        f.emplace(escenario);
         args.push_back("--scenario");
-        args.push_back(ruta.string());
+        args.push_back(f->Ruta());
     }
-    std::ostringstream out, err;
-    const int e = Ejecuta_Simulador(args, out, err);
-    std::filesystem::remove(ruta);
-    Resultado r{e, {}, err.str()};
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) r.lineas.push_back(l);
-    return r;
+    const auto r = prueba::Corre(args);
+    return {r.estado, prueba::Lineas(r.out), r.err};
 }
 
 std::vector<double> Numeros(const std::string& linea) {
     std::vector<double> v;
-    std::istringstream in(linea);
-    for (std::string c; std::getline(in, c, ',');) {
-        double x = 0;
-        std::from_chars(c.data(), c.data() + c.size(), x);
-        v.push_back(x);
-    }
+    for (const auto& c : prueba::Campos(linea)) v.push_back(prueba::Lee(c));
     return v;
 }
 

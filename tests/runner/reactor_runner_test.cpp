@@ -9,57 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/simulador.h"
+#include "ayudas_runner.h"
 
 namespace talvek {
 namespace {
 
-struct Resultado {
-    int estado;
-    std::string out, err;
-};
-
-Resultado Corre(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int e = Ejecuta_Simulador(args, out, err);
-    return {e, out.str(), err.str()};
-}
-
-std::vector<std::string> Lineas(const std::string& s) {
-    std::vector<std::string> v;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
-std::vector<std::string> Campos(const std::string& linea) {
-    std::vector<std::string> v;
-    std::istringstream in(linea);
-    for (std::string c; std::getline(in, c, ',');) v.push_back(c);
-    return v;
-}
-
-double Lee(const std::string& t) {
-    double v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
-}
-
-class Escenario {
-public:
-    explicit Escenario(const std::string& texto) {
-        ruta_ = std::filesystem::temp_directory_path() /
-                ("talvek-reactor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(contador_++) + ".txt");
-        std::ofstream(ruta_) << texto;
-    }
-    ~Escenario() { std::filesystem::remove(ruta_); }
-    std::string Ruta() const { return ruta_.string(); }
-
-private:
-    static inline int contador_ = 0;
-    std::filesystem::path ruta_;
-};
+using namespace prueba;
 
 TEST(Simulador_Reactor, HeaderListAndStartValues) {
     const auto r = Corre({"--exercise", "5", "--seconds", "1", "--probe", "Paso_Actual"});

@@ -9,58 +9,14 @@
 #include <sstream>
 
 #include "../ayudas.h"
+#include "ayudas_runner.h"
 #include "exercises/ciclo.h"
 #include "exercises/level/model.h"
 
 namespace talvek {
 namespace {
 
-struct Resultado {
-    int estado;
-    std::string out, err;
-};
-
-Resultado Corre(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int e = Ejecuta_Simulador(args, out, err);
-    return {e, out.str(), err.str()};
-}
-
-std::vector<std::string> Lineas(const std::string& s) {
-    std::vector<std::string> v;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
-std::vector<std::string> Campos(const std::string& linea) {
-    std::vector<std::string> v;
-    std::istringstream in(linea);
-    for (std::string c; std::getline(in, c, ',');) v.push_back(c);
-    return v;
-}
-
-double Lee(const std::string& t) {
-    double v = 0;
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
-}
-
-class Archivo {
-public:
-    explicit Archivo(const std::string& texto) {
-        ruta_ = std::filesystem::temp_directory_path() /
-                ("talvek-escenario-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(contador_++) + ".txt");
-        std::ofstream(ruta_) << texto;
-    }
-    ~Archivo() { std::filesystem::remove(ruta_); }
-    std::string Ruta() const { return ruta_.string(); }
-
-private:
-    static inline int contador_ = 0;
-    std::filesystem::path ruta_;
-};
+using namespace prueba;
 
 TEST(Quintos, ScanBoundariesWorkedOutOnTheDigits) {
     struct Caso {
@@ -132,7 +88,7 @@ TEST(Simulador, ActionsApplyAtTheStartOfTheFirstScanAtOrAfterTheirTime) {
     };
     for (const auto& k : {Caso{"0", 1}, Caso{"-2", 1}, Caso{"0.1", 2}, Caso{"0.2", 2}, Caso{"0.2000001", 3},
                           Caso{"0.6", 4}}) {
-        Archivo f(std::string("# comment\n\n") + k.tiempo + " LIC1001.Salida 100\n");
+        Escenario f(std::string("# comment\n\n") + k.tiempo + " LIC1001.Salida 100\n");
         const auto r = Corre({"--exercise", "1", "--seconds", "3", "--scenario", f.Ruta(), "--probe",
                               "Apertura_Valvula"});
         ASSERT_EQ(r.estado, 0) << r.err;
@@ -143,14 +99,14 @@ TEST(Simulador, ActionsApplyAtTheStartOfTheFirstScanAtOrAfterTheirTime) {
 }
 
 TEST(Simulador, ActionsOfOneScanApplyInFileOrder) {
-    Archivo f("1 LIC1001.Salida 30\n0.9 LIC1001.Salida 70\n1 LIC1001.Salida 40\n");
+    Escenario f("1 LIC1001.Salida 30\n0.9 LIC1001.Salida 70\n1 LIC1001.Salida 40\n");
     const auto r = Corre({"--exercise", "1", "--seconds", "2", "--scenario", f.Ruta()});
     ASSERT_EQ(r.estado, 0) << r.err;
     EXPECT_EQ(Campos(Lineas(r.out)[2])[3], "40");
 }
 
 TEST(Simulador, HugeValuesAreHeldWithinTheNameLimit) {
-    Archivo f("0 LIC1001.Banda_Proporcional 0.1\n0 LIC1001.Consigna -1e300\n0 Cv_Valvula 1e300\n"
+    Escenario f("0 LIC1001.Banda_Proporcional 0.1\n0 LIC1001.Consigna -1e300\n0 Cv_Valvula 1e300\n"
               "0 LIC1001.Automatico 0\n2 LIC1001.Automatico 1\n");
     const auto r = Corre({"--exercise", "1", "--seconds", "5", "--scenario", f.Ruta(), "--probe",
                           "LIC1001.Consigna", "--probe", "LIC1001.Realimentacion", "--probe", "Caudal_Entrada"});
@@ -172,13 +128,13 @@ TEST(Simulador, ListShowsNamesWithTheirValues) {
 }
 
 TEST(Simulador, ErrorsExitTwoWithNothingOnStandardOutput) {
-    Archivo mal_tiempo("0 LIC1001.Salida 10\nsoon LIC1001.Salida 10\n");
-    Archivo mal_nombre("1 LIC1001.Nada 10\n");
-    Archivo mal_valor("1 LIC1001.Salida diez\n");
-    Archivo mal_booleano("1 Bomba_Marcha 2\n");
-    Archivo sin_valor("1 LIC1001.Salida\n");
-    Archivo de_mas("1 LIC1001.Salida 5 6\n");
-    Archivo nan("1 LIC1001.Salida nan\n");
+    Escenario mal_tiempo("0 LIC1001.Salida 10\nsoon LIC1001.Salida 10\n");
+    Escenario mal_nombre("1 LIC1001.Nada 10\n");
+    Escenario mal_valor("1 LIC1001.Salida diez\n");
+    Escenario mal_booleano("1 Bomba_Marcha 2\n");
+    Escenario sin_valor("1 LIC1001.Salida\n");
+    Escenario de_mas("1 LIC1001.Salida 5 6\n");
+    Escenario nan("1 LIC1001.Salida nan\n");
     struct Caso {
         std::vector<std::string> args;
         std::string en_error;
