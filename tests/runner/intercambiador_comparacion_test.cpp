@@ -2,11 +2,6 @@
 // exercises.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <optional>
 
 #include "ayudas_runner.h"
