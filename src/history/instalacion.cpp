@@ -50,7 +50,14 @@ bool Sin_Control(std::string_view t) {
     return true;
 }
 
-void Crea_Tablas(const std::string& ruta, const std::string& hash, const std::string& hash_maestra, Mensajes& m) {
+void Borra(const std::string& ruta) {
+    std::error_code ec;
+    for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(ruta + sufijo, ec);
+}
+
+}  // namespace
+
+void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra, Mensajes& m) {
     bd::Conexion c(ruta, bd::Modo::Crear, m);
     c.Ejecuta("PRAGMA journal_mode=WAL");
     c.Ejecuta("BEGIN IMMEDIATE");
@@ -61,13 +68,6 @@ void Crea_Tablas(const std::string& ruta, const std::string& hash, const std::st
     bd::Sentencia(c, "INSERT INTO clave_maestra VALUES (?1)").Liga(1, hash_maestra).Ejecuta();
     c.Ejecuta("COMMIT");
 }
-
-void Borra(const std::string& ruta) {
-    std::error_code ec;
-    for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(ruta + sufijo, ec);
-}
-
-}  // namespace
 
 int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string ruta;

@@ -4,9 +4,17 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "exercises/plataforma.h"
+
 namespace talvek {
+
+// Makes the tables in the database file `ruta` (created when missing): the
+// empty `datos`, and `codes` and `clave_maestra` with one record holding
+// the given stored forms. A failure is shown through `mensajes` and thrown.
+void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra, Mensajes& mensajes);
 
 // Runs talvek-initdb with `args` (without the program name):
 //   FILE [--password P] [--master-password M]
