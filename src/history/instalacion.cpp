@@ -83,7 +83,7 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
             } else if (ruta.empty()) {
                 ruta = a;
             } else {
-                throw Error_Uso{"unexpected argument '" + a + "'"};
+                throw Error_Uso{"more than one FILE given"};
             }
         }
         if (ruta.empty()) throw Error_Uso{"usage: talvek-initdb FILE [--password P] [--master-password M]"};
