@@ -56,6 +56,7 @@ struct Caso_Aceptar {
     const char* clave_nueva;  // nullptr: the password in force stays
     std::vector<const char*> rechazadas_despues;
 };
+void PrintTo(const Caso_Aceptar& k, std::ostream* os) { *os << k.nombre; }
 
 class Aceptar : public Acceso, public ::testing::WithParamInterface<Caso_Aceptar> {};
 

@@ -71,6 +71,7 @@ struct Caso_Apertura {
     const char* mensaje;  // SQLite's message
     bool sin_privilegios = false;
 };
+void PrintTo(const Caso_Apertura& k, std::ostream* os) { *os << k.nombre; }
 
 class Apertura : public Fallos, public ::testing::WithParamInterface<Caso_Apertura> {};
 

@@ -34,6 +34,7 @@ struct Caso_Captura {
     int segundos;
     std::vector<int> con_fila;  // seconds (1-based calls) that write a row
 };
+void PrintTo(const Caso_Captura& k, std::ostream* os) { *os << k.nombre; }
 
 class Captura : public Almacen, public ::testing::WithParamInterface<Caso_Captura> {};
 
