@@ -22,7 +22,10 @@ Conexion::Conexion(std::string ruta, Modo modo, Mensajes& mensajes, int espera_m
         case Modo::Lectura: flags |= SQLITE_OPEN_READONLY; break;
         case Modo::Crear: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
-    const int rc = sqlite3_open_v2(ruta_.c_str(), &db_, flags, nullptr);
+    // SQLite may read a name that starts with "file:" as a URI with options
+    // (an in-memory database, another mode); a path here is only ever a path.
+    const std::string nombre = ruta_.starts_with("file:") ? "./" + ruta_ : ruta_;
+    const int rc = sqlite3_open_v2(nombre.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string mensaje = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);

@@ -122,6 +122,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "ñañañaña", {"clave1"}}),
     [](const ::testing::TestParamInfo<Caso_Aceptar>& caso) { return std::string(caso.param.nombre); });
 
+TEST_F(Acceso, NastyEntriesAreRefusedAndChangeNothing) {
+    using namespace std::string_literals;
+    const std::string antes = prog.estado.Clave_Actual;
+    for (const std::string& t : {""s, " "s, "clave1\0"s, "\0clave1"s, "clave1\r"s, "' OR '1'='1"s, "\xff\xfe\xfd\xfc"s,
+                                 "clave1'); DELETE FROM codes; --"s, std::string(10000, 'a'), "nan"s, "\t"s}) {
+        mensajes.avisos.clear();
+        EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, t, t, t), R::Clave_No_Valida);
+        EXPECT_EQ(mensajes.avisos, No_Valida);
+    }
+    EXPECT_FALSE(prog.estado.Acceso_Concedido);
+    EXPECT_EQ(prog.estado.Clave_Actual, antes);
+    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), antes);
+}
+
 TEST_F(Acceso, TheMasterPasswordStillOpensAfterAChange) {
     ASSERT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "clave1", "nueva1", "nueva1"), R::Cerrar);
     Retira_Acceso(prog.estado);

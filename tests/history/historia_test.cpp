@@ -243,3 +243,15 @@ TEST_F(Lector, ANewHistoryUnderTheCursorLeavesItOnNothing) {
 
 }  // namespace
 }  // namespace talvek
+
+namespace talvek {
+namespace {
+
+TEST(Ruta_Historia, BesideTheRunningProgram) {
+    const std::filesystem::path r = Ruta_Historia_Aplicacion();
+    EXPECT_EQ(r.filename(), "historia.mdb");
+    EXPECT_TRUE(std::filesystem::exists(r.parent_path() / "talvek_store_tests"));
+}
+
+}  // namespace
+}  // namespace talvek

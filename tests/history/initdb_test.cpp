@@ -5,6 +5,7 @@
 #include "../ayudas.h"
 #include "ayudas_historia.h"
 #include "dialogs/acceso.h"
+#include "history/historia.h"
 
 namespace talvek {
 namespace {
@@ -82,6 +83,24 @@ TEST_F(Initdb_Prueba, AMissingDirectoryMakesNothing) {
     EXPECT_EQ(r.estado, 1);
     EXPECT_EQ(r.err, "talvek-initdb: " + otra + ": No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(otra));
+}
+
+TEST_F(Initdb_Prueba, ANameLikeAUriIsAPlainFile) {
+    const auto antes = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Ruta());
+    const std::string nombre = "file:h.mdb?mode=memory";
+    const auto r = Initdb({nombre, "--password", "abcd", "--master-password", "abcde"});
+    prueba::Mensajes_Guion m;
+    prueba::Reloj_Fijo reloj;
+    Historia h(nombre, m, reloj);
+    h.Abrir_Historia();
+    std::int32_t contador = 1;
+    h.Anotar_Historia(contador, 1, {1, 2, 3, 4});
+    h.Cerrar_Historia();
+    std::filesystem::current_path(antes);
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(prueba::Cuenta(dir / nombre), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "h.mdb"));
 }
 
 TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
