@@ -58,6 +58,8 @@ class Mensajes {
 public:
     virtual ~Mensajes() = default;
     virtual void Aviso(std::string_view texto) = 0;                      // OK
+    // OK, under a title of its own instead of the program's name.
+    virtual void Aviso_Titulado(std::string_view /*titulo*/, std::string_view texto) { Aviso(texto); }
     virtual bool Pregunta_Si_No(std::string_view texto) = 0;             // true on Yes
     virtual bool Pregunta_Aceptar_Cancelar(std::string_view texto) = 0;  // true on OK
 };

@@ -9,6 +9,7 @@
 
 #include "exercises/catalogo.h"
 #include "exercises/ciclo.h"
+#include "history/historia.h"
 
 namespace talvek {
 namespace {
@@ -41,13 +42,33 @@ struct Opciones {
     std::optional<std::string> Escenario;
     std::vector<std::string> Sondas;
     bool Lista = false;
+    std::optional<std::string> Archivo_Historia;
+    bool Nueva_Historia = false;
 };
 
-// Writes the CSV: one row each time the scan hands its values to the history.
+// The runner's message boxes: warnings go to standard error, and the one
+// question, "Quiere iniciar una nueva historia ?", is answered by
+// --new-history.
+class Mensajes_Simulador final : public Mensajes {
+public:
+    Mensajes_Simulador(std::ostream& err, bool si) : err_(err), si_(si) {}
+    void Aviso(std::string_view texto) override { err_ << "talvek-sim: " << texto << '\n'; }
+    bool Pregunta_Si_No(std::string_view) override { return si_; }
+    bool Pregunta_Aceptar_Cancelar(std::string_view) override { return si_; }
+
+private:
+    std::ostream& err_;
+    bool si_;
+};
+
+// Writes the CSV: one row each time the scan hands its values to the
+// history; with a history file, also records into it as the desktop program
+// does, with the screen's capture counter and the shared capture period.
 class Consumidor_Csv final : public Consumidor_Muestras {
 public:
-    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas)
-        : out_(out), sondas_(std::move(sondas)) {}
+    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, Historia* historia,
+                   const std::int16_t& periodo)
+        : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo) {}
 
     void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
     void Registro(const std::array<std::int16_t, 4>&, bool) override {}
@@ -58,7 +79,13 @@ public:
         for (const auto* s : sondas_) Agrega(s->Lee());
         fila_ += '\n';
         out_.write(fila_.data(), static_cast<std::streamsize>(fila_.size()));
+        if (historia_) historia_->Anotar_Historia(Contador_Captura, periodo_, v);
     }
+    void Abrir_Historia() override {
+        if (historia_) historia_->Abrir_Historia();
+    }
+
+    std::int32_t Contador_Captura = 0;
 
 private:
     void Agrega(double x) {
@@ -68,6 +95,8 @@ private:
 
     std::ostream& out_;
     std::vector<const Entrada_Nombre*> sondas_;
+    Historia* historia_;
+    const std::int16_t& periodo_;
     std::int64_t segundo_ = 0;
     std::string fila_;
 };
@@ -103,11 +132,16 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Sondas.push_back(valor(i));
         } else if (a == "--list") {
             o.Lista = true;
+        } else if (a == "--history") {
+            o.Archivo_Historia = valor(i);
+        } else if (a == "--new-history") {
+            o.Nueva_Historia = true;
         } else {
             throw Error_Uso{"unknown option '" + a + "'"};
         }
     }
     if (!con_ejercicio) throw Error_Uso{"missing --exercise N (1..6)"};
+    if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history needs --history FILE"};
     return o;
 }
 
@@ -214,7 +248,10 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
 
-        Consumidor_Csv csv(out, sondas);
+        Mensajes_Simulador mensajes(err, o.Nueva_Historia);
+        std::optional<Historia> historia;
+        if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, mensajes, estado.Hora);
+        Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura);
         Abre_Ejercicio(estado, *ejercicio, csv);
 
         if (o.Lista) {
@@ -239,11 +276,16 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             while (siguiente < acciones.size() && acciones[siguiente].Ciclo == k) Aplica(acciones[siguiente++]);
             Ejecuta_Ciclo(*ejercicio, csv);
         }
+        if (historia) historia->Cerrar_Historia();
         out.flush();
         return 0;
     } catch (const Error_Uso& e) {
         err << "talvek-sim: " << e.Texto << '\n';
         return 2;
+    } catch (const Fallo_Base_Datos&) {
+        // Already on standard error, with the file's path.
+        out.flush();
+        return 1;
     }
 }
 

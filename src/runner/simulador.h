@@ -24,7 +24,8 @@ std::string Texto_Maquina(double v);
 
 // Runs talvek-sim with `args` (without the program name). Returns the exit
 // status: 0 done, 2 bad command line or scenario (nothing simulated, nothing
-// on `out`).
+// on `out`), 1 a failure of the history file (its message on `err`; rows
+// committed before it stay in the file).
 int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace talvek
