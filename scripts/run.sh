@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what TALVEK needs, builds it and starts it.
+# Installs what TALVEK needs, builds it and starts the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2
-# Until the desktop screens exist this starts the headless runner on the
-# level exercise: one minute of simulated time, with LIC-1001 put in
-# automatic after two seconds.
-exec build/talvek-sim --exercise 1 --seconds 60 --scenario examples/nivel-automatico.txt "$@"
+# The history file lives beside the program; the installer makes it once.
+if [ -x build/talvek-initdb ] && [ ! -e build/historia.mdb ]; then
+  build/talvek-initdb build/historia.mdb
+fi
+exec build/talvek "$@"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exercises/ejercicio.h"
@@ -45,6 +46,28 @@ public:
     std::vector<std::string> eventos;
     std::vector<std::array<std::int16_t, 4>> tendencia, grafico;
     std::vector<std::array<double, 4>> historia;
+};
+
+// Message boxes answered from a script: every question takes the next
+// answer (true when the script runs out, unless `por_defecto` says no).
+class Mensajes_Guion final : public Mensajes {
+public:
+    void Aviso(std::string_view t) override { textos.emplace_back(t); }
+    bool Pregunta_Si_No(std::string_view t) override { return Responde(t); }
+    bool Pregunta_Aceptar_Cancelar(std::string_view t) override { return Responde(t); }
+
+    std::vector<std::string> textos;
+    std::vector<bool> respuestas;
+    bool por_defecto = true;
+
+private:
+    bool Responde(std::string_view t) {
+        textos.emplace_back(t);
+        if (respuestas.empty()) return por_defecto;
+        const bool r = respuestas.front();
+        respuestas.erase(respuestas.begin());
+        return r;
+    }
 };
 
 // A program state with a fixed clock and noise-free random numbers.
