@@ -110,11 +110,15 @@ int Registro_Grafico::Y_Pluma(std::int16_t v) const { return std::clamp(g_.Fondo
 void Registro_Grafico::Rellena(Superficie_Pixeles& s, int x1, int y1, int x2, int y2, std::uint32_t color,
                                int grosor) const {
     // Corners to pixels, each kept inside the chart's area: the bottom edge
-    // (a value of 0) falls on the area's last row, not below it.
+    // (a value of 0) falls on the area's last row, not below it. Columns are
+    // rounded, so the 20-twip newest column is the one pixel column the
+    // scroll opens (on the graph, 10030 / 15 = 668.7 would otherwise take
+    // column 668 too and wipe the grid rows' newest pixels every second).
     const Rect_Pixeles& a = px_.Area;
     auto en_x = [&a](int x) { return std::clamp(x, a.X, a.X + a.Ancho - 1); };
     auto en_y = [&a](int y) { return std::clamp(y, a.Y, a.Y + a.Alto - 1); };
-    const int xa = en_x(std::min(x1, x2) / tx_), xb = en_x(std::max(x1, x2) / tx_ + grosor - 1);
+    auto columna = [this](int x) { return Redondea(static_cast<double>(x) / tx_); };
+    const int xa = en_x(columna(std::min(x1, x2))), xb = en_x(columna(std::max(x1, x2)) + grosor - 1);
     const int ya = en_y(std::min(y1, y2) / ty_), yb = en_y(std::max(y1, y2) / ty_ + grosor - 1);
     Rellena_Pixeles(s, {xa, ya, xb - xa + 1, yb - ya + 1}, color);
 }

@@ -161,14 +161,20 @@ TEST(Registro, Grafico_Con_Fondo_Blanco_Y_Pluma_Gruesa) {
     r.Registra(l.s, {2500, 0, 0, 0}, false, 15, 15, Color_Blanco);
     // 50 % at mid-height: y = 5100 - 2500 = 2600 -> row 173, two pixels thick.
     EXPECT_EQ(l(669, 174), Color_Rojo_Claro);
-    EXPECT_EQ(l(668, 174), Color_Rojo_Claro);
     EXPECT_EQ(l(669, 173), Invertido(Color_Rojo_Claro));  // grid row 173
     EXPECT_EQ(l(669, 175), Color_Blanco);
     EXPECT_EQ(l(670, 174), 0xFF808080u);
+    EXPECT_EQ(l(668, 90), Color_Negro);  // the grid row's pixel of the sample before stays
     // A later background change colours only the newest columns.
     r.Registra(l.s, {2500, 0, 0, 0}, false, 15, 15, Color_Negro);
     EXPECT_EQ(l(669, 120), Color_Negro);
+    EXPECT_EQ(l(668, 120), Color_Blanco);
     EXPECT_EQ(l(600, 120), Color_Blanco);
+    for (int i = 0; i < 800; ++i) r.Registra(l.s, {2500, 0, 0, 0}, false, 15, 15, Color_Blanco);
+    for (int x = 3; x <= 669; ++x) {  // grid rows intact after the whole width scrolled by
+        const bool cruce = x == 136 || x == 270 || x == 403 || x == 536;
+        ASSERT_EQ(l(x, 90), cruce ? Color_Blanco : Color_Negro) << x;
+    }
 }
 
 TEST(Registro, Superficie_Con_Origen) {
