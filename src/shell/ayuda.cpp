@@ -1,5 +1,6 @@
 #include "shell/ayuda.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -18,6 +19,8 @@ Ventana_Ayuda::Ventana_Ayuda() : QWidget(nullptr, Qt::Window) {
     resize(760, 600);
     navegador_ = new QTextBrowser(this);
     navegador_->setOpenExternalLinks(true);
+    QFile estilo(QStringLiteral(":/ayuda/estilo.css"));
+    if (estilo.open(QIODevice::ReadOnly)) navegador_->document()->setDefaultStyleSheet(QString::fromUtf8(estilo.readAll()));
     auto* contenido = new QPushButton(QStringLiteral("Contenido"), this);
     auto* atras = new QPushButton(QStringLiteral("< Atrás"), this);
     auto* adelante = new QPushButton(QStringLiteral("Adelante >"), this);

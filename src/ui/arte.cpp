@@ -90,11 +90,17 @@ void Dibuja_Banner(QPainter& p, const QRect& r) {
     p.drawText(QRect(x, r.top() + 6, r.width() - x, r.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
                QStringLiteral("TALVEK"));
     QFont s(QStringLiteral("DejaVu Sans"));
-    s.setPixelSize(std::max(10, r.height() / 6));
+    const QString lema = QStringLiteral("Simulador para la formación en control de procesos industriales");
+    int px = std::max(10, r.height() / 6);
+    for (; px > 9; --px) {
+        s.setPixelSize(px);
+        if (QFontMetrics(s).horizontalAdvance(lema) <= r.width() - x - 12) break;
+    }
+    s.setPixelSize(px);
     p.setFont(s);
     p.setPen(QColor(220, 232, 248));
     p.drawText(QRect(x, r.top() + r.height() / 2 + 4, r.width() - x, r.height() / 2 - 8), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Simulador para la formación en control de procesos industriales"));
+               lema);
     p.restore();
 }
 
@@ -104,16 +110,16 @@ void Dibuja_Portada(QPainter& p, const QRect& r) {
     g.setColorAt(0, QColor(236, 243, 250));
     g.setColorAt(1, QColor(186, 208, 234));
     p.fillRect(r, g);
-    const QRect cabecera(r.left(), r.top(), r.width(), r.height() / 4);
+    const QRect cabecera(r.left(), r.top(), r.width(), r.height() / 5);
     Dibuja_Banner(p, cabecera);
-    Dibuja_Simbolo(p, QRectF(r.center().x() - r.width() / 6.0, r.top() + r.height() * 0.30, r.width() / 3.0,
-                             r.height() * 0.34),
+    Dibuja_Simbolo(p, QRectF(r.center().x() - r.width() / 7.0, r.top() + r.height() * 0.25, r.width() / 3.5,
+                             r.height() * 0.30),
                    Azul_Oscuro);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(std::max(10, r.height() / 34));
     p.setFont(f);
     p.setPen(Azul_Oscuro);
-    p.drawText(QRect(r.left(), r.top() + static_cast<int>(r.height() * 0.66), r.width(), r.height() / 10),
+    p.drawText(QRect(r.left(), r.top() + static_cast<int>(r.height() * 0.57), r.width(), r.height() / 10),
                Qt::AlignCenter,
                QStringLiteral("Regulación de nivel · Cascada nivel/caudal · Caudal de sólidos\n"
                               "Intercambiador de calor · Reactor discontinuo · Comparación de algoritmos PID"));
