@@ -24,6 +24,8 @@ fin() {
 trap fin EXIT
 for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
 export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
+# A sanitizer build reports leaks at exit; those of system libraries are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/lsan-sistema.supp"
 
 falla() {
   echo "e2e: $*"
@@ -94,6 +96,6 @@ geometria "$menu"
 pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
 for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
-wait "$apid"; estado=$?; apid=""
+estado=0; wait "$apid" || estado=$?; apid=""
 [ $estado -eq 0 ] || falla "the program ended with status $estado"
 echo "e2e: ok"
