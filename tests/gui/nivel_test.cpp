@@ -8,10 +8,13 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "entorno.h"
 #include "exercises/level/screen.h"
+#include "shell/ayuda.h"
+#include "shell/caratula.h"
 #include "trend/lienzo_grafico.h"
 #include "trend/ventana_grafico.h"
 #include "ui/controles.h"
@@ -206,6 +209,24 @@ private slots:
         QVERIFY(!ent->estado.Ejercicio_Abierto);
         QCOMPARE(ent->historia.cierres, 0);
         QVERIFY(ent->mensajes.textos.empty());
+    }
+
+    void menus_de_ayuda_y_proceso() {
+        pant->Menu_Ayuda()->trigger();
+        QVERIFY(ent->escritorio.Ayuda() && ent->escritorio.Ayuda()->isVisible());
+        // Every page of the help loads from the program itself.
+        QTextBrowser* n = ent->escritorio.Ayuda()->Navegador();
+        for (const char* pagina : {"inicio", "pantalla", "frontal", "tendencias", "nivel", "ejercicios", "pid"}) {
+            n->setSource(QUrl(QStringLiteral("qrc:/ayuda/%1.html").arg(QLatin1String(pagina))));
+            QVERIFY2(n->toPlainText().size() > 200, pagina);
+        }
+        pant->Menu_Acerca()->trigger();
+        QVERIFY(ent->escritorio.Ventana_Caratula() && ent->escritorio.Ventana_Caratula()->isVisible());
+        // Until the access control arrives, the process commands wait.
+        QVERIFY(!pant->Boton_Proceso()->isEnabled());
+        QVERIFY(!pant->Menu_Proceso()->isEnabled());
+        QCOMPARE(pant->Boton_Proceso()->toolTip(), QStringLiteral("Parámetros de Proceso"));
+        QCOMPARE(pant->Boton_Ver_Historia()->toolTip(), QStringLiteral("Ver gráfico histórico"));
     }
 
     void historia_cada_periodo() {
