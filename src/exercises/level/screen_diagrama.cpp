@@ -41,7 +41,7 @@ void Burbuja(QPainter& p, QPointF c, double r, const QString& arriba, const QStr
     p.drawEllipse(c, r, r);
     if (sala_control) p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(r > 16 ? 12 : 9);
+    f.setPixelSize(r > 16 ? 12 : 8);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Linea);
@@ -236,17 +236,17 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     Orificio(p, 500, 110);
     Orificio(p, 470, 256);
     p.setPen(QPen(Linea, 1.2));
-    p.drawLine(QPointF(500, 103), QPointF(500, 90));
-    p.drawLine(QPointF(470, 249), QPointF(470, 236));
-    Burbuja(p, {500, 77}, 13, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
-    Burbuja(p, {470, 223}, 13, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
+    p.drawLine(QPointF(500, 103), QPointF(500, 91));
+    p.drawLine(QPointF(470, 249), QPointF(470, 237));
+    Burbuja(p, {500, 77}, 14, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
+    Burbuja(p, {470, 223}, 14, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
     Rotulo(p, QRectF(517, 70, 70, 14), QStringLiteral("FT-1001"), 10);
     Rotulo(p, QRectF(487, 216, 70, 14), QStringLiteral("FT-1002"), 10);
 
     // Level loop: LT-1001 on the tank head, LIC-1001, signal to LV-1001.
     p.setPen(QPen(Linea, 1.2));
-    p.drawLine(QPointF(125, 98), QPointF(125, 75));
-    Burbuja(p, {125, 62}, 13, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
+    p.drawLine(QPointF(125, 98), QPointF(125, 76));
+    Burbuja(p, {125, 62}, 14, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
     Rotulo(p, QRectF(56, 40, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
     QPen senal(Linea, 1.2, Qt::DashLine);
     senal.setDashPattern({5, 3});
