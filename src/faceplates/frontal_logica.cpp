@@ -143,14 +143,7 @@ void Frontal::Activa() {
     Texto[Caja_Medida] = Texto_Fijo(c_.Medida, 1, formato_);
     Texto[Caja_Consigna] = Texto_Fijo(c_.Consigna, 1, formato_);
     Texto[Caja_Salida] = Texto_Fijo(c_.Salida, 1, formato_);
-    Texto[Caja_Banda] = Texto_General(c_.Banda_Proporcional, formato_);
-    Texto[Caja_Reajuste] = Texto_General(c_.Tiempo_Reajuste, formato_);
-    Texto[Caja_Avance] = Texto_General(c_.Tiempo_Avance, formato_);
-    Texto[Caja_Precarga] = Texto_General(c_.Precarga, formato_);
-    if (Rasgos(tipo_).Muestreo) {
-        Texto_Muestreo[0] = Texto_General(c_.Tiempo_Ciclo, formato_);
-        Texto_Muestreo[1] = Texto_General(c_.Tiempo_On, formato_);
-    }
+    Escribe_Ajustes();
     Opcion_Directa = c_.Accion;
     // Not scaled by the range: the next controller step writes the scaled
     // gauges.

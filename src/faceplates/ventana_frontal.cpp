@@ -209,8 +209,16 @@ void Ventana_Frontal::Muestra_Estado() {
 }
 
 void Ventana_Frontal::Refresca() {
+    // A controller step changes only the three live boxes and the gauges.
     logica_->Refresca();
-    Muestra_Estado();
+    for (int i : {Caja_Medida, Caja_Consigna, Caja_Salida}) {
+        const QString t = Q(logica_->Texto[static_cast<std::size_t>(i)]);
+        QLineEdit* c = cajas_[static_cast<std::size_t>(i)];
+        if (c->text() != t) c->setText(t);
+    }
+    barra_medida_->Pon_Valor(logica_->Barra_Medida);
+    barra_consigna_->Pon_Valor(logica_->Barra_Consigna);
+    barra_salida_->Pon_Valor(logica_->Barra_Salida);
 }
 
 void Ventana_Frontal::Activa() {
