@@ -227,8 +227,7 @@ void Pantalla_Ejercicio::Coloca_Diagrama(QWidget* diagrama) {
 
 void Pantalla_Ejercicio::Abre() {
     Estado_Programa& estado = escritorio_.Estado();
-    Ventana_Grafico& grafico = escritorio_.Grafico();  // loaded (hidden) on first use
-    (void)grafico;
+    escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     Carga_combos();
     temporizador_.start();
