@@ -5,6 +5,7 @@ paquetes=(
   g++ cmake ninja-build pkgconf
   qt6-base-dev libgl-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
 )
 faltan=()

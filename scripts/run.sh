@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what TALVEK needs, builds it and starts it.
+# Installs what TALVEK needs, builds it and starts the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,8 +10,4 @@ cmake --build build -j2
 if [ ! -e build/historia.mdb ]; then
   build/talvek-initdb build/historia.mdb
 fi
-# Until the desktop screens exist this starts the headless runner on the
-# level exercise: one minute of simulated time, with LIC-1001 put in
-# automatic after two seconds, recorded into the history file.
-exec build/talvek-sim --exercise 1 --seconds 60 --scenario examples/nivel-automatico.txt \
-  --history build/historia.mdb "$@"
+exec build/talvek "$@"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exercises/ejercicio.h"
@@ -45,6 +46,41 @@ public:
     std::vector<std::string> eventos;
     std::vector<std::array<std::int16_t, 4>> tendencia, grafico;
     std::vector<std::array<double, 4>> historia;
+};
+
+// Message boxes answered from a script: every question takes the next
+// answer of `respuestas`, then `respuesta` once the script runs out.
+class Mensajes_Guion final : public Mensajes {
+public:
+    explicit Mensajes_Guion(bool respuesta_sin_guion = true) : respuesta(respuesta_sin_guion) {}
+
+    void Aviso(std::string_view t) override {
+        textos.emplace_back(t);
+        avisos.emplace_back(t);
+    }
+    void Aviso_Titulado(std::string_view titulo, std::string_view t) override {
+        titulos.emplace_back(titulo);
+        Aviso(t);
+    }
+    bool Pregunta_Si_No(std::string_view t) override { return Responde(t); }
+    bool Pregunta_Aceptar_Cancelar(std::string_view t) override { return Responde(t); }
+
+    std::vector<std::string> textos;    // every message and question, in order
+    std::vector<std::string> avisos;    // the messages
+    std::vector<std::string> titulos;   // titles of the titled messages
+    std::vector<std::string> preguntas; // the questions
+    std::vector<bool> respuestas;       // answers to the next questions, in order
+    bool respuesta;                     // the answer once `respuestas` runs out
+
+private:
+    bool Responde(std::string_view t) {
+        textos.emplace_back(t);
+        preguntas.emplace_back(t);
+        if (respuestas.empty()) return respuesta;
+        const bool r = respuestas.front();
+        respuestas.erase(respuestas.begin());
+        return r;
+    }
 };
 
 // A program state with a fixed clock and noise-free random numbers.

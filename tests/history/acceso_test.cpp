@@ -20,7 +20,7 @@ struct Acceso : ::testing::Test {
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Programa prog;
-    Mensajes_Guion mensajes;
+    Mensajes_Guion mensajes{false};
     Historia historia{ruta, mensajes, prog.reloj};
 };
 

@@ -14,31 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "../ayudas.h"
 #include "exercises/plataforma.h"
 #include "history/instalacion.h"
 
 namespace talvek::prueba {
 
-// Remembers every message and question, and answers questions as told.
-class Mensajes_Guion final : public Mensajes {
-public:
-    void Aviso(std::string_view texto) override { avisos.emplace_back(texto); }
-    void Aviso_Titulado(std::string_view titulo, std::string_view texto) override {
-        titulos.emplace_back(titulo);
-        avisos.emplace_back(texto);
-    }
-    bool Pregunta_Si_No(std::string_view texto) override {
-        preguntas.emplace_back(texto);
-        return respuesta;
-    }
-    bool Pregunta_Aceptar_Cancelar(std::string_view texto) override {
-        preguntas.emplace_back(texto);
-        return respuesta;
-    }
-
-    bool respuesta = false;
-    std::vector<std::string> avisos, titulos, preguntas;
-};
 
 class Directorio_Temporal {
 public:

@@ -62,7 +62,7 @@ struct Fallos : ::testing::Test {
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Reloj_Fijo reloj;
-    Mensajes_Guion mensajes;
+    Mensajes_Guion mensajes{false};
 };
 
 struct Caso_Apertura {
@@ -79,7 +79,7 @@ TEST_P(Apertura, TheWriterShowsTheFileAndTheMessageOnceAndThrows) {
     const auto& k = GetParam();
     k.prepara(*this);
     auto intento = [this] {
-        Mensajes_Guion m;
+        Mensajes_Guion m{false};
         Historia h(ruta, m, reloj, 100);
         return Intenta(m, [&h] { h.Abrir_Historia(); });
     };
@@ -193,7 +193,7 @@ TEST_F(Fallos, TheReaderFailsTheSameWay) {
     };
     for (const auto& k : casos) {
         k.prepara();
-        Mensajes_Guion m;
+        Mensajes_Guion m{false};
         const std::string texto = ruta + ": " + k.mensaje;
         EXPECT_EQ(Intenta(m, [&] { Cursor_Historia c(ruta, m, 100); }), texto + " | " + texto);
     }
@@ -215,7 +215,7 @@ TEST_F(Fallos, PasswordsNeedTheirTablesAndRecords) {
         prueba::Nueva_Base(ruta);
         prueba::Sql(ruta).Ejecuta(k.sql);
         prueba::Programa prog;
-        Mensajes_Guion m;
+        Mensajes_Guion m{false};
         const std::string texto = ruta + ": " + k.mensaje;
         EXPECT_EQ(Intenta(m, [&] { Carga_Claves(prog.estado, ruta, m, 100); }), texto + " | " + texto);
     }

@@ -20,7 +20,7 @@ struct Almacen : ::testing::Test {
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Reloj_Fijo reloj;
-    Mensajes_Guion mensajes;
+    Mensajes_Guion mensajes{false};
 };
 
 // A capture schedule: from second `desde` on, the period is `periodo`.

@@ -48,7 +48,7 @@ TEST_F(Initdb_Prueba, DrawsBothPasswordsPrintsThemOnceAndStoresOnlyTheirHashes) 
     EXPECT_EQ(sql.Uno("SELECT count(*) FROM datos"), "0");
     EXPECT_EQ(sql.Uno("SELECT count(*) FROM codes"), "1");
     prueba::Programa prog;
-    prueba::Mensajes_Guion m;
+    prueba::Mensajes_Guion m{false};
     Carga_Claves(prog.estado, ruta, m);
     EXPECT_EQ(prog.estado.Clave_Actual.find(clave), std::string::npos);
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, clave));
@@ -61,7 +61,7 @@ TEST_F(Initdb_Prueba, GivenPasswordsAreNeverPrinted) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
     prueba::Programa prog;
-    prueba::Mensajes_Guion m;
+    prueba::Mensajes_Guion m{false};
     Carga_Claves(prog.estado, ruta, m);
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
@@ -90,7 +90,7 @@ TEST_F(Initdb_Prueba, ANameLikeAUriIsAPlainFile) {
     std::filesystem::current_path(dir.Ruta());
     const std::string nombre = "file:h.mdb?mode=memory";
     const auto r = Initdb({nombre, "--password", "abcd", "--master-password", "abcde"});
-    prueba::Mensajes_Guion m;
+    prueba::Mensajes_Guion m{false};
     prueba::Reloj_Fijo reloj;
     Historia h(nombre, m, reloj);
     h.Abrir_Historia();

@@ -26,7 +26,7 @@ struct Simulador_Historia : ::testing::Test {
         return {e, out.str(), err.str()};
     }
     std::vector<std::array<double, 4>> Filas() {
-        prueba::Mensajes_Guion m;
+        prueba::Mensajes_Guion m{false};
         Cursor_Historia c(ruta, m);
         std::vector<std::array<double, 4>> v;
         for (; !c.Despues_Del_Ultimo(); c.Mover_Siguiente()) v.push_back(c.Fila()->Valor);

@@ -1,0 +1,62 @@
+// talvek: the desktop program. The main menu is the first window and lives
+// for the whole run.
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+#include <xcb/xcb.h>
+
+#include "exercises/estado.h"
+#include "shell/escritorio.h"
+#include "shell/inicio.h"
+#include "ui/mensajes_qt.h"
+
+namespace {
+
+bool Definida(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v && *v;
+}
+
+// Whether the program can show windows: a platform chosen for it, a Wayland
+// session, or an X display that answers.
+bool Hay_Pantalla() {
+    if (Definida("QT_QPA_PLATFORM") || Definida("WAYLAND_DISPLAY")) return true;
+    if (!Definida("DISPLAY")) return false;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && xcb_connection_has_error(c) == 0;
+    if (c) xcb_disconnect(c);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!Hay_Pantalla()) {
+        std::fputs("talvek: no graphical display available (DISPLAY is not set or does not answer); "
+                   "start TALVEK from a desktop session\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    // The toolkit switched the C library to the user's locale; numbers for
+    // machines never depend on it.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("TALVEK"));
+
+    using namespace talvek;
+    Generador_Uniforme azar;
+    Reloj_Sistema reloj;
+    auto estado = std::make_unique<Estado_Programa>(azar, reloj);
+    Mensajes_Qt mensajes;
+    Historia_Sink historia;
+    Visor_Historia_Sink visor;
+    Acceso_Sink acceso;
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso});
+    Inicio inicio(escritorio);
+    inicio.show();
+    return QApplication::exec();
+}

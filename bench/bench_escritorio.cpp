@@ -1,0 +1,97 @@
+// One scan of exercise 1 in the desktop program, on the offscreen platform:
+// the scan with the strip chart, the real-time graph (shown), the history
+// sink, the diagram and top panel refresh once a second and the LIC-1001
+// faceplate (shown) refreshed every scan, each followed by the repaint the
+// event loop does. Reports the median and the 99th percentile of single
+// scans, and the mean of the once-a-second scans.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "exercises/level/screen.h"
+#include "shell/escritorio.h"
+#include "trend/ventana_grafico.h"
+#include "ui/mensajes_qt.h"
+
+namespace talvek {
+namespace {
+
+class Reloj_Quieto final : public Reloj {
+public:
+    Fecha_Hora Ahora() override { return {2026, 1, 1, 10, 0, 0}; }
+};
+
+// Keeps the last row in memory, as cheap as a sink can be.
+class Historia_En_Memoria final : public Historia_Sink {
+public:
+    void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
+        if (contador >= periodo) {
+            ultima = v;
+            contador = 0;
+        }
+        ++contador;
+    }
+    std::array<double, 4> ultima{};
+};
+
+void BM_Ciclo_Escritorio_Nivel(benchmark::State& st) {
+    Generador_Uniforme azar;
+    Reloj_Quieto reloj;
+    auto estado = std::make_unique<Estado_Programa>(azar, reloj);
+    Mensajes_Qt mensajes;
+    Historia_En_Memoria historia;
+    Visor_Historia_Sink visor;
+    Acceso_Sink acceso;
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso});
+    auto* p = new Pantalla_Nivel(escritorio);
+    p->Abre();
+    p->Temporizador().stop();
+    p->Muestra_LIC();
+    escritorio.Grafico().show();
+    estado->LIC1001.Automatico = true;
+    estado->Nivel.Bomba_Marcha = true;
+    estado->Nivel.Velocidad_Bomba = 40;
+    estado->Nivel.Ruido_LT1001 = 2;
+    QCoreApplication::processEvents();
+
+    std::vector<double> ns;
+    std::vector<double> segundos;
+    ns.reserve(100000);
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        p->Ciclo();
+        QCoreApplication::processEvents();
+        const auto t1 = std::chrono::steady_clock::now();
+        const double d = std::chrono::duration<double, std::nano>(t1 - t0).count();
+        ns.push_back(d);
+        if (p->Modelo().Contador_Ciclos == 0) segundos.push_back(d);
+        st.SetIterationTime(d * 1e-9);
+    }
+    std::sort(ns.begin(), ns.end());
+    auto percentil = [&ns](double q) { return ns[std::min(ns.size() - 1, static_cast<std::size_t>(q * ns.size()))]; };
+    st.counters["median_us"] = percentil(0.5) / 1000;
+    st.counters["p99_us"] = percentil(0.99) / 1000;
+    st.counters["max_us"] = ns.back() / 1000;
+    double suma = 0;
+    for (double d : segundos) suma += d;
+    st.counters["second_scan_mean_us"] = segundos.empty() ? 0 : suma / static_cast<double>(segundos.size()) / 1000;
+    benchmark::DoNotOptimize(historia.ultima);
+    delete p;
+}
+BENCHMARK(BM_Ciclo_Escritorio_Nivel)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace talvek
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

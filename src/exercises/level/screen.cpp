@@ -1,0 +1,46 @@
+#include "exercises/level/screen.h"
+
+#include "shell/escritorio.h"
+#include "ui/pantalla_qt.h"
+
+namespace talvek {
+
+Pantalla_Nivel::Pantalla_Nivel(Escritorio& escritorio)
+    : Pantalla_Ejercicio(escritorio, 1, QStringLiteral("LIC - Regulación de nivel.")),
+      diagrama_(new Diagrama_Nivel),
+      formato_(Formato_Local()) {
+    Coloca_Diagrama(diagrama_);
+    connect(diagrama_, &Diagrama_Nivel::pulsada, this, &Pantalla_Nivel::Pulsa_Zona);
+}
+
+void Pantalla_Nivel::Pulsa_Zona(nivel::Zona z) {
+    switch (z) {
+        case nivel::Zona::LIC: Muestra_LIC(); break;
+        // The noise (D), pump (C) and bypass (B) dialogs come with the
+        // equipment dialogs; until then these spots open nothing.
+        case nivel::Zona::Barra:
+        case nivel::Zona::Bomba:
+        case nivel::Zona::Bypass: break;
+    }
+}
+
+void Pantalla_Nivel::Muestra_LIC() { Muestra_Frontal(Tipo_Frontal::LIC); }
+
+void Pantalla_Nivel::Muestra_Segundo() {
+    const Display_Nivel& d = Nivel().Pantalla();
+    const Alarmas_Nivel& a = Nivel().Alarmas();
+    diagrama_->Pon_Valores(d, formato_);
+    Pon_Hora(d.Hora);
+    Pon_Lampara_Alarma(d.Lampara_Alarma);
+    diagrama_->Pon_Lamparas_Nivel(a.Lampara_Alto, a.Lampara_Bajo);
+    Pon_Alarmas(a.Lineas);
+}
+
+std::array<double, 4> Pantalla_Nivel::Escalas_Historia() const {
+    const Planta_Nivel& p = Sistema().Estado().Nivel;
+    return {p.Rango_LT1001, p.Rango_LT1001, 100, p.Rango_FT1002};
+}
+
+void Pantalla_Nivel::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
+
+}  // namespace talvek

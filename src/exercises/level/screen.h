@@ -1,0 +1,81 @@
+// Screen ej1, the level exercise: the diagram of tank D-1001 with its live
+// values, lamps and hot spots, on the shared exercise screen.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "exercises/level/model.h"
+#include "exercises/level/zonas.h"
+#include "exercises/pantalla_ejercicio.h"
+#include "ui/texto_numero.h"
+
+class QLabel;
+
+namespace talvek {
+
+class Barra;
+class Lampara;
+
+// The process diagram, 620 x 325 pixels: drawn P&ID, value boxes, level
+// bar, lamps, hover frames. Hot spots report through `pulsada`.
+class Diagrama_Nivel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Diagrama_Nivel(QWidget* padre = nullptr);
+
+    void Pon_Valores(const Display_Nivel& d, const Formato_Numero& f);
+    void Pon_Lamparas_Nivel(bool alto, bool bajo);
+    void Oculta_Marcos();
+    bool Marco_Visible(nivel::Zona z) const { return marcos_[static_cast<std::size_t>(z)]; }
+
+    QLabel* Texto_Nivel() const { return texto_[0]; }
+    QLabel* Texto_FT1001() const { return texto_[1]; }
+    QLabel* Texto_FT1002() const { return texto_[2]; }
+    Barra* Barra_Nivel() const { return barra_; }
+    Lampara* Lampara_Alto() const { return alto_; }
+    Lampara* Lampara_Bajo() const { return bajo_; }
+    Lampara* Lampara_Bomba() const { return bomba_; }
+
+signals:
+    void pulsada(nivel::Zona zona);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    std::array<bool, 4> marcos_{};
+    std::array<QLabel*, 3> texto_{};
+    Barra* barra_ = nullptr;
+    Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
+    double nivel_ = 50;
+};
+
+class Pantalla_Nivel final : public Pantalla_Ejercicio {
+    Q_OBJECT
+public:
+    explicit Pantalla_Nivel(Escritorio& escritorio);
+
+    Ejercicio_Nivel& Nivel() { return static_cast<Ejercicio_Nivel&>(Modelo()); }
+    Diagrama_Nivel* Diagrama() const { return diagrama_; }
+    // What a click on the diagram does, by hot spot.
+    void Pulsa_Zona(nivel::Zona z);
+    // Prepara_Lic, then the LIC-1001 faceplate.
+    void Muestra_LIC();
+
+protected:
+    void Muestra_Segundo() override;
+    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::LIC}; }
+    std::array<double, 4> Escalas_Historia() const override;
+    void Fuera_Del_Diagrama() override;
+
+private:
+    Diagrama_Nivel* diagrama_;
+    Formato_Numero formato_;
+};
+
+}  // namespace talvek

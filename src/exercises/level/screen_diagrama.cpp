@@ -1,0 +1,270 @@
+// The level diagram, drawn as a P&ID: tank D-1001 with its level bar and
+// alarm lamps, inlet through LV-1001 and the hand bypass, FT-1001, outlet
+// through pump P-1001 and FT-1002, level loop LT-1001 -> LIC-1001 -> LV-1001
+// in dashed signal lines.
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "exercises/level/screen.h"
+#include "ui/controles.h"
+#include "ui/pantalla_qt.h"
+
+namespace talvek {
+
+namespace {
+
+const QColor Fondo(250, 251, 253);
+const QColor Linea(40, 44, 52);
+const QColor Liquido(178, 214, 242);
+const QColor Burbuja_LIC(135, 196, 250);
+const QColor Marco(10, 100, 216);
+
+// The tank's outline: a vertical vessel with elliptical heads.
+QPainterPath Contorno_Tanque() {
+    QPainterPath t;
+    t.moveTo(30, 110);
+    t.lineTo(30, 284);
+    t.cubicTo(30, 302, 150, 302, 150, 284);
+    t.lineTo(150, 110);
+    t.cubicTo(150, 92, 30, 92, 30, 110);
+    t.closeSubpath();
+    return t;
+}
+
+// Instrument bubble with a tag split in two lines.
+void Burbuja(QPainter& p, QPointF c, double r, const QString& arriba, const QString& abajo, const QColor& relleno,
+             bool sala_control) {
+    p.setPen(QPen(Linea, 1.4));
+    p.setBrush(relleno);
+    p.drawEllipse(c, r, r);
+    if (sala_control) p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(r > 16 ? 12 : 8);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Linea);
+    const double h = r * 0.9;
+    p.drawText(QRectF(c.x() - r, c.y() - h - 1, 2 * r, h), Qt::AlignHCenter | Qt::AlignBottom, arriba);
+    p.drawText(QRectF(c.x() - r, c.y() + 1, 2 * r, h), Qt::AlignHCenter | Qt::AlignTop, abajo);
+}
+
+// Control valve body (bow tie) centred at c, w wide.
+void Valvula(QPainter& p, QPointF c, double w, double h) {
+    QPolygonF izq{{c.x() - w / 2, c.y() - h / 2}, {c.x(), c.y()}, {c.x() - w / 2, c.y() + h / 2}};
+    QPolygonF der{{c.x() + w / 2, c.y() - h / 2}, {c.x(), c.y()}, {c.x() + w / 2, c.y() + h / 2}};
+    p.setPen(QPen(Linea, 1.6));
+    p.setBrush(Qt::white);
+    p.drawPolygon(izq);
+    p.drawPolygon(der);
+}
+
+void Flecha(QPainter& p, QPointF punta, bool derecha) {
+    const double d = derecha ? -8 : 8;
+    QPolygonF f{punta, {punta.x() + d, punta.y() - 4}, {punta.x() + d, punta.y() + 4}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(Linea);
+    p.drawPolygon(f);
+}
+
+// Flow element on a horizontal line at (x, y): an orifice plate.
+void Orificio(QPainter& p, double x, double y) {
+    p.setPen(QPen(Linea, 1.6));
+    p.drawLine(QPointF(x - 2, y - 7), QPointF(x - 2, y + 7));
+    p.drawLine(QPointF(x + 2, y - 7), QPointF(x + 2, y + 7));
+}
+
+void Rotulo(QPainter& p, const QRectF& r, const QString& t, int px = 10, bool negrita = true,
+            Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(px);
+    f.setBold(negrita);
+    p.setFont(f);
+    p.setPen(Linea);
+    p.drawText(r, a, t);
+}
+
+QLabel* Caja_Valor(QWidget* padre, QRect r, int px) {
+    auto* l = new QLabel(padre);
+    l->setGeometry(r);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setStyleSheet(QStringLiteral("QLabel { background: white; color: #0a2a5a; border: 1px solid #7a8494;"
+                                    " padding-right: 4px; font-family: 'DejaVu Sans Mono'; font-weight: bold;"
+                                    " font-size: %1px; }")
+                         .arg(px));
+    return l;
+}
+
+}  // namespace
+
+Diagrama_Nivel::Diagrama_Nivel(QWidget* padre) : QWidget(padre) {
+    setFixedSize(620, 325);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    texto_[0] = Caja_Valor(this, {4, 4, 112, 30}, 19);
+    texto_[1] = Caja_Valor(this, {452, 120, 100, 20}, 12);
+    texto_[2] = Caja_Valor(this, {452, 266, 100, 20}, 12);
+    barra_ = new Barra(Qt::Vertical, QColor(30, 90, 200), this);
+    barra_->setGeometry(nivel::Barra_Nivel.X, nivel::Barra_Nivel.Y, nivel::Barra_Nivel.Ancho, nivel::Barra_Nivel.Alto);
+    barra_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    alto_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
+    alto_->setGeometry(160, 130, 14, 14);
+    bajo_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
+    bajo_->setGeometry(160, 240, 14, 14);
+    bomba_ = new Lampara(QColor(20, 200, 60), Lampara::Forma::Circulo, this);
+    bomba_->setGeometry(364, 268, 14, 14);
+    alto_->setToolTip(QStringLiteral("Nivel alto"));
+    bajo_->setToolTip(QStringLiteral("Nivel bajo"));
+    bomba_->setToolTip(QStringLiteral("Caudal de salida"));
+}
+
+void Diagrama_Nivel::Pon_Valores(const Display_Nivel& d, const Formato_Numero& f) {
+    texto_[0]->setText(Q(Texto_Fijo(d.Texto_Nivel, 1, f) + " %"));
+    texto_[1]->setText(Q(Texto_Fijo(d.Texto_FT1001, 1, f) + " M3/H"));
+    texto_[2]->setText(Q(Texto_Fijo(d.Texto_FT1002, 1, f) + " M3/H"));
+    // The bar shows the level with one decimal, as its text does.
+    barra_->Pon_Valor(Lee_Numero(Texto_Fijo(d.Barra_Nivel, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
+    bomba_->Enciende(d.Lampara_Bomba);
+    if (d.Texto_Nivel != nivel_) {
+        nivel_ = d.Texto_Nivel;
+        update(30, 90, 121, 215);
+    }
+}
+
+void Diagrama_Nivel::Pon_Lamparas_Nivel(bool alto, bool bajo) {
+    alto_->Enciende(alto);
+    bajo_->Enciende(bajo);
+}
+
+void Diagrama_Nivel::Oculta_Marcos() {
+    if (marcos_ == std::array<bool, 4>{}) return;
+    marcos_ = {};
+    update();
+}
+
+void Diagrama_Nivel::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    const auto z = nivel::Zona_Hover(p.x(), p.y());
+    if (!z) {
+        Oculta_Marcos();
+        return;
+    }
+    auto& m = marcos_[static_cast<std::size_t>(*z)];
+    if (!m) {
+        m = true;
+        update();
+    }
+}
+
+void Diagrama_Nivel::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (const auto z = nivel::Zona_Click(p.x(), p.y())) emit pulsada(*z);
+}
+
+void Diagrama_Nivel::leaveEvent(QEvent*) { Oculta_Marcos(); }
+
+void Diagrama_Nivel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Fondo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 206, 216), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+
+    // Tank D-1001 with its liquid.
+    const QPainterPath tanque = Contorno_Tanque();
+    p.save();
+    p.setClipPath(tanque);
+    const double nivel = std::clamp(nivel_, 0.0, 100.0);
+    const double y_liquido = 296 - (296 - 96) * nivel / 100;
+    p.fillRect(QRectF(30, y_liquido, 121, 300 - y_liquido), Liquido);
+    p.restore();
+    p.setPen(QPen(Linea, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tanque);
+    Rotulo(p, QRectF(74, 196, 74, 22), QStringLiteral("D-1001"), 15, true, Qt::AlignCenter);
+    Rotulo(p, QRectF(178, 130, 30, 14), QStringLiteral("LAH"), 9, false);
+    Rotulo(p, QRectF(178, 240, 30, 14), QStringLiteral("LAL"), 9, false);
+
+    // Process lines.
+    p.setPen(QPen(Linea, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(612, 110), QPointF(150, 110));           // feed to the tank
+    p.drawPolyline(QPolygonF{{420, 110}, {420, 198}, {205, 198}, {205, 110}});  // bypass
+    p.drawLine(QPointF(150, 276), QPointF(303, 276));           // suction
+    p.drawPolyline(QPolygonF{{323, 256}, {612, 256}});          // discharge
+    Flecha(p, {178, 110}, false);
+    Flecha(p, {612, 256}, true);
+    Flecha(p, {600, 110}, false);
+    Rotulo(p, QRectF(560, 92, 30, 14), QStringLiteral("P1"), 10);
+    Rotulo(p, QRectF(212, 92, 30, 14), QStringLiteral("P2"), 10);
+
+    // LV-1001: control valve with its diaphragm actuator.
+    Valvula(p, {320, 110}, 28, 20);
+    p.setPen(QPen(Linea, 1.6));
+    p.drawLine(QPointF(320, 110), QPointF(320, 90));
+    QPainterPath actuador;
+    actuador.moveTo(306, 90);
+    actuador.arcTo(QRectF(306, 76, 28, 28), 180, -180);
+    actuador.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(actuador);
+    Rotulo(p, QRectF(338, 74, 64, 14), QStringLiteral("LV-1001"), 10);
+
+    // Hand bypass valve.
+    Valvula(p, {257, 198}, 28, 20);
+    p.setPen(QPen(Linea, 1.6));
+    p.drawLine(QPointF(257, 198), QPointF(257, 182));
+    p.drawLine(QPointF(248, 182), QPointF(266, 182));
+
+    // Pump P-1001.
+    p.setPen(QPen(Linea, 1.8));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(323, 276), 20, 20);
+    p.drawLine(QPointF(323, 256), QPointF(343, 256));
+    QPolygonF rodete{{313, 266}, {313, 286}, {336, 276}};
+    p.setBrush(QColor(220, 226, 236));
+    p.drawPolygon(rodete);
+    p.drawLine(QPointF(309, 291), QPointF(302, 302));
+    p.drawLine(QPointF(337, 291), QPointF(344, 302));
+    p.drawLine(QPointF(298, 302), QPointF(348, 302));
+    Rotulo(p, QRectF(298, 306, 60, 14), QStringLiteral("P-1001"), 10, true, Qt::AlignHCenter | Qt::AlignVCenter);
+
+    // Flow loops: orifices, transmitters, their tags.
+    Orificio(p, 500, 110);
+    Orificio(p, 470, 256);
+    p.setPen(QPen(Linea, 1.2));
+    p.drawLine(QPointF(500, 103), QPointF(500, 91));
+    p.drawLine(QPointF(470, 249), QPointF(470, 237));
+    Burbuja(p, {500, 77}, 14, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
+    Burbuja(p, {470, 223}, 14, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
+    Rotulo(p, QRectF(517, 70, 70, 14), QStringLiteral("FT-1001"), 10);
+    Rotulo(p, QRectF(487, 216, 70, 14), QStringLiteral("FT-1002"), 10);
+
+    // Level loop: LT-1001 on the tank head, LIC-1001, signal to LV-1001.
+    p.setPen(QPen(Linea, 1.2));
+    p.drawLine(QPointF(125, 98), QPointF(125, 76));
+    Burbuja(p, {125, 62}, 14, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
+    Rotulo(p, QRectF(56, 40, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
+    QPen senal(Linea, 1.2, Qt::DashLine);
+    senal.setDashPattern({5, 3});
+    p.setPen(senal);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(137, 56), QPointF(171, 45));
+    p.drawPolyline(QPolygonF{{214, 41}, {320, 41}, {320, 76}});
+    Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_LIC, true);
+
+    // Hover frames.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Marco, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!marcos_[i]) continue;
+        const nivel::Marco& m = nivel::Marcos[i];
+        p.drawRect(QRect(m.X + 1, m.Y + 1, m.Ancho - 3, m.Alto - 3));
+    }
+}
+
+}  // namespace talvek

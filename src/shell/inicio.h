@@ -1,0 +1,54 @@
+// The main menu "Inicio": the first window, alive for the whole run. Six
+// exercise buttons, one exercise open at a time, "Salir" ending the program
+// at once. Every activation withdraws the password access.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QPushButton;
+
+namespace talvek {
+
+class Escritorio;
+class Pantalla_Ejercicio;
+
+struct Ejercicio_Menu {
+    const char* Boton;        // caption
+    const char* Ayuda;        // tooltip
+    const char* Descripcion;  // label beside the button
+};
+extern const std::array<Ejercicio_Menu, 6> Ejercicios_Menu;
+
+class Inicio : public QWidget {
+    Q_OBJECT
+public:
+    explicit Inicio(Escritorio& escritorio);
+    ~Inicio() override;
+
+    // An exercise button: opens exercise n unless one is open.
+    void Pulsa_Ejercicio(int n);
+    // "Salir" and the window's close control.
+    void Salir();
+    // What ending the program does (the event loop's exit by default).
+    std::function<void()> Al_Terminar;
+
+    QPushButton* Boton_Ejercicio(int n) const { return botones_[static_cast<std::size_t>(n - 1)]; }
+    QPushButton* Boton_Salir() const { return salir_; }
+    Pantalla_Ejercicio* Pantalla() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    Escritorio& escritorio_;
+    std::array<QPushButton*, 6> botones_{};
+    QPushButton* salir_ = nullptr;
+    QPointer<Pantalla_Ejercicio> pantalla_;
+};
+
+}  // namespace talvek

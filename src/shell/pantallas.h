@@ -1,0 +1,13 @@
+// The exercise screens the program has, by number.
+#pragma once
+
+namespace talvek {
+
+class Escritorio;
+class Pantalla_Ejercicio;
+
+// A new (not yet opened) screen for exercise n, or nullptr while that
+// exercise has no screen.
+Pantalla_Ejercicio* Crea_Pantalla(int n, Escritorio& escritorio);
+
+}  // namespace talvek

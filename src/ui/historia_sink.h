@@ -1,0 +1,35 @@
+// Where an exercise screen's history goes: the writer of the history store
+// behind a small interface. The desktop program plugs the store in; until
+// then, and in tests, the history keeps nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace talvek {
+
+class Historia_Sink {
+public:
+    virtual ~Historia_Sink() = default;
+    // While the exercise opens, after its Inicializa (may ask "Quiere
+    // iniciar una nueva historia ?").
+    virtual void Abrir_Historia() {}
+    // Once a second with the four history values. The counter is the
+    // screen's own; the store writes a row when it has reached the period.
+    virtual void Anotar_Historia(const std::array<double, 4>& /*valores*/, std::int32_t& /*Contador_Captura*/,
+                                 std::int16_t /*Periodo_Captura*/) {}
+    // On a confirmed exit through the exercise's exit commands.
+    virtual void Cerrar_Historia() {}
+};
+
+// The viewer behind "Ver Historia": pen names and full scales of the open
+// exercise. Nothing to show until the viewer exists.
+class Visor_Historia_Sink {
+public:
+    virtual ~Visor_Historia_Sink() = default;
+    virtual bool Disponible() const { return false; }
+    virtual void Ver_Historia(const std::array<std::string, 4>& /*plumas*/, const std::array<double, 4>& /*escalas*/) {}
+};
+
+}  // namespace talvek

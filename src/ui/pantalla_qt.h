@@ -1,0 +1,40 @@
+// The display as the screens need it: twips to pixels with the display's
+// twips per pixel, and numbers in the user's locale.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "ui/texto_numero.h"
+
+class QWidget;
+
+namespace talvek {
+
+// Twips per pixel of the display, in x and y, rounded (15 at 96 dpi).
+struct Escala_Twips {
+    int X = 15, Y = 15;
+    static Escala_Twips De(const QWidget* w);   // the display the widget is on
+    static Escala_Twips Principal();            // the primary display
+
+    int Px_X(int twips) const { return twips / X; }
+    int Px_Y(int twips) const { return twips / Y; }
+    QSize Tamano(int ancho, int alto) const { return {Px_X(ancho), Px_Y(alto)}; }
+    QRect Rect(int x, int y, int ancho, int alto) const { return {Px_X(x), Px_Y(y), Px_X(ancho), Px_Y(alto)}; }
+    QPoint Twips(QPoint px) const { return {px.x() * X, px.y() * Y}; }
+};
+
+// The user's decimal separator, from the toolkit's locale.
+Formato_Numero Formato_Local();
+
+inline QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+inline std::string S(const QString& t) { return t.toStdString(); }
+
+// Centres a top-level window on its screen.
+void Centra(QWidget* w);
+
+}  // namespace talvek

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# End to end, as a person would: start the real program on a private
+# virtual display, open exercise 1 from the main menu, click the LIC-1001
+# bubble, switch to automatic, type a set point of 80, and check in
+# screenshots that the strip chart moves and draws the new set point.
+# Usage: e2e.sh path/to/talvek
+set -euo pipefail
+# Inherited descriptors (a build lock, a test runner's pipes) must not stay
+# open in the X server, which may outlive this script if it is killed.
+for fd in /proc/$$/fd/*; do
+  fd=${fd##*/}
+  [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null || true
+done
+programa=$(readlink -f "$1")
+im=/usr/bin  # ImageMagick's tools (another `convert` may come first on PATH)
+for h in Xvfb xdotool "$im/import" "$im/convert" "$im/compare"; do
+  command -v "$h" >/dev/null || { echo "e2e: $h is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+d=120; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d+1)); done
+tmp=$(mktemp -d); chmod 700 "$tmp"
+Xvfb :$d -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 & xpid=$!
+apid=""
+fin() {
+  [ -n "$apid" ] && kill "$apid" 2>/dev/null
+  kill "$xpid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap fin EXIT
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
+export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
+# A sanitizer build reports leaks at exit; those of system libraries are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/lsan-sistema.supp"
+
+falla() {
+  echo "e2e: $*"
+  "$im/import" -window root "$tmp/fallo.png" 2>/dev/null && cp "$tmp/fallo.png" "${TMPDIR:-/tmp}/talvek-e2e-fallo.png" &&
+    echo "e2e: screenshot in ${TMPDIR:-/tmp}/talvek-e2e-fallo.png"
+  echo "--- program output"; cat "$tmp/app.log"
+  exit 1
+}
+ventanas() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+espera_ventana() {  # name, how many
+  for _ in $(seq 150); do
+    [ "$(ventanas "$1" | wc -l)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  falla "no window '$1' appeared"
+}
+geometria() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+pulsa() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+pixel() { "$im/convert" "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+
+"$programa" >"$tmp/app.log" 2>&1 & apid=$!
+espera_ventana '^TALVEK$' 1
+menu=$(ventanas '^TALVEK$' | head -1)
+geometria "$menu"; mx=$X; my=$Y
+sleep 0.5
+
+# "Ejercicio 1".
+pulsa $((mx + 70)) $((my + 114))
+espera_ventana '^TALVEK$' 2
+ej1=$(ventanas '^TALVEK$' | grep -v "^$menu$" | head -1)
+geometria "$ej1"
+ex=$X; ey=$((Y + HEIGHT - 522))  # the surface under the menu bar: 792 x 522
+[ "$WIDTH" -eq 792 ] || falla "exercise window is $WIDTH pixels wide"
+sleep 1
+
+# The LIC-1001 bubble (diagram at 6, 40 on the surface; bubble at 192, 41).
+pulsa $((ex + 6 + 192)) $((ey + 40 + 41))
+espera_ventana '^LIC-1001$' 1
+geometria "$(ventanas '^LIC-1001$' | head -1)"; fx=$X; fy=$Y
+# A/M to automatic, then the set point box: 80 and Enter.
+pulsa $((fx + 77)) $((fy + 60))
+pulsa $((fx + 115)) $((fy + 32))
+xdotool key ctrl+a; xdotool type --delay 60 80; xdotool key Return
+sleep 2
+
+# The strip chart: surface pixels 10..542 x 383..515; its newest column 542.
+chart="533x133+$((ex + 10))+$((ey + 383))"
+"$im/import" -window root -crop "$chart" "$tmp/a.png"
+sleep 3
+"$im/import" -window root -crop "$chart" "$tmp/b.png"
+"$im/import" -window root "$tmp/pantalla.png"
+distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
+[ "${distintos%% *}" -gt 0 ] 2>/dev/null || falla "the strip chart did not move ($distintos pixels changed)"
+# Set point 80 % of 2000 twips above the bottom 7750: row (7750 - 1600) / 15 = 410.
+amarillo=$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + 410)))
+[ "$amarillo" = "#FFFF00" ] || falla "no set-point pen at 80 % in the newest column (pixel $amarillo)"
+# In automatic the output pen has left the bottom row.
+azul=0
+for fila in $(seq 470 514); do
+  [ "$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + fila)))" = "#0000FF" ] && azul=1 && break
+done
+[ $azul -eq 1 ] || falla "the output pen did not rise in automatic"
+
+# Leave: move the exercise out of the way and press the main menu's "Salir".
+xdotool windowmove "$ej1" 0 700
+for w in $(ventanas '^LIC-1001$'); do xdotool windowmove "$w" 900 700; done
+geometria "$menu"
+pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
+for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
+estado=0; wait "$apid" || estado=$?; apid=""
+[ $estado -eq 0 ] || falla "the program ended with status $estado"
+echo "e2e: ok"

@@ -1,0 +1,53 @@
+// What the widget tests share: a program (fixed clock, noise-free random
+// numbers, scripted message boxes) with its desktop, and synthetic pointer
+// events.
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "../ayudas.h"
+#include "shell/escritorio.h"
+
+namespace talvek::prueba {
+
+struct Historia_Contada final : Historia_Sink {
+    void Abrir_Historia() override { ++aperturas; }
+    void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
+        if (contador >= periodo) {
+            filas.push_back(v);
+            contador = 0;
+        }
+        ++contador;
+    }
+    void Cerrar_Historia() override { ++cierres; }
+    int aperturas = 0, cierres = 0;
+    std::vector<std::array<double, 4>> filas;
+};
+
+struct Entorno {
+    Programa prog;
+    Mensajes_Guion mensajes;
+    Historia_Contada historia;
+    Visor_Historia_Sink visor;
+    Acceso_Sink acceso;
+    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso}};
+    Estado_Programa& estado = prog.estado;
+};
+
+inline void Raton(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton boton = Qt::NoButton) {
+    const Qt::MouseButtons pulsados = tipo == QEvent::MouseButtonPress ? Qt::MouseButtons(boton) : Qt::NoButton;
+    QMouseEvent e(tipo, QPointF(p), QPointF(w->mapToGlobal(p)), boton, pulsados, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+inline void Mueve(QWidget* w, QPoint p) { Raton(w, QEvent::MouseMove, p); }
+inline void Suelta(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    Raton(w, QEvent::MouseButtonRelease, p, b);
+}
+
+// Runs the deletions that closing windows left pending.
+inline void Borra_Pendientes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace talvek::prueba

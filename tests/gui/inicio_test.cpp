@@ -1,0 +1,137 @@
+// The main menu, the cover screen, the help and the real-time graph window.
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "entorno.h"
+#include "exercises/pantalla_ejercicio.h"
+#include "shell/ayuda.h"
+#include "shell/caratula.h"
+#include "shell/inicio.h"
+#include "trend/lienzo_grafico.h"
+#include "trend/ventana_grafico.h"
+
+using namespace talvek;
+using namespace talvek::prueba;
+
+class Prueba_Inicio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Entorno> ent;
+    std::unique_ptr<Inicio> inicio;
+    int terminado = 0;
+
+    void Activa() {
+        QEvent e(QEvent::WindowActivate);
+        QApplication::sendEvent(inicio.get(), &e);
+    }
+
+private slots:
+    void init() {
+        ent = std::make_unique<Entorno>();
+        ent->estado.Ejercicio_Abierto = true;  // the menu's load marks none open
+        inicio = std::make_unique<Inicio>(ent->escritorio);
+        terminado = 0;
+        inicio->Al_Terminar = [this] { ++terminado; };
+        inicio->show();
+    }
+    void cleanup() {
+        inicio.reset();
+        ent.reset();
+    }
+
+    void botones_con_sus_textos() {
+        QVERIFY(!ent->estado.Ejercicio_Abierto);
+        QCOMPARE(inicio->windowTitle(), QStringLiteral("TALVEK"));
+        QCOMPARE(inicio->size(), QSize(688, 439));
+        QCOMPARE(inicio->Boton_Ejercicio(1)->text(), QStringLiteral("Ejercicio 1"));
+        QCOMPARE(inicio->Boton_Ejercicio(5)->toolTip(), QStringLiteral("Control de un reactor discontínuo"));
+        QCOMPARE(inicio->Boton_Salir()->text(), QStringLiteral("Salir"));
+    }
+
+    void un_ejercicio_a_la_vez() {
+        inicio->Boton_Ejercicio(1)->click();
+        QPointer<Pantalla_Ejercicio> p = inicio->Pantalla();
+        QVERIFY(p && p->isVisible());
+        QVERIFY(ent->estado.Ejercicio_Abierto);
+        inicio->Boton_Ejercicio(1)->click();  // one open: nothing, no message
+        inicio->Boton_Ejercicio(2)->click();
+        QCOMPARE(inicio->Pantalla(), p.data());
+        QVERIFY(ent->mensajes.textos.empty());
+        ent->mensajes.respuestas = {true};
+        p->Boton_Salir()->click();
+        Borra_Pendientes();
+        QVERIFY(!p);
+        QVERIFY(!ent->estado.Ejercicio_Abierto);
+        inicio->Boton_Ejercicio(1)->click();  // accepted again
+        QVERIFY(inicio->Pantalla() && inicio->Pantalla()->isVisible());
+    }
+
+    void ejercicios_sin_pantalla_no_hacen_nada() {
+        for (int n = 2; n <= 6; ++n) inicio->Boton_Ejercicio(n)->click();
+        QVERIFY(!inicio->Pantalla());
+        QVERIFY(!ent->estado.Ejercicio_Abierto);
+    }
+
+    void la_activacion_retira_el_acceso() {
+        ent->estado.Acceso_Concedido = true;
+        Activa();
+        QVERIFY(!ent->estado.Acceso_Concedido);
+    }
+
+    void salir_termina_aun_con_un_ejercicio_abierto() {
+        inicio->Boton_Ejercicio(1)->click();
+        inicio->Boton_Salir()->click();
+        QCOMPARE(terminado, 1);
+        QVERIFY(ent->mensajes.textos.empty());  // no question
+        QCOMPARE(ent->historia.cierres, 0);    // nor the exercise's exit handling
+        inicio->close();  // the window's own close control ends it the same way
+        QCOMPARE(terminado, 2);
+    }
+
+    void caratula_y_sus_enlaces() {
+        ent->escritorio.Muestra_Caratula();
+        Caratula* c = ent->escritorio.Ventana_Caratula();
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(c->size(), QSize(718, 572));
+        QVERIFY(c->Destino(0).startsWith(QStringLiteral("http")));
+        QCOMPARE(c->Destino(3), QStringLiteral("mailto:") + Escritorio::Correo());
+        QVERIFY(c->Enlace(3)->text().contains(QStringLiteral("email: ")));
+        c->Boton_Aceptar()->click();
+        QVERIFY(!c->isVisible());
+    }
+
+    void f1_abre_la_ayuda_en_su_contenido() {
+        inicio->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(inicio.get()));
+        QTest::keyClick(inicio.get(), Qt::Key_F1);
+        Ventana_Ayuda* a = ent->escritorio.Ayuda();
+        QVERIFY(a && a->isVisible());
+        QVERIFY(a->Navegador()->toPlainText().contains(QStringLiteral("Contenido")));
+        QVERIFY(a->Navegador()->toPlainText().contains(QStringLiteral("regulación de nivel")));
+    }
+
+    void grafico_cambia_su_fondo_tras_la_pregunta() {
+        Ventana_Grafico& g = ent->escritorio.Grafico();
+        QCOMPARE(g.windowTitle(), QStringLiteral("Gráfico en Tiempo Real"));
+        QCOMPARE(g.size(), QSize(676, 369));
+        QVERIFY(!(g.windowFlags() & Qt::WindowCloseButtonHint));
+        g.Registro({2500, 0, 0, 0}, false);
+        ent->mensajes.respuestas = {false};
+        g.Boton_Color()->click();
+        QCOMPARE(ent->estado.Color_Fondo, std::int16_t(0));
+        QCOMPARE(g.Lienzo()->Pixel(669, 174), 0xFFFF0000u);  // kept
+        ent->mensajes.respuestas = {true};
+        g.Boton_Color()->click();
+        QCOMPARE(ent->mensajes.textos.back(), std::string("Los datos actuales se perderán, está Seguro de continuar ?"));
+        QCOMPARE(ent->estado.Color_Fondo, std::int16_t(15));
+        QCOMPARE(g.Lienzo()->Pixel(669, 174), 0xFFFFFFFFu);  // cleared in white
+        g.Boton_Color()->click();
+        QCOMPARE(ent->estado.Color_Fondo, std::int16_t(0));
+        QCOMPARE(g.Lienzo()->Pixel(669, 174), 0xFF000000u);
+    }
+};
+
+QTEST_MAIN(Prueba_Inicio)
+#include "inicio_test.moc"
