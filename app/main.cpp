@@ -10,8 +10,10 @@
 #include <xcb/xcb.h>
 
 #include "exercises/estado.h"
+#include "history/historia.h"
 #include "shell/escritorio.h"
 #include "shell/inicio.h"
+#include "ui/almacen.h"
 #include "ui/mensajes_qt.h"
 
 namespace {
@@ -52,11 +54,18 @@ int main(int argc, char** argv) {
     Reloj_Sistema reloj;
     auto estado = std::make_unique<Estado_Programa>(azar, reloj);
     Mensajes_Qt mensajes;
-    Historia_Sink historia;
+    // historia.mdb beside the program. A database failure has been shown
+    // by then; the program ends with status 1.
+    const std::string ruta = Ruta_Historia_Aplicacion();
+    const auto termina = [] { QCoreApplication::exit(1); };
+    Historia almacen(ruta, mensajes, reloj);
+    Historia_Almacen historia(almacen, termina);
     Visor_Historia_Sink visor;
-    Acceso_Sink acceso;
+    Acceso_Almacen acceso(ruta, mensajes, termina);
     Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso});
     Inicio inicio(escritorio);
+    if (acceso.Fallo()) return 1;
     inicio.show();
-    return QApplication::exec();
+    const int estado_salida = QApplication::exec();
+    return (historia.Fallo() || acceso.Fallo()) ? 1 : estado_salida;
 }

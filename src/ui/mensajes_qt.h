@@ -14,6 +14,7 @@ inline const QString Titulo_Programa = QStringLiteral("TALVEK");
 class Mensajes_Qt final : public Mensajes {
 public:
     void Aviso(std::string_view texto) override;
+    void Aviso_Titulado(std::string_view titulo, std::string_view texto) override;
     bool Pregunta_Si_No(std::string_view texto) override;
     bool Pregunta_Aceptar_Cancelar(std::string_view texto) override;
 

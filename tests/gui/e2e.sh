@@ -11,7 +11,7 @@ for fd in /proc/$$/fd/*; do
   fd=${fd##*/}
   [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null || true
 done
-programa=$(readlink -f "$1")
+origen=$(readlink -f "$1")
 im=/usr/bin  # ImageMagick's tools (another `convert` may come first on PATH)
 for h in Xvfb xdotool "$im/import" "$im/convert" "$im/compare"; do
   command -v "$h" >/dev/null || { echo "e2e: $h is missing (scripts/install-deps.sh installs it)"; exit 1; }
@@ -19,6 +19,12 @@ done
 
 d=120; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d+1)); done
 tmp=$(mktemp -d); chmod 700 "$tmp"
+# The program reads historia.mdb beside itself: run a copy in the private
+# directory, with a history file of its own made as the installer does.
+mkdir "$tmp/bin"
+cp "$origen" "$tmp/bin/talvek"
+programa=$tmp/bin/talvek
+"$(dirname "$origen")/talvek-initdb" "$tmp/bin/historia.mdb" --password e2e-clv --master-password Clave >/dev/null
 Xvfb :$d -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 & xpid=$!
 apid=""
 fin() {
