@@ -21,7 +21,10 @@ std::optional<std::int16_t> Cuenta_16(double muestras) {
 
 double Entero_Par(double x) { return std::nearbyint(x); }  // the default rounding: halves to even
 
-double Real_Acotado(double x) { return std::clamp(x, -Tope_Nombre, Tope_Nombre); }
+double Real_Acotado(double x) {
+    if (std::fabs(x) < 1 / Tope_Nombre) return 0;
+    return std::clamp(x, -Tope_Nombre, Tope_Nombre);
+}
 
 double Segundos_Muerto(const Retardo& r) { return (r.Muestras_Retardo - 1) / 5.0; }
 double Segundos_Lag(const Retardo& r) { return r.Muestras_Lag / 5.0; }

@@ -37,7 +37,9 @@ double Entero_Par(double x);
 // A real typed into a dialog that sets no range of its own is held within
 // +-Tope_Nombre, the same hold as a value set by name in the headless
 // runner: far beyond any plant size, and near enough that no product of the
-// models overflows.
+// models overflows. One nearer to 0 than 1 / Tope_Nombre is taken as 0: a
+// range of 1e-320 would scale a controller's error by infinity, while a
+// range of 0 leaves the controller holding.
 double Real_Acotado(double x);
 
 // Seconds shown for the counts of a Retardo: (Muestras_Retardo - 1) / 5 for

@@ -93,6 +93,7 @@ std::vector<Caja_Dialogo> Dialogos() {
 
 TEST(Entradas_Malas, EveryBoxOfEveryDialogRefusesOrStoresWithinItsRules) {
     const auto malas = prueba::Entradas_Malas();
+    ASSERT_GT(malas.size(), 50u) << "the corpus tests/data/bad-entries.txt was not read";
     for (const Caja_Dialogo& d : Dialogos()) {
         prueba::Programa_Dialogos p;
         for (int caja = 0; caja < d.cajas; ++caja) {
@@ -110,7 +111,9 @@ TEST(Entradas_Malas, EveryBoxOfEveryDialogRefusesOrStoresWithinItsRules) {
                         continue;
                     }
                     // A number: stored, or refused with a message and nothing stored.
-                    if (!mensajes.empty()) ASSERT_TRUE(antes.Igual()) << donde;
+                    if (!mensajes.empty()) {
+                        ASSERT_TRUE(antes.Igual()) << donde;
+                    }
                     ASSERT_TRUE(prueba::Todo_Finito(p)) << donde;
                     p.Ciclos(25);
                     ASSERT_TRUE(prueba::Todo_Finito(p)) << donde << ", after running";

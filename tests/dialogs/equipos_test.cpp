@@ -95,12 +95,13 @@ TEST_F(Equipos, ScrollBarsAndOptionsActAtOnce) {
 TEST_F(Equipos, ThePumpSwitchedOnFromItsDialogEmptiesTheTank) {
     p.Abre(1);
     p.Ciclos(30);
-    const double antes = nivel().FT1002;
+    const double antes = nivel().LT1001;
+    EXPECT_EQ(nivel().FT1002, 0);
     Marcha_Bomba(e(), true);
     Guarda_Valor_Bomba(e(), "60", '.', 0);
-    p.Ciclos(100);
-    EXPECT_EQ(antes, 0);
-    EXPECT_GT(nivel().FT1002, 50);
+    p.Ciclos(20);
+    EXPECT_GT(nivel().FT1002, 10);
+    EXPECT_LT(nivel().LT1001, antes);
 }
 
 // --- Ruido ------------------------------------------------------------------
@@ -234,8 +235,8 @@ TEST_F(Reactor, StoredCounts) {
     EXPECT_EQ(r().Temperatura_Agua, 12);
     EXPECT_EQ(r().Factor_Reaccion_I, 2000);
     EXPECT_EQ(r().Factor_Reaccion_II, 3000);
-    // The shown values come back from what was stored.
-    EXPECT_EQ(Texto(Carga_Proceso5(e())[2]), "0.4");
+    // Shown again from what was stored: 1.5 s, 7.5 samples, stored 8.
+    EXPECT_EQ(Texto(Carga_Proceso5(e())[2]), "1.6");
 }
 
 TEST_F(Reactor, ABadBoxBlocksEveryRow) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "ayudas_dialogos.h"
 
@@ -238,11 +240,12 @@ TEST_F(Proceso, OutsideTheLevelExercisesNothingIsStored) {
     EXPECT_TRUE(f.Igual());
 }
 
-// Sizes and ranges of 0 or below are stored as typed, and huge ones are held
-// within +-1e6; the tank keeps running without NaN or infinity.
+// Sizes and ranges of 0 or below are stored as typed, huge ones are held
+// within +-1e6 and tiny ones taken as 0; the tank keeps running without NaN or infinity.
 TEST_F(Proceso, ExtremePlantValuesAreStoredAndTheModelsStayFinite) {
     for (int ejercicio : {1, 2}) {
-        for (const char* t : {"0", "-1", "-0.5", "1e-300", "1e300", "-1e300", "123456789"}) {
+        for (const char* t : {"0", "-1", "-0.5", "1e-300", "4.9e-324", "-2e-7", "1e-6", "1e300", "-1e300",
+                              "123456789"}) {
             for (int caja : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
                 Abre(ejercicio);
                 e().LIC1001.Automatico = true;
@@ -253,7 +256,8 @@ TEST_F(Proceso, ExtremePlantValuesAreStoredAndTheModelsStayFinite) {
                 nivel().Apertura_Bypass = 50;
                 EXPECT_EQ(Entra(caja, t), "");
                 Recarga();
-                EXPECT_EQ(Caja(caja), std::clamp(std::stod(t), -1e6, 1e6)) << t << " in box " << caja;
+                const double v = std::strtod(t, nullptr);
+                EXPECT_EQ(Caja(caja), std::fabs(v) < 1e-6 ? 0 : std::clamp(v, -1e6, 1e6)) << t << " in box " << caja;
                 p.Ciclos(50);
                 ASSERT_TRUE(prueba::Todo_Finito(p)) << t << " in box " << caja << ", exercise " << ejercicio;
             }

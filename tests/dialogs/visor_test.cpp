@@ -285,9 +285,11 @@ TEST_F(Visor_Pagina, PensAreHeldOnTheChartAndAZeroFullScaleLiesOnTheBottom) {
     lector.Llena(1002);
     Pagina(&Visor_Historia::Iniciar);
     for (const Trazo& l : lienzo.lineas) {
-        if (l.pluma == 0) EXPECT_EQ(l.y2, 5100) << "full scale 0";
-        if (l.pluma == 1) EXPECT_EQ(l.y2, 5100) << "negative values";
-        if (l.pluma == 2) EXPECT_EQ(l.y2, 100) << "above full scale";
+        const double esperado = l.pluma == 0   ? 5100   // full scale 0
+                                : l.pluma == 1 ? 5100   // negative values
+                                : l.pluma == 2 ? 100    // above full scale
+                                               : 2600;  // 50 on a full scale of 100
+        EXPECT_EQ(l.y2, esperado) << "pen " << l.pluma;
     }
     // The readouts show the true values.
     EXPECT_EQ(Lecturas(), De_Fila(1002 - 755));
@@ -302,9 +304,11 @@ TEST_F(Visor_Pagina, APageIsDrawnRowByRowAndACommandStartsAfresh) {
     EXPECT_FALSE(v.Cursor_Visible);
     EXPECT_EQ(v.Texto_Derecha, Hora(1500));
     int pasos = 1;
+    bool reiniciado = false;
     while (v.Paso_Dibujo()) {
         ++pasos;
-        if (pasos == 300) {
+        if (pasos == 300 && !reiniciado) {
+            reiniciado = true;
             EXPECT_EQ(lienzo.lineas.size(), 4u * 299);
             lector.filas.push_back(Lector_Falso::Fila_De(1501));  // the exercise appends meanwhile
             v.Iniciar();  // abandons this page
