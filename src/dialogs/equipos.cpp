@@ -60,8 +60,10 @@ Estado_Escala Guarda_Escala(double& valor, std::string_view texto, char separado
 
 }  // namespace
 
-Estado_Escala Activa_Bomba(Estado_Programa& estado, std::int16_t posicion_actual) {
-    return Activa_Escala(estado.Nivel.Velocidad_Bomba, posicion_actual);
+Activacion_Bomba Activa_Bomba(Estado_Programa& estado, std::int16_t posicion_actual) {
+    Activacion_Bomba a{Activa_Escala(estado.Nivel.Velocidad_Bomba, posicion_actual)};
+    a.Marcha = estado.Nivel.Bomba_Marcha;
+    return a;
 }
 
 Estado_Escala Activa_Bypass(Estado_Programa& estado, std::int16_t posicion_actual) {
@@ -96,10 +98,17 @@ Resultado_Entrada Guarda_Valor_Ruido(Estado_Programa& estado, std::string_view t
     if (*n > Ruido_Maximo) return {Mensaje_Ruido_Maximo, std::nullopt};
     double* destino = nullptr;
     switch (estado.Ejercicio_Activo) {
-        case 1: destino = &estado.Nivel.Ruido_LT1001; break;
-        case 2: destino = Destino_Ruido_Cascada(estado); break;
-        case 3: destino = &estado.Solidos.Ruido_Tolva; break;
-        default: break;
+        case 1:
+            destino = &estado.Nivel.Ruido_LT1001;
+            break;
+        case 2:
+            destino = Destino_Ruido_Cascada(estado);
+            break;
+        case 3:
+            destino = &estado.Solidos.Ruido_Tolva;
+            break;
+        default:
+            break;
     }
     if (destino) *destino = Real_Acotado(*n);
     return {};
@@ -123,12 +132,9 @@ Resultado_Entrada Guarda_Valores_Proceso3(Estado_Programa& estado, std::string_v
 
 std::array<Valor_Caja, Cajas_Proceso5> Carga_Proceso5(const Estado_Programa& estado) {
     const Planta_Reactor& p = estado.Reactor;
-    return {Valor_Caja{p.Tiempo_Reaccion / 5.0},
-            Valor_Caja{Segundos_Muerto(p.Linea_Calor)},
-            Valor_Caja{Segundos_Lag(p.Linea_Calor)},
-            Valor_Caja{p.Temperatura_Vapor},
-            Valor_Caja{p.Temperatura_Agua},
-            Valor_Caja{p.Factor_Reaccion_I},
+    return {Valor_Caja{p.Tiempo_Reaccion / 5.0},     Valor_Caja{Segundos_Muerto(p.Linea_Calor)},
+            Valor_Caja{Segundos_Lag(p.Linea_Calor)}, Valor_Caja{p.Temperatura_Vapor},
+            Valor_Caja{p.Temperatura_Agua},          Valor_Caja{p.Factor_Reaccion_I},
             Valor_Caja{p.Factor_Reaccion_II}};
 }
 
@@ -190,15 +196,19 @@ std::array<Valor_Caja, Cajas_Llag> Activa_Llag(const Estado_Programa& estado) {
     return {Valor_Caja{p.Llag_Caudal.T1}, Valor_Caja{p.Llag_Caudal.T2}, Valor_Caja{p.Factor_Feedforward}};
 }
 
-std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const Textos_Llag& textos,
-                                                  char separador) {
+std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const Textos_Llag& textos, char separador) {
     constexpr double T_Min = 1, T_Max = 20;
     Planta_Intercambiador& p = estado.Intercambiador;
     std::vector<std::string_view> mensajes;
-    if (const auto t1 = Lee_Numero(textos[0], separador)) p.Llag_Caudal.T1 = *t1;
-    else mensajes.push_back(Mensaje_No_Numerico);
-    if (const auto t2 = Lee_Numero(textos[1], separador)) p.Llag_Caudal.T2 = *t2;
-    else mensajes.push_back(Mensaje_No_Numerico);
+    auto lee_tiempo = [&](std::size_t caja, double& t) {
+        if (const auto n = Lee_Numero(textos[caja], separador)) {
+            t = *n;
+        } else {
+            mensajes.push_back(Mensaje_No_Numerico);
+        }
+    };
+    lee_tiempo(0, p.Llag_Caudal.T1);
+    lee_tiempo(1, p.Llag_Caudal.T2);
     p.Llag_Caudal.T1 = std::clamp(p.Llag_Caudal.T1, T_Min, T_Max);
     p.Llag_Caudal.T2 = std::clamp(p.Llag_Caudal.T2, T_Min, T_Max);
     if (const auto f = Lee_Numero(textos[2], separador)) {

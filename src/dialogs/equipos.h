@@ -37,10 +37,15 @@ struct Estado_Escala {
     std::string_view Mensaje;
 };
 
+// The pump's activation also selects "ON" (true) or "OFF".
+struct Activacion_Bomba : Estado_Escala {
+    bool Marcha = false;
+};
+
 // Activate, with the scroll bar's position before it. The scroll bar goes to
 // the whole number of the value (cut to 0..100); if that moves it, the
 // Change handler writes the position into the value. Text1 shows the value.
-Estado_Escala Activa_Bomba(Estado_Programa& estado, std::int16_t posicion_actual);
+Activacion_Bomba Activa_Bomba(Estado_Programa& estado, std::int16_t posicion_actual);
 Estado_Escala Activa_Bypass(Estado_Programa& estado, std::int16_t posicion_actual);
 // Option "ON" (true) / "OFF" (false) of the pump, with Activa_Bomba's
 // selection in Bomba_Marcha.
@@ -120,7 +125,6 @@ std::array<Valor_Caja, Cajas_Llag> Activa_Llag(const Estado_Programa& estado);
 // below Tope_Nombre) and ignores 0 or less. Each box without a number
 // brings its own Mensaje_No_Numerico and the good boxes are still stored:
 // the messages to show, in order (none, one, two or three).
-std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const Textos_Llag& textos,
-                                                  char separador);
+std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const Textos_Llag& textos, char separador);
 
 }  // namespace talvek

@@ -28,16 +28,13 @@ std::optional<Conjunto<E>> Conjunto_De(E& e) {
     auto& q = e.Cascada;
     switch (e.Ejercicio_Activo) {
         case 1:
-            return Conjunto<E>{p.Cv_Valvula, p.Presion_1, p.Presion_2, p.Caracteristica_Iso, p.Retardo_Valvula,
-                               "Válvula LV1001 :"};
+            return Conjunto<E>{p.Cv_Valvula,         p.Presion_1,       p.Presion_2,
+                               p.Caracteristica_Iso, p.Retardo_Valvula, "Válvula LV1001 :"};
         case 2:
-            return Conjunto<E>{q.Cv_FV1001,
-                               q.Presion_1_FV1001,
-                               q.Presion_2_FV1001,
-                               q.Caracteristica_Iso_FV1001,
-                               q.Retardo_FV1001,
-                               "Válvula FV1001 :"};
-        default: return std::nullopt;
+            return Conjunto<E>{q.Cv_FV1001,      q.Presion_1_FV1001, q.Presion_2_FV1001, q.Caracteristica_Iso_FV1001,
+                               q.Retardo_FV1001, "Válvula FV1001 :"};
+        default:
+            return std::nullopt;
     }
 }
 

@@ -6,8 +6,8 @@
 namespace talvek {
 namespace {
 
-constexpr std::array<std::string_view, Filas_Retardos> Rotulos{"Válvula :", "Válvula-Medida :", "Caudal-Medida :",
-                                                               "Temperatura-Medida :"};
+constexpr std::array<std::string_view, Filas_Retardos> Rotulos{
+    "Válvula :", "Válvula-Medida :", "Caudal-Medida :", "Temperatura-Medida :"};
 
 template <class P>
 auto Lineas(P& p) {

@@ -7,9 +7,9 @@ namespace talvek {
 
 double Altura_Pluma(double v, double escala) {
     if (escala == 0) return 0;
-    const double h = Visor::Alto * v / escala;
+    const double h = Geometria_Visor::Alto * v / escala;
     if (std::isnan(h) || h < 0) return 0;
-    if (h > Visor::Alto) return Visor::Alto;
+    if (h > Geometria_Visor::Alto) return Geometria_Visor::Alto;
     return h;
 }
 
@@ -45,7 +45,7 @@ void Visor_Historia::Pagina_Anterior() {
 
 void Visor_Historia::Pagina_Siguiente() {
     Reinicia_Grafico();
-    for (int i = 0; i < 2 * Visor::Largo_Pagina; ++i) {
+    for (int i = 0; i < 2 * Geometria_Visor::Largo_Pagina; ++i) {
         lector_.Mover_Siguiente();
         if (lector_.Despues_Del_Ultimo()) {
             lector_.Mover_Anterior();
@@ -78,7 +78,8 @@ void Visor_Historia::Empieza_Pagina() {
         return;
     }
     for (std::size_t k = 0; k < 4; ++k) {
-        ultimo_[k] = {Visor::Derecha, Visor::Fondo - Altura_Pluma(fila->Valor[k], estado_.Escala_Historia[k])};
+        ultimo_[k] = {Geometria_Visor::Derecha,
+                      Geometria_Visor::Fondo - Altura_Pluma(fila->Valor[k], estado_.Escala_Historia[k])};
     }
     Texto_Derecha = Texto_Hora(fila->Fecha);
     lector_.Mover_Anterior();
@@ -92,10 +93,11 @@ bool Visor_Historia::Paso_Dibujo() {
         if (const auto fila = lector_.Fila()) {
             Lectura_Cursor& l = lecturas_[static_cast<std::size_t>(n_)].emplace();
             l.Hora = Texto_Hora(fila->Fecha);
-            const Punto_Visor p{static_cast<double>(Visor::Derecha - Visor::Paso_X * n_), 0};
+            const Punto_Visor p{static_cast<double>(Geometria_Visor::Derecha - Geometria_Visor::Paso_X * n_), 0};
             for (std::size_t k = 0; k < 4; ++k) {
                 l.Valor[k] = fila->Valor[k];
-                const Punto_Visor q{p.X, Visor::Fondo - Altura_Pluma(fila->Valor[k], estado_.Escala_Historia[k])};
+                const Punto_Visor q{p.X,
+                                    Geometria_Visor::Fondo - Altura_Pluma(fila->Valor[k], estado_.Escala_Historia[k])};
                 lienzo_.Linea(static_cast<int>(k), ultimo_[k].X, ultimo_[k].Y, q.X, q.Y);
                 ultimo_[k] = q;
             }
@@ -108,7 +110,7 @@ bool Visor_Historia::Paso_Dibujo() {
         Detiene();
         return false;
     }
-    if (++n_ <= Visor::Largo_Pagina) return true;
+    if (++n_ <= Geometria_Visor::Largo_Pagina) return true;
     Acaba_Pagina();
     return false;
 }
@@ -119,9 +121,9 @@ void Visor_Historia::Acaba_Pagina() {
     Texto_Izquierda = fila ? Texto_Hora(fila->Fecha) : std::string();
     Marco_Visible = true;
     Cursor_Visible = true;
-    Cursor_X = Visor::X_Cursor_Pagina;
-    Etiqueta_X = Visor::X_Cursor_Pagina - Visor::Desplazamiento_Etiqueta;
-    const auto& l = Lectura(Visor::Posicion_Inicial_Cursor);
+    Cursor_X = Geometria_Visor::X_Cursor_Pagina;
+    Etiqueta_X = Geometria_Visor::X_Cursor_Pagina - Geometria_Visor::Desplazamiento_Etiqueta;
+    const auto& l = Lectura(Geometria_Visor::Posicion_Inicial_Cursor);
     for (std::size_t k = 0; k < 4; ++k) Lecturas[k] = l ? std::optional<double>(l->Valor[k]) : std::nullopt;
     Texto_Etiqueta = l ? l->Hora : std::string();
     Detiene();
@@ -134,7 +136,7 @@ void Visor_Historia::Termina_Dibujo() {
 
 const std::optional<Lectura_Cursor>& Visor_Historia::Lectura(int n) const {
     static const std::optional<Lectura_Cursor> vacia;
-    if (n < 1 || n > Visor::Largo_Pagina) return vacia;
+    if (n < 1 || n > Geometria_Visor::Largo_Pagina) return vacia;
     return lecturas_[static_cast<std::size_t>(n)];
 }
 
@@ -149,24 +151,24 @@ void Visor_Historia::Suelta_Raton(int x, int y) {
     y = Acota_Twips(y);
     Color_Cursor = estado_.Color_Fondo == 0 ? 15 : 0;
     // The row drawn at the nearest position at or right of x.
-    const bool en_grafico = x < Visor::Derecha;
-    const int n = en_grafico ? (Visor::Derecha - x) / Visor::Paso_X : 0;
+    const bool en_grafico = x < Geometria_Visor::Derecha;
+    const int n = en_grafico ? (Geometria_Visor::Derecha - x) / Geometria_Visor::Paso_X : 0;
     const auto& l = Lectura(n);
-    if (y < Visor::Fondo) {
+    if (y < Geometria_Visor::Fondo) {
         Cursor_X = x;
         if (en_grafico) {
             for (std::size_t k = 0; k < 4; ++k) Lecturas[k] = l ? std::optional<double>(l->Valor[k]) : std::nullopt;
         }
     }
     if (en_grafico) Texto_Etiqueta = l ? l->Hora : std::string();
-    Etiqueta_X = x - Visor::Desplazamiento_Etiqueta;
+    Etiqueta_X = x - Geometria_Visor::Desplazamiento_Etiqueta;
     Cursor_Visible = true;
 }
 
 void Visor_Historia::Arrastra_Raton(int x) {
     x = Acota_Twips(x);
     Cursor_X = x;
-    Etiqueta_X = x - Visor::Desplazamiento_Etiqueta;
+    Etiqueta_X = x - Geometria_Visor::Desplazamiento_Etiqueta;
 }
 
 }  // namespace talvek

@@ -28,14 +28,14 @@
 
 namespace talvek {
 
-namespace Visor {
+namespace Geometria_Visor {
 inline constexpr int Izquierda = 50;
 inline constexpr int Derecha = 10050;
 inline constexpr int Arriba = 100;
 inline constexpr int Fondo = 5100;
 inline constexpr int Alto = 5000;
-inline constexpr int Paso_X = 10;        // twips per row
-inline constexpr int Largo_Pagina = 1000;  // rows drawn after the page's newest row
+inline constexpr int Paso_X = 10;                    // twips per row
+inline constexpr int Largo_Pagina = 1000;            // rows drawn after the page's newest row
 inline constexpr int Posicion_Inicial_Cursor = 755;  // where a finished page puts the cursor
 inline constexpr int X_Cursor_Pagina = 2500;
 inline constexpr int X_Cursor_Inicial = 1530;
@@ -46,7 +46,7 @@ inline constexpr std::array<int, 4> Rejilla_X{2050, 4050, 6050, 8050};
 // Pen colours, as indices of the standard 16-colour palette.
 inline constexpr std::array<std::int16_t, 4> Color_Pluma{12, 14, 9, 11};
 inline constexpr std::string_view Hora_Inicial = "00:00:00";
-}  // namespace Visor
+}  // namespace Geometria_Visor
 
 // The viewer's own cursor on `datos`, as a small interface so the logic can
 // run on a fake. Same moves as Cursor_Historia.
@@ -81,10 +81,10 @@ class Lienzo_Visor {
 public:
     virtual ~Lienzo_Visor() = default;
     // The chart restart: fill the plot area with palette colour `color_fondo`,
-    // then invert the grid lines (Visor::Rejilla_Y across the plot area,
-    // Visor::Rejilla_X from its top to its bottom).
+    // then invert the grid lines (Geometria_Visor::Rejilla_Y across the plot area,
+    // Geometria_Visor::Rejilla_X from its top to its bottom).
     virtual void Reinicia(std::int16_t color_fondo) = 0;
-    // A straight line of pen `pluma` (0..3, colour Visor::Color_Pluma).
+    // A straight line of pen `pluma` (0..3, colour Geometria_Visor::Color_Pluma).
     virtual void Linea(int pluma, double x1, double y1, double x2, double y2) = 0;
 };
 
@@ -145,14 +145,14 @@ public:
     bool Reloj_Arena = false;    // hourglass pointer
     bool Marco_Visible = true;   // the chart's frame
     bool Cursor_Visible = true;  // the cursor line and the cursor time label
-    int Cursor_X = Visor::X_Cursor_Inicial;
-    int Etiqueta_X = Visor::X_Cursor_Inicial - Visor::Desplazamiento_Etiqueta;
+    int Cursor_X = Geometria_Visor::X_Cursor_Inicial;
+    int Etiqueta_X = Geometria_Visor::X_Cursor_Inicial - Geometria_Visor::Desplazamiento_Etiqueta;
     // The cursor line's palette colour; nullopt: the system's window
     // background colour (until the first click).
     std::optional<std::int16_t> Color_Cursor;
-    std::string Texto_Etiqueta;  // cursor time label Label2
-    std::string Texto_Derecha{Visor::Hora_Inicial};    // Label1(0): the page's newest row
-    std::string Texto_Izquierda{Visor::Hora_Inicial};  // Label1(1): the row before the page's oldest
+    std::string Texto_Etiqueta;                                  // cursor time label Label2
+    std::string Texto_Derecha{Geometria_Visor::Hora_Inicial};    // Label1(0): the page's newest row
+    std::string Texto_Izquierda{Geometria_Visor::Hora_Inicial};  // Label1(1): the row before the page's oldest
     // Readouts Text2(0..3), shown with "0.00"; nullopt: empty.
     std::array<std::optional<double>, 4> Lecturas{};
 
@@ -165,7 +165,7 @@ private:
     Estado_Programa& estado_;
     Lector_Historia& lector_;
     Lienzo_Visor& lienzo_;
-    std::array<std::optional<Lectura_Cursor>, Visor::Largo_Pagina + 1> lecturas_{};
+    std::array<std::optional<Lectura_Cursor>, Geometria_Visor::Largo_Pagina + 1> lecturas_{};
     std::array<Punto_Visor, 4> ultimo_{};  // each pen's last point
     bool dibujando_ = false;
     int n_ = 0;

@@ -3,11 +3,12 @@
 // the box's message and stores nothing; a number is stored within its
 // box's rules; either way no value of the program is NaN or infinite, also
 // after the exercise has run on what was stored.
+#include "../exercises/entradas_malas.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "../exercises/entradas_malas.h"
 #include "ayudas_dialogos.h"
 #include "dialogs/equipos.h"
 #include "dialogs/proceso_datos.h"

@@ -60,7 +60,9 @@ TEST_F(Equipos, ActivationBringsTheScrollBarToTheValue) {
     nivel().Velocidad_Bomba = 45.3;
     nivel().Bomba_Marcha = true;
     // Bar already at 45: the box shows the value as it is.
-    Estado_Escala r = Activa_Bomba(e(), 45);
+    const Activacion_Bomba a = Activa_Bomba(e(), 45);
+    EXPECT_TRUE(a.Marcha);
+    Estado_Escala r = a;
     EXPECT_EQ(r.Posicion, 45);
     EXPECT_EQ(r.Caja, Valor_Caja{45.3});
     EXPECT_EQ(nivel().Velocidad_Bomba, 45.3);
@@ -69,6 +71,8 @@ TEST_F(Equipos, ActivationBringsTheScrollBarToTheValue) {
     EXPECT_EQ(r.Posicion, 45);
     EXPECT_EQ(r.Caja, Valor_Caja{45});
     EXPECT_EQ(nivel().Velocidad_Bomba, 45);
+    nivel().Bomba_Marcha = false;
+    EXPECT_FALSE(Activa_Bomba(e(), 45).Marcha);
     // A value set past the bar's ends puts the bar at the end.
     nivel().Apertura_Bypass = 250;
     r = Activa_Bypass(e(), 3);
@@ -112,9 +116,9 @@ TEST_F(Equipos, NoiseGoesToTheTargetOfTheMoment) {
         std::int16_t objetivo;
         double* destino;  // nullptr: stored nowhere
     };
-    for (const auto& k : {Caso{1, 0, &nivel().Ruido_LT1001}, Caso{2, 1, &nivel().Ruido_LT1001},
-                          Caso{2, 2, &e().Cascada.Ruido_FT1001}, Caso{2, 0, nullptr},
-                          Caso{3, 2, &e().Solidos.Ruido_Tolva}, Caso{4, 1, nullptr}, Caso{5, 1, nullptr}}) {
+    for (const auto& k :
+         {Caso{1, 0, &nivel().Ruido_LT1001}, Caso{2, 1, &nivel().Ruido_LT1001}, Caso{2, 2, &e().Cascada.Ruido_FT1001},
+          Caso{2, 0, nullptr}, Caso{3, 2, &e().Solidos.Ruido_Tolva}, Caso{4, 1, nullptr}, Caso{5, 1, nullptr}}) {
         p.Abre(k.ejercicio);
         e().Objetivo_Ruido = k.objetivo;
         nivel().Ruido_LT1001 = 1;
@@ -189,11 +193,11 @@ TEST_F(Reactor, EachRowIsBroughtToItsLimitsAndStored) {
         const char* texto;
         std::optional<double> caja_nueva;  // the limit the box then shows
     };
-    for (const auto& k : {Caso{0, "100", 150},   Caso{0, "200.9", {}}, Caso{0, "6000", 5000}, Caso{1, "-1", 0},
-                          Caso{1, "25", 20},     Caso{1, "0.5", {}},   Caso{2, "0.5", 0.2},   Caso{2, "-3", 0.2},
-                          Caso{2, "25", 20},     Caso{2, "1", {}},     Caso{3, "150", 200},   Caso{3, "301", 300},
-                          Caso{4, "0", 1},       Caso{4, "41", 40},    Caso{5, "100", 700},   Caso{5, "3000", 2500},
-                          Caso{6, "800", 900},   Caso{6, "1e300", 3500}, Caso{6, "2000.5", {}}}) {
+    for (const auto& k :
+         {Caso{0, "100", 150}, Caso{0, "200.9", {}}, Caso{0, "6000", 5000}, Caso{1, "-1", 0}, Caso{1, "25", 20},
+          Caso{1, "0.5", {}}, Caso{2, "0.5", 0.2}, Caso{2, "-3", 0.2}, Caso{2, "25", 20}, Caso{2, "1", {}},
+          Caso{3, "150", 200}, Caso{3, "301", 300}, Caso{4, "0", 1}, Caso{4, "41", 40}, Caso{5, "100", 700},
+          Caso{5, "3000", 2500}, Caso{6, "800", 900}, Caso{6, "1e300", 3500}, Caso{6, "2000.5", {}}}) {
         SetUp();
         textos[static_cast<std::size_t>(k.caja)] = k.texto;
         const Resultado_Proceso5 res = Guarda_Valores_Proceso5(e(), textos, '.');
@@ -215,9 +219,9 @@ TEST_F(Reactor, StoredCounts) {
         const char* texto;
         std::int16_t cuenta;
     };
-    for (const auto& k : {Caso{0, "100", 750}, Caso{0, "200.9", 1000}, Caso{0, "5000", 25000}, Caso{1, "0", 1},
-                          Caso{1, "0.3", 2}, Caso{1, "25", 101}, Caso{2, "0.5", 1}, Caso{2, "25", 100},
-                          Caso{2, "1.5", 8}}) {
+    for (const auto& k :
+         {Caso{0, "100", 750}, Caso{0, "200.9", 1000}, Caso{0, "5000", 25000}, Caso{1, "0", 1}, Caso{1, "0.3", 2},
+          Caso{1, "25", 101}, Caso{2, "0.5", 1}, Caso{2, "25", 100}, Caso{2, "1.5", 8}}) {
         SetUp();
         textos[static_cast<std::size_t>(k.caja)] = k.texto;
         EXPECT_TRUE(Guarda_Valores_Proceso5(e(), textos, '.').Mensaje.empty());

@@ -42,11 +42,10 @@ protected:
 TEST_F(Proceso, OpensOnTheEntryTabWithTheLevelExercisesValues) {
     Abre(1);
     EXPECT_EQ(datos.Pestana, Pestana_Entrada);
-    const std::vector<std::pair<int, double>> esperado{{0, 0.5},  {1, 1},  {2, 90},  {3, 10},  {4, 50},  {5, 40},
-                                                       {6, 7},    {7, 100}, {8, 0},  {9, 100}, {10, 2}, {11, 100},
-                                                       {12, 0},   {13, 0}, {16, 0}, {17, 0},
-                                                       {19, 0},   {15, 6},  // inflow line: 1 and 30 samples
-                                                       {18, 2},   {14, 2}};  // valve line: 11 and 10 samples
+    const std::vector<std::pair<int, double>> esperado{
+        {0, 0.5}, {1, 1},    {2, 90}, {3, 10}, {4, 50}, {5, 40}, {6, 7},  {7, 100}, {8, 0}, {9, 100},
+        {10, 2},  {11, 100}, {12, 0}, {13, 0}, {16, 0}, {17, 0}, {19, 0}, {15, 6},  // inflow line: 1 and 30 samples
+        {18, 2},  {14, 2}};                                                         // valve line: 11 and 10 samples
     for (const auto& [caja, v] : esperado) {
         ASSERT_TRUE(datos.Caja[static_cast<std::size_t>(caja)]) << caja;
         EXPECT_EQ(Caja(caja), v) << caja;
@@ -112,12 +111,14 @@ TEST_F(Proceso, LargestValveFlowOnEnteringTheOutletTab) {
     struct Caso {
         const char *p1, *p2, *cv;
     };
-    for (const auto& k : {Caso{"7", "7", "50"}, Caso{"2", "7", "50"}, Caso{"7", "0", "50"}, Caso{"0", "-2", "50"},
-                          Caso{"x", "2", "50"}, Caso{"7", "", "50"}, Caso{"7", "2", "cv"}, Caso{"1e300", "1e-300", "1e300"}}) {
+    for (const auto& k :
+         {Caso{"7", "7", "50"}, Caso{"2", "7", "50"}, Caso{"7", "0", "50"}, Caso{"0", "-2", "50"}, Caso{"x", "2", "50"},
+          Caso{"7", "", "50"}, Caso{"7", "2", "cv"}, Caso{"1e300", "1e-300", "1e300"}}) {
         textos[6] = k.p1;
         textos[10] = k.p2;
         textos[4] = k.cv;
-        EXPECT_EQ(Cambia_Pestana_Proceso(Pestana_Salida, textos, '.'), Valor_Caja{0}) << k.p1 << " " << k.p2 << " " << k.cv;
+        EXPECT_EQ(Cambia_Pestana_Proceso(Pestana_Salida, textos, '.'), Valor_Caja{0})
+            << k.p1 << " " << k.p2 << " " << k.cv;
     }
     textos = {};
     textos[4] = "50";
@@ -132,16 +133,16 @@ TEST_F(Proceso, DelaySecondsBecomeSampleCountsHalvesToEven) {
     struct Caso {
         int caja;
         const char* segundos;
-        std::int16_t Retardo::* cuenta;
+        std::int16_t Retardo::*cuenta;
         std::int16_t guardada;
         double mostrada;  // on opening again
     };
     const auto M = &Retardo::Muestras_Retardo;
     const auto L = &Retardo::Muestras_Lag;
-    for (const auto& k : {Caso{19, "0", M, 1, 0}, Caso{19, "2", M, 11, 2}, Caso{15, "6", L, 30, 6},
-                          Caso{19, "0.5", M, 4, 0.6}, Caso{15, "0.5", L, 2, 0.4}, Caso{19, "0.3", M, 2, 0.2},
-                          Caso{19, "100", M, 501, 100}, Caso{19, "6553.2", M, 32767, 6553.2},
-                          Caso{15, "6553.4", L, 32767, 6553.4}}) {
+    for (const auto& k :
+         {Caso{19, "0", M, 1, 0}, Caso{19, "2", M, 11, 2}, Caso{15, "6", L, 30, 6}, Caso{19, "0.5", M, 4, 0.6},
+          Caso{15, "0.5", L, 2, 0.4}, Caso{19, "0.3", M, 2, 0.2}, Caso{19, "100", M, 501, 100},
+          Caso{19, "6553.2", M, 32767, 6553.2}, Caso{15, "6553.4", L, 32767, 6553.4}}) {
         Abre(1);
         EXPECT_EQ(Entra(k.caja, k.segundos), "") << k.segundos;
         EXPECT_EQ(nivel().Retardo_Entrada.*k.cuenta, k.guardada) << k.segundos;
@@ -188,8 +189,8 @@ TEST_F(Proceso, AnyBadBoxBlocksTheWholeStore) {
 }
 
 TEST_F(Proceso, ACountBeyondSixteenBitsIsRefusedLikeANonNumber) {
-    for (const auto& [caja, t] : std::vector<std::pair<int, const char*>>{
-             {19, "6553.4"}, {18, "7000"}, {15, "6553.5"}, {14, "1e30"}}) {
+    for (const auto& [caja, t] :
+         std::vector<std::pair<int, const char*>>{{19, "6553.4"}, {18, "7000"}, {15, "6553.5"}, {14, "1e30"}}) {
         Abre(1);
         textos[0] = "2";  // a good change elsewhere is not stored either
         const prueba::Foto f(e());
@@ -204,8 +205,8 @@ TEST_F(Proceso, ACountBeyondSixteenBitsIsRefusedLikeANonNumber) {
 
 TEST_F(Proceso, StoresInItsOrderWithTheDecimalSeparatorOfTheUser) {
     Abre(1);
-    const std::vector<std::pair<int, const char*>> tecleado{{0, "0,75"}, {1, "2"},   {2, "80"},  {3, "5,5"},
-                                                            {4, "60"},   {5, "30"},  {6, "8"},   {10, "3"},
+    const std::vector<std::pair<int, const char*>> tecleado{{0, "0,75"}, {1, "2"},   {2, "80"}, {3, "5,5"},
+                                                            {4, "60"},   {5, "30"},  {6, "8"},  {10, "3"},
                                                             {11, "120"}, {7, "150"}, {9, "140"}};
     for (auto& t : textos) std::replace(t.begin(), t.end(), '.', ',');
     for (const auto& [caja, t] : tecleado) textos[static_cast<std::size_t>(caja)] = t;
@@ -244,8 +245,8 @@ TEST_F(Proceso, OutsideTheLevelExercisesNothingIsStored) {
 // within +-1e6 and tiny ones taken as 0; the tank keeps running without NaN or infinity.
 TEST_F(Proceso, ExtremePlantValuesAreStoredAndTheModelsStayFinite) {
     for (int ejercicio : {1, 2}) {
-        for (const char* t : {"0", "-1", "-0.5", "1e-300", "4.9e-324", "-2e-7", "1e-6", "1e300", "-1e300",
-                              "123456789"}) {
+        for (const char* t :
+             {"0", "-1", "-0.5", "1e-300", "4.9e-324", "-2e-7", "1e-6", "1e300", "-1e300", "123456789"}) {
             for (int caja : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
                 Abre(ejercicio);
                 e().LIC1001.Automatico = true;

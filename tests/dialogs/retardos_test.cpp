@@ -33,8 +33,8 @@ protected:
 
 TEST_F(Retardos, OpensWithTheExercisesCountsInSeconds) {
     EXPECT_TRUE(datos.Filas_Visibles);
-    EXPECT_EQ(datos.Rotulo, (std::array<std::string_view, 4>{"Válvula :", "Válvula-Medida :", "Caudal-Medida :",
-                                                               "Temperatura-Medida :"}));
+    EXPECT_EQ(datos.Rotulo, (std::array<std::string_view, 4>{
+                                "Válvula :", "Válvula-Medida :", "Caudal-Medida :", "Temperatura-Medida :"}));
     EXPECT_EQ(textos, (Textos_Retardos{"2", "8", "10", "10", "2", "18", "9", "18"}));
 }
 

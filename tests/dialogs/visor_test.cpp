@@ -311,7 +311,7 @@ TEST_F(Visor_Pagina, APageIsDrawnRowByRowAndACommandStartsAfresh) {
             reiniciado = true;
             EXPECT_EQ(lienzo.lineas.size(), 4u * 299);
             lector.filas.push_back(Lector_Falso::Fila_De(1501));  // the exercise appends meanwhile
-            v.Iniciar();  // abandons this page
+            v.Iniciar();                                          // abandons this page
             EXPECT_TRUE(lienzo.lineas.empty());
             EXPECT_EQ(v.Texto_Derecha, Hora(1501));
             pasos = 1;
