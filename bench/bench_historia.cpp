@@ -3,7 +3,10 @@
 //   Anotar        one committed row appended (median and 99th percentile per row);
 //   Paseo/N       the viewer's walk on a table of N rows: move to the last row,
 //                 then 1000 times to the previous one, reading every row;
-//   Nueva_Historia  opening with "Yes" on a table of 10^6 rows (one transaction).
+//   Nueva_Historia  opening with "Yes" on a table of 10^6 rows (one transaction);
+//   Pagina_Visor/N  one full page of the history viewer ("Iniciar" and every row
+//                 step, lines to a canvas that draws nothing) on N rows, with the
+//                 longest single row step: the most the scan can be held up.
 // Large tables are built once per run with one prepared insert in one
 // transaction, and removed at the end.
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 
 #include "history/historia.h"
 #include "history/instalacion.h"
+#include "history/visor.h"
 
 namespace {
 
@@ -155,6 +159,40 @@ void Nueva_Historia(benchmark::State& state) {
     }
 }
 BENCHMARK(Nueva_Historia)->Arg(1'000'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+class Lienzo_Vacio final : public Lienzo_Visor {
+public:
+    void Reinicia(std::int16_t) override {}
+    void Linea(int, double x1, double y1, double x2, double y2) override { suma += x1 + y1 + x2 + y2; }
+    double suma = 0;
+};
+
+void Pagina_Visor(benchmark::State& state) {
+    const std::string ruta = Tabla(state.range(0));
+    Mensajes_Banco m;
+    Reloj_Banco reloj;
+    Generador_Uniforme azar;
+    Estado_Programa estado(azar, reloj);
+    estado.Escala_Historia = {100, 100, 100, 100};
+    Cursor_Historia c(ruta, m);
+    Lector_Cursor lector(c);
+    Lienzo_Vacio lienzo;
+    Visor_Historia v(estado, lector, lienzo);
+    double paso_max_ms = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        v.Iniciar();
+        for (bool sigue = true; sigue;) {
+            sigue = v.Paso_Dibujo();
+            const auto t1 = std::chrono::steady_clock::now();
+            paso_max_ms = std::max(paso_max_ms, std::chrono::duration<double, std::milli>(t1 - t0).count());
+            t0 = t1;
+        }
+    }
+    state.counters["paso_max_ms"] = paso_max_ms;
+    benchmark::DoNotOptimize(lienzo.suma);
+}
+BENCHMARK(Pagina_Visor)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,7 +15,9 @@ double Reajuste_Efectivo(double minutos) {
     return (std::isfinite(minutos) && minutos >= 0.02) ? minutos : 0.02;
 }
 
-bool Rango_Valido(double rango) { return std::isfinite(rango) && rango > 0; }
+// A range must give a finite scale 100 / Rango: above 0, and not so close
+// to it that the scale overflows.
+bool Rango_Valido(double rango) { return rango > 0 && std::isfinite(100 / rango) && std::isfinite(rango); }
 
 void Refresca_Barras(const Controlador& c, Pantalla_Controlador& p) {
     if (c.Rango > 0) {

@@ -85,8 +85,9 @@ double Limita_Simetrico(double x);
 //    reset a faceplate accepts;
 //  - Ganancia_Derivada <= 0 switches the derivative off (the filter then
 //    follows the measurement, as with Tiempo_Avance 0);
-//  - Rango <= 0 leaves the controller holding: no field but the display
-//    changes, because there is no scale from units to percent.
+//  - Rango <= 0, or so small that 100 / Rango overflows, leaves the
+//    controller holding: no field but the display changes, because there
+//    is no scale from units to percent.
 void Pid_Posicional(Controlador& c, Pantalla_Controlador& p);
 
 // Pid_Posicional without the derivative share in the reset input.

@@ -184,8 +184,7 @@ void Ejercicio_Intercambiador::Entra_Temperatura_Entrada(double v) {
     estado_.Intercambiador.TT1002 = v;
 }
 
-void Ejercicio_Intercambiador::Copia_Retardos() {
-    Planta_Intercambiador& p = estado_.Intercambiador;
+void Copia_Retardos(Planta_Intercambiador& p) {
     p.Linea_TV2001.Muestras_Retardo = p.Linea_FV1001.Muestras_Retardo;
     p.Linea_TV2001.Muestras_Lag = p.Linea_FV1001.Muestras_Lag;
     p.Linea_Vapor_2.Muestras_Retardo = p.Linea_Vapor_1.Muestras_Retardo;

@@ -35,6 +35,12 @@ struct Display_Intercambiador {
     std::string Hora;                       // "hh:mm:ss"
 };
 
+// What storing the delays dialog does once it has written the counts of the
+// FV-1001 valve line, steam line 1, the flow line and the temperature line:
+// the TV-2001 valve line and steam line 2 take the counts of their twins,
+// and the flow line restarts in steady state at its own present input.
+void Copia_Retardos(Planta_Intercambiador& p);
+
 class Ejercicio_Intercambiador final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
@@ -68,12 +74,8 @@ public:
     // Inlet temperature: cut to 0..100.
     void Entra_Temperatura_Entrada(double v);
 
-    // What storing the delays dialog does once it has written the counts
-    // of the FV-1001 valve line, steam line 1, the flow line and the
-    // temperature line: the TV-2001 valve line and steam line 2 take the
-    // counts of their twins, and the flow line restarts in steady state at
-    // its own present input.
-    void Copia_Retardos();
+    // Copia_Retardos on this exercise's plant.
+    void Copia_Retardos() { talvek::Copia_Retardos(estado_.Intercambiador); }
 
     const Display_Intercambiador& Pantalla() const { return display_; }
 
