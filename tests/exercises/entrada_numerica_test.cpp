@@ -15,7 +15,8 @@ TEST(Lee_Numero, ReadsWhatAPersonClearlyMeant) {
     };
     for (const auto& k : {Caso{"5", '.', 5}, Caso{" 42.5\t", '.', 42.5}, Caso{"+7", '.', 7}, Caso{"-3.25", '.', -3.25},
                           Caso{".5", '.', 0.5}, Caso{"5.", '.', 5}, Caso{"1e3", '.', 1000}, Caso{"2.5E-1", '.', 0.25},
-                          Caso{"1,5", ',', 1.5}, Caso{"-,25", ',', -0.25}, Caso{"007", '.', 7}}) {
+                          Caso{"1,5", ',', 1.5}, Caso{"-,25", ',', -0.25}, Caso{"007", '.', 7},
+                          Caso{"\xe2\x88\x92" "5", '.', -5}}) {  // the typographic minus sign
         const auto v = Lee_Numero(k.texto, k.separador);
         ASSERT_TRUE(v) << k.texto;
         EXPECT_EQ(*v, k.valor) << k.texto;
@@ -49,9 +50,6 @@ TEST(Lee_Numero, RefusesEverythingElse) {
                           Caso{"1e999", '.'},
                           Caso{"-1e999", '.'},
                           Caso{"1e-999", '.'},
-                          Caso{"\xe2\x88\x92"
-                               "5",
-                               '.'},
                           Caso{"\xef\xbc\x95", '.'},
                           Caso{"5\xe2\x80\x8b", '.'},
                           Caso{"5;6", '.'},
