@@ -13,13 +13,9 @@
 #include <string_view>
 
 #include "core/elementos.h"
+#include "exercises/entrada_numerica.h"
 
 namespace talvek {
-
-// The refusal of the process data, delays and reactor dialogs. The pump,
-// bypass, noise, transport-time and lead-lag dialogs use
-// Mensaje_No_Numerico ("Error, el valor debe ser numérico").
-inline constexpr std::string_view Mensaje_Debe_Ser_Numerico = "Error, debe ser numérico";
 
 // How a box shows its number: the general text (the shortest text that
 // gives the number back, at most 15 significant digits) or "0.00".

@@ -11,7 +11,11 @@
 
 namespace talvek {
 
+// The two messages for a box that holds no number: the second in the
+// faceplates' set-point, output and tuning boxes and the process data,
+// delays and reactor dialogs; the first everywhere else.
 inline constexpr std::string_view Mensaje_No_Numerico = "Error, el valor debe ser numérico";
+inline constexpr std::string_view Mensaje_Debe_Ser_Numerico = "Error, debe ser numérico";
 
 // The number written in `texto` with `separador` as the decimal separator,
 // or nullopt if it holds none (see Lee_Numero in ui/texto_numero.h, the one

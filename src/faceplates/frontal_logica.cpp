@@ -244,7 +244,7 @@ void Frontal::Pulsa_Set(int set) {
 void Frontal::Enter(int caja) {
     if (caja < 0 || caja >= Num_Cajas) return;
     if (!Numero(Caja_Consigna) || !Numero(Caja_Salida)) {
-        mensajes_.Aviso(Error_Numerico);
+        mensajes_.Aviso(Mensaje_Debe_Ser_Numerico);
         return;
     }
     switch (caja) {
@@ -282,7 +282,7 @@ void Frontal::Update_Bandas() {
             Texto[Caja_Precarga] = Texto_General(c_.Precarga, formato_);
         }
     } else {
-        mensajes_.Aviso(Error_Numerico);
+        mensajes_.Aviso(Mensaje_Debe_Ser_Numerico);
     }
     c_.Accion = Opcion_Directa;
     if (r.Precarga_Aparte && precarga) c_.Precarga = Limita_Porcentaje(*precarga);
@@ -293,7 +293,7 @@ void Frontal::Enter_Muestreo(int caja) {
     const auto ciclo = Lee_Numero(Texto_Muestreo[0], formato_);
     const auto on = Lee_Numero(Texto_Muestreo[1], formato_);
     if (!ciclo || !on) {
-        mensajes_.Aviso(Error_Valor_Numerico);
+        mensajes_.Aviso(Mensaje_No_Numerico);
         return;
     }
     c_.Tiempo_Ciclo = *ciclo;

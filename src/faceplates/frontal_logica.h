@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/controlador.h"
+#include "exercises/entrada_numerica.h"
 #include "exercises/plataforma.h"
 #include "ui/texto_numero.h"
 
@@ -71,8 +72,6 @@ enum Caja : int {
 };
 inline constexpr int Num_Cajas = 7;
 
-inline constexpr std::string_view Error_Numerico = "Error, debe ser numérico";
-inline constexpr std::string_view Error_Valor_Numerico = "Error, el valor debe ser numérico";
 
 // The tuning presets "Set 1" (oscillatory) and "Set 2" (satisfactory) on a
 // record. Returns false when this window has no preset for this exercise

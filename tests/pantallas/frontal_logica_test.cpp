@@ -184,7 +184,7 @@ TEST(Frontal, Cualquier_Enter_Exige_Consigna_Y_Salida_Numericas) {
         x.Escribe(Caja_Salida, "x");
         x.Escribe(Caja_Banda, "100");
         x.F().Enter(caja);
-        ASSERT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Error_Numerico)}) << caja;
+        ASSERT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_Debe_Ser_Numerico)}) << caja;
         EXPECT_EQ(x.c.Banda_Proporcional, 400);
         EXPECT_EQ(x.F().Texto[Caja_Salida], "x");  // the typed text stays
     }
@@ -240,7 +240,7 @@ TEST(Frontal, Update_Bandas_Sin_Numero_No_Guarda_Nada_Salvo_Accion_Y_Precarga_Ap
         x.F().Opcion_Directa = true;
         x.F().Enter(Caja_Banda);
         const std::string nombre(Rasgos(t).Ventana);
-        EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Error_Numerico)}) << nombre;
+        EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_Debe_Ser_Numerico)}) << nombre;
         EXPECT_EQ(x.c.Banda_Proporcional, 400) << nombre;
         EXPECT_EQ(x.c.Tiempo_Reajuste, 60) << nombre;
         EXPECT_TRUE(x.c.Accion) << nombre;
@@ -318,7 +318,7 @@ TEST(Frontal, Presets_Y_Muestreo_De_WIC) {
     x.F().Texto_Muestreo = {"abc", "30"};
     x.F().Enter_Muestreo(1);  // the other box holds no number
     EXPECT_EQ(x.c.Tiempo_On, 60);
-    EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Error_Valor_Numerico)});
+    EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_No_Numerico)});
 }
 
 TEST(Frontal, Configuraciones_Por_Ejercicio) {
