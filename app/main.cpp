@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     Historia_Almacen historia(almacen, termina);
     Visor_Historia_Sink visor;
     Acceso_Almacen acceso(ruta, mensajes, termina);
-    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso});
+    Dialogos_Sink dialogos;
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos});
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
     inicio.show();

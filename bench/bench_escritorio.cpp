@@ -1,6 +1,6 @@
 // One scan of exercise 1 in the desktop program, on the offscreen platform:
 // the scan with the strip chart, the real-time graph (shown), the history
-// sink, the diagram and top panel refresh once a second and the LIC-1001
+// store appending a committed row every second, the diagram and top panel refresh once a second and the LIC-1001
 // faceplate (shown) refreshed every scan, each followed by the repaint the
 // event loop does. Reports the median and the 99th percentile of single
 // scans, and the mean of the once-a-second scans.
@@ -10,12 +10,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "exercises/level/screen.h"
 #include "shell/escritorio.h"
 #include "trend/ventana_grafico.h"
-#include "ui/mensajes_qt.h"
+#include "dialogs/acceso.h"
+#include "history/historia.h"
+#include "history/instalacion.h"
+#include "ui/almacen.h"
 
 namespace talvek {
 namespace {
@@ -25,28 +30,34 @@ public:
     Fecha_Hora Ahora() override { return {2026, 1, 1, 10, 0, 0}; }
 };
 
-// Keeps the last row in memory, as cheap as a sink can be.
-class Historia_En_Memoria final : public Historia_Sink {
+// Answers every question No: the history keeps its rows.
+class Mensajes_No final : public Mensajes {
 public:
-    void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
-        if (contador >= periodo) {
-            ultima = v;
-            contador = 0;
-        }
-        ++contador;
-    }
-    std::array<double, 4> ultima{};
+    void Aviso(std::string_view) override {}
+    bool Pregunta_Si_No(std::string_view) override { return false; }
+    bool Pregunta_Aceptar_Cancelar(std::string_view) override { return false; }
 };
 
 void BM_Ciclo_Escritorio_Nivel(benchmark::State& st) {
     Generador_Uniforme azar;
     Reloj_Quieto reloj;
     auto estado = std::make_unique<Estado_Programa>(azar, reloj);
-    Mensajes_Qt mensajes;
-    Historia_En_Memoria historia;
+    Mensajes_No mensajes;
+    // The real store, on a history file in a temporary directory.
+    char plantilla[] = "/tmp/talvek-bench-XXXXXX";
+    if (!mkdtemp(plantilla)) {
+        st.SkipWithError("no temporary directory");
+        return;
+    }
+    const std::string dir = plantilla;
+    const std::string ruta = dir + "/historia.mdb";
+    Crea_Tablas(ruta, Cifra_Clave("clave"), Cifra_Clave("Clave"), mensajes);
+    Historia almacen(ruta, mensajes, reloj);
+    Historia_Almacen historia(almacen, [] {});
     Visor_Historia_Sink visor;
     Acceso_Sink acceso;
-    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso});
+    Dialogos_Sink dialogos;
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos});
     auto* p = new Pantalla_Nivel(escritorio);
     p->Abre();
     p->Temporizador().stop();
@@ -79,8 +90,9 @@ void BM_Ciclo_Escritorio_Nivel(benchmark::State& st) {
     double suma = 0;
     for (double d : segundos) suma += d;
     st.counters["second_scan_mean_us"] = segundos.empty() ? 0 : suma / static_cast<double>(segundos.size()) / 1000;
-    benchmark::DoNotOptimize(historia.ultima);
     delete p;
+    almacen.Cerrar_Historia();
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Ciclo_Escritorio_Nivel)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 #include "exercises/estado.h"
 #include "faceplates/gestor_frontales.h"
 #include "ui/acceso_sink.h"
+#include "ui/dialogos_sink.h"
 #include "ui/historia_sink.h"
 
 namespace talvek {
@@ -31,6 +32,7 @@ struct Servicios {
     Historia_Sink& Historia;
     Visor_Historia_Sink& Visor;
     Acceso_Sink& Acceso;
+    Dialogos_Sink& Dialogos;
 };
 
 class Escritorio {
@@ -45,6 +47,7 @@ public:
     Historia_Sink& Historia() { return servicios_.Historia; }
     Visor_Historia_Sink& Visor() { return servicios_.Visor; }
     Acceso_Sink& Acceso() { return servicios_.Acceso; }
+    Dialogos_Sink& Dialogos() { return servicios_.Dialogos; }
     Gestor_Frontales& Frontales() { return frontales_; }
 
     // The real-time graph, created (hidden) the first time it is needed.

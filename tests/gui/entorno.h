@@ -33,7 +33,8 @@ struct Entorno {
     Historia_Contada historia;
     Visor_Historia_Sink visor;
     Acceso_Sink acceso;
-    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso}};
+    Dialogos_Sink dialogos;
+    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso, dialogos}};
     Estado_Programa& estado = prog.estado;
 };
 

@@ -1,0 +1,23 @@
+// The windows an exercise screen opens besides its faceplates: the
+// equipment and parameter dialogs. The desktop program plugs the dialog
+// windows in; the defaults open nothing (tests of a screen alone).
+#pragma once
+
+#include <string_view>
+
+namespace talvek {
+
+class Dialogos_Sink {
+public:
+    virtual ~Dialogos_Sink() = default;
+    // Pump f_Bomba and bypass f_bypass (exercises 1 and 2).
+    virtual void Bomba() {}
+    virtual void Bypass() {}
+    // The noise dialog `Ruido`, with the label and value the opening
+    // exercise gives it; Objetivo_Ruido is already set.
+    virtual void Ruido(std::string_view /*etiqueta*/, double /*valor*/) {}
+    // The lead-lag dialog F_Llag (exercise 4).
+    virtual void Llag() {}
+};
+
+}  // namespace talvek
