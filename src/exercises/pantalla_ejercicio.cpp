@@ -110,7 +110,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     menu_ayuda_ = ayuda->addAction(QStringLiteral("&Ayuda"));
     connect(menu_salir_, &QAction::triggered, this, [this] { Salir(false); });
     connect(menu_proceso_, &QAction::triggered, this,
-            [this] { Parametros_Proceso(escritorio_.Estado(), escritorio_.Acceso()); });
+            [this] { Abre_Parametros(); });
     connect(menu_acerca_, &QAction::triggered, this, [this] { escritorio_.Muestra_Caratula(); });
     // The help key's target, reached from the menu as well.
     connect(menu_ayuda_, &QAction::triggered, this, [this] { escritorio_.Abre_Ayuda(); });
@@ -138,7 +138,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     proceso_->setGeometry(R(518, 6, 32, 24));
     proceso_->setToolTip(QStringLiteral("Parámetros de Proceso"));
     connect(proceso_, &QPushButton::clicked, this,
-            [this] { Parametros_Proceso(escritorio_.Estado(), escritorio_.Acceso()); });
+            [this] { Abre_Parametros(); });
     // The process dialogs and the access dialog arrive later: until the
     // access service can show them, the commands stay disabled.
     proceso_->setEnabled(escritorio_.Acceso().Disponible());
@@ -310,5 +310,7 @@ void Pantalla_Ejercicio::Ver_Historia() {
     for (std::size_t i = 0; i < 4; ++i) nombres[i] = std::string(n[i]);
     escritorio_.Visor().Ver_Historia(nombres, Escalas_Historia());
 }
+
+void Pantalla_Ejercicio::Abre_Parametros() { Parametros_Proceso(escritorio_.Estado(), escritorio_.Acceso()); }
 
 }  // namespace talvek

@@ -78,6 +78,10 @@ protected:
     virtual std::array<double, 4> Escalas_Historia() const = 0;
     // The pointer moved over the surface outside the diagram.
     virtual void Fuera_Del_Diagrama() {}
+    // The process-parameter button and menu: by default the gate, then the
+    // access service's process dialog. A screen with a dialog of its own
+    // calls Parametros_Proceso with it.
+    virtual void Abre_Parametros();
 
     // For the exercise screens.
     void Coloca_Diagrama(QWidget* diagrama);

@@ -12,9 +12,11 @@ bool Confirma_Salida(Estado_Programa& estado, Mensajes& mensajes, Historia_Sink&
     return true;
 }
 
-void Parametros_Proceso(Estado_Programa& estado, Acceso_Sink& acceso) {
+void Parametros_Proceso(Estado_Programa& estado, Acceso_Sink& acceso, const std::function<void()>& muestra) {
     if (!estado.Acceso_Concedido) acceso.Pide_Acceso(estado);
-    if (estado.Acceso_Concedido) acceso.Muestra_Parametros(estado);
+    if (!estado.Acceso_Concedido) return;
+    if (muestra) muestra();
+    else acceso.Muestra_Parametros(estado);
 }
 
 }  // namespace talvek

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "exercises/estado.h"
@@ -40,7 +41,8 @@ bool Confirma_Salida(Estado_Programa& estado, Mensajes& mensajes, Historia_Sink&
                      bool por_boton);
 
 // The "Parámetros de Proceso" button and the menu "&Proceso": the access
-// dialog when access is not granted, then the exercise's dialog if it is.
-void Parametros_Proceso(Estado_Programa& estado, Acceso_Sink& acceso);
+// dialog when access is not granted, then the exercise's dialog `muestra`
+// if it is. Without `muestra`, the access service's process dialog.
+void Parametros_Proceso(Estado_Programa& estado, Acceso_Sink& acceso, const std::function<void()>& muestra = nullptr);
 
 }  // namespace talvek
