@@ -167,17 +167,26 @@ void Ventana_Ruido::Guarda_Valor() {
 Dialogos_Qt::~Dialogos_Qt() = default;
 
 void Dialogos_Qt::Bomba() {
-    if (!bomba_) bomba_ = std::make_unique<Ventana_Escala>(estado_, mensajes_, Ventana_Escala::Equipo::Bomba);
+    if (!bomba_) {
+        bomba_ = std::make_unique<Ventana_Escala>(estado_, mensajes_, Ventana_Escala::Equipo::Bomba);
+        Centra(bomba_.get());
+    }
     Presenta(bomba_.get());
 }
 
 void Dialogos_Qt::Bypass() {
-    if (!bypass_) bypass_ = std::make_unique<Ventana_Escala>(estado_, mensajes_, Ventana_Escala::Equipo::Bypass);
+    if (!bypass_) {
+        bypass_ = std::make_unique<Ventana_Escala>(estado_, mensajes_, Ventana_Escala::Equipo::Bypass);
+        Centra(bypass_.get());
+    }
     Presenta(bypass_.get());
 }
 
 void Dialogos_Qt::Ruido(std::string_view etiqueta, double valor) {
-    if (!ruido_) ruido_ = std::make_unique<Ventana_Ruido>(estado_, mensajes_);
+    if (!ruido_) {
+        ruido_ = std::make_unique<Ventana_Ruido>(estado_, mensajes_);
+        Centra(ruido_.get());
+    }
     ruido_->Abre(etiqueta, valor);
     Presenta(ruido_.get());
 }
