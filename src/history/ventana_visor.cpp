@@ -70,12 +70,15 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const 
         l->setGeometry(s.Rect(x, y, ancho, 255));
         l->setAlignment(a | Qt::AlignVCenter);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont f = l->font();
+        f.setPointSizeF(8);
+        l->setFont(f);
         return l;
     };
     etiqueta_ = etiqueta(0, 5190, 825, Qt::AlignHCenter);
     etiqueta_->setStyleSheet(QStringLiteral("QLabel { background: #ffff00; color: black; border: 1px solid black; }"));
-    derecha_ = etiqueta(9360, 5490, 750, Qt::AlignRight);
-    izquierda_ = etiqueta(30, 5490, 750, Qt::AlignLeft);
+    derecha_ = etiqueta(9285, 5490, 825, Qt::AlignRight);
+    izquierda_ = etiqueta(30, 5490, 825, Qt::AlignLeft);
     derecha_->setText(Q(G::Hora_Inicial));
     izquierda_->setText(Q(G::Hora_Inicial));
     etiqueta(2500, 5490, 5140, Qt::AlignHCenter)->setText(QStringLiteral("Haga click sobre el gráfico para cursor"));
@@ -237,7 +240,11 @@ void Ventana_Visor::mouseMoveEvent(QMouseEvent* e) {
 
 void Ventana_Visor::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint t = Twips(e->position().toPoint());
-    visor_->Suelta_Raton(t.x(), t.y());
+    Suelta(t.x(), t.y());
+}
+
+void Ventana_Visor::Suelta(int x, int y) {
+    visor_->Suelta_Raton(x, y);
     Muestra();
 }
 

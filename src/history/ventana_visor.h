@@ -61,6 +61,8 @@ public:
     QPushButton* Boton_Fondo() const { return fondo_; }
     QPushButton* Boton_Salir() const { return salir_; }
     bool Marco_Visible() const { return visor_->Marco_Visible; }
+    // A mouse button released at (x, y) twips of the client area.
+    void Suelta(int x, int y);
     // Window pixels -> twips of the client area.
     QPoint Twips(QPoint px) const;
     QPoint Pixeles(QPoint twips) const;
