@@ -9,8 +9,11 @@
 
 #include <xcb/xcb.h>
 
+#include "dialogs/ventana_acceso.h"
+#include "dialogs/ventanas_equipos.h"
 #include "exercises/estado.h"
 #include "history/historia.h"
+#include "history/ventana_visor.h"
 #include "shell/escritorio.h"
 #include "shell/inicio.h"
 #include "ui/almacen.h"
@@ -60,13 +63,13 @@ int main(int argc, char** argv) {
     const auto termina = [] { QCoreApplication::exit(1); };
     Historia almacen(ruta, mensajes, reloj);
     Historia_Almacen historia(almacen, termina);
-    Visor_Historia_Sink visor;
-    Acceso_Almacen acceso(ruta, mensajes, termina);
-    Dialogos_Sink dialogos;
+    Visor_Qt visor(*estado, mensajes, ruta, termina);
+    Acceso_Qt acceso(ruta, mensajes, termina, almacen);
+    Dialogos_Qt dialogos(*estado, mensajes);
     Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos});
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
     inicio.show();
     const int estado_salida = QApplication::exec();
-    return (historia.Fallo() || acceso.Fallo()) ? 1 : estado_salida;
+    return (historia.Fallo() || acceso.Fallo() || visor.Fallo()) ? 1 : estado_salida;
 }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/pantalla_qt.h"
 
@@ -48,6 +50,23 @@ void Lienzo_Grafico::Registra(const std::array<std::int16_t, 4>& v, bool redib, 
     Superficie_Pixeles s = Vista();
     registro_.Registra(s, v, false, 0, 0, fondo);
     update();
+}
+
+void Lienzo_Grafico::Linea(double x1, double y1, double x2, double y2, std::uint32_t color) {
+    if (!registro_.Iniciado()) return;
+    const Escala_Twips e = Escala_Twips::De(this);
+    const Rect_Pixeles& a = registro_.Pixeles().Area;
+    // Twips to pixels, held inside the area first so no cast can overflow.
+    auto px = [](double t, int escala, int desde, int hasta) {
+        const double p = std::floor(t / escala);
+        return static_cast<int>(std::clamp(p, static_cast<double>(desde), static_cast<double>(hasta)));
+    };
+    const int xa = px(x1, e.X, a.X, a.X + a.Ancho - 1), ya = px(y1, e.Y, a.Y, a.Y + a.Alto - 1);
+    const int xb = px(x2, e.X, a.X, a.X + a.Ancho - 1), yb = px(y2, e.Y, a.Y, a.Y + a.Alto - 1);
+    Superficie_Pixeles s = Vista();
+    Traza_Linea(s, a, xa, ya, xb, yb, color);
+    update(QRect(QPoint(std::min(xa, xb), std::min(ya, yb)), QPoint(std::max(xa, xb), std::max(ya, yb)))
+               .translated(-x(), -y()));
 }
 
 std::uint32_t Lienzo_Grafico::Pixel(int px, int py) const {

@@ -22,6 +22,10 @@ public:
     // The chart routine: redib clears; otherwise one sample.
     void Registra(const std::array<std::int16_t, 4>& v, bool redib, std::uint32_t fondo);
 
+    // A straight line in twips of the surface (the history viewer's pens),
+    // kept inside the chart's area. Repaints only the pixels it touched.
+    void Linea(double x1, double y1, double x2, double y2, std::uint32_t color);
+
     const QImage& Imagen() const { return imagen_; }
     const Registro_Grafico& Registro() const { return registro_; }
     // A pixel by its surface coordinates.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace talvek {
@@ -49,6 +50,31 @@ void Invierte_Pixeles(Superficie_Pixeles& s, const Rect_Pixeles& r) {
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* fila = s.Pixeles + y * s.Paso;
         for (int x = x0; x < x1; ++x) fila[x] ^= 0x00FFFFFFu;
+    }
+}
+
+void Traza_Linea(Superficie_Pixeles& s, const Rect_Pixeles& area, int x0, int y0, int x1, int y1,
+                 std::uint32_t color) {
+    const Rect_Pixeles r = Interseccion(area, {s.Origen_X, s.Origen_Y, s.Ancho, s.Alto});
+    if (!s.Pixeles || r.Ancho <= 0 || r.Alto <= 0) return;
+    // Bresenham, on 64-bit sums so that no end point can overflow them.
+    const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
+    const std::int64_t dy = -std::abs(static_cast<std::int64_t>(y1) - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    std::int64_t err = dx + dy;
+    for (;;) {
+        if (x0 >= r.X && x0 < r.X + r.Ancho && y0 >= r.Y && y0 < r.Y + r.Alto)
+            s.Pixeles[(y0 - s.Origen_Y) * s.Paso + (x0 - s.Origen_X)] = color;
+        if (x0 == x1 && y0 == y1) break;
+        const std::int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 

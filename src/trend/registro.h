@@ -114,6 +114,10 @@ private:
 // Raster operations on a surface, in surface pixel coordinates.
 void Rellena_Pixeles(Superficie_Pixeles& s, const Rect_Pixeles& r, std::uint32_t color);
 void Invierte_Pixeles(Superficie_Pixeles& s, const Rect_Pixeles& r);
+// A straight one-pixel line from (x0, y0) to (x1, y1), both ends included,
+// keeping to the pixels inside `area`.
+void Traza_Linea(Superficie_Pixeles& s, const Rect_Pixeles& area, int x0, int y0, int x1, int y1,
+                 std::uint32_t color);
 // Copies the w x h rectangle at (ox, oy) to (dx, dy); the two may overlap.
 void Copia_Pixeles(Superficie_Pixeles& s, int ox, int oy, int dx, int dy, int w, int h);
 std::uint32_t Lee_Pixel(const Superficie_Pixeles& s, int x, int y);

@@ -2,7 +2,9 @@
 # End to end, as a person would: start the real program on a private
 # virtual display, open exercise 1 from the main menu, click the LIC-1001
 # bubble, switch to automatic, type a set point of 80, and check in
-# screenshots that the strip chart moves and draws the new set point.
+# screenshots that the strip chart moves and draws the new set point; then
+# open the pump dialog by its hot spot, switch the pump on and see the
+# outlet flow rise.
 # Usage: e2e.sh path/to/talvek
 set -euo pipefail
 # Inherited descriptors (a build lock, a test runner's pipes) must not stay
@@ -101,9 +103,39 @@ for fila in $(seq 470 514); do
 done
 [ $azul -eq 1 ] || falla "the output pen did not rise in automatic"
 
+# The pump P-1001: move the faceplate off the diagram, click the pump's hot
+# spot (diagram 294..358 x 249..304), switch it on and type a speed of 60.
+for w in $(ventanas '^LIC-1001$'); do xdotool windowmove "$w" 900 700; done
+sleep 0.3
+lampara() {  # the pump lamp Shape9 at diagram (364, 268), 14 x 14
+  "$im/import" -window root "$tmp/$1.png"
+  pixel "$tmp/$1.png" $((ex + 6 + 371)) $((ey + 40 + 275))
+}
+antes=$(lampara sin-bomba)
+[ "$antes" != "#14C83C" ] || falla "the pump lamp is lit before the pump runs"
+pulsa $((ex + 6 + 320)) $((ey + 40 + 280))
+espera_ventana '^P-1001$' 1
+bomba=$(ventanas '^P-1001$' | head -1)
+geometria "$bomba"; bx=$X; by=$Y
+pulsa $((bx + 200)) $((by + 50))      # "ON"
+pulsa $((bx + 110)) $((by + 81))      # the speed box
+xdotool key ctrl+a; xdotool type --delay 60 60; xdotool key Return
+sleep 0.3
+xdotool windowmove "$bomba" 0 0
+sleep 3
+# The outlet flow FT-1002 is above 0.1 m3/h: the pump lamp is lit, and the
+# flow pen (cyan) has left the bottom of the strip chart.
+despues=$(lampara con-bomba)
+[ "$despues" = "#14C83C" ] || falla "the pump lamp did not light after switching the pump on (pixel $despues)"
+cyan=0
+for fila in $(seq 383 512); do
+  [ "$(pixel "$tmp/con-bomba.png" $((ex + 542)) $((ey + fila)))" = "#00FFFF" ] && cyan=1 && break
+done
+[ $cyan -eq 1 ] || falla "the outlet flow pen did not rise with the pump on"
+
 # Leave: move the exercise out of the way and press the main menu's "Salir".
 xdotool windowmove "$ej1" 0 700
-for w in $(ventanas '^LIC-1001$'); do xdotool windowmove "$w" 900 700; done
+for w in $(ventanas '^LIC-1001$') $(ventanas '^P-1001$'); do xdotool windowmove "$w" 900 700; done
 geometria "$menu"
 pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
 for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done

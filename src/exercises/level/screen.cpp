@@ -16,11 +16,15 @@ Pantalla_Nivel::Pantalla_Nivel(Escritorio& escritorio)
 void Pantalla_Nivel::Pulsa_Zona(nivel::Zona z) {
     switch (z) {
         case nivel::Zona::LIC: Muestra_LIC(); break;
-        // The noise (D), pump (C) and bypass (B) dialogs come with the
-        // equipment dialogs; until then these spots open nothing.
-        case nivel::Zona::Barra:
-        case nivel::Zona::Bomba:
-        case nivel::Zona::Bypass: break;
+        case nivel::Zona::Barra: {
+            // The noise dialog for LT-1001, with its amplitude of the moment.
+            Estado_Programa& e = Sistema().Estado();
+            e.Objetivo_Ruido = 1;
+            Sistema().Dialogos().Ruido("LT1001", e.Nivel.Ruido_LT1001);
+            break;
+        }
+        case nivel::Zona::Bomba: Sistema().Dialogos().Bomba(); break;
+        case nivel::Zona::Bypass: Sistema().Dialogos().Bypass(); break;
     }
 }
 
