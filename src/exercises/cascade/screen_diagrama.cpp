@@ -177,7 +177,7 @@ void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(500, Linea_Descarga - 7), QPointF(500, 228));
     Burbuja(p, {432, 95}, 14, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
     Burbuja(p, {500, 214}, 14, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
-    Rotulo(p, QRectF(450, 100, 60, 14), QStringLiteral("FT-1001"), 10);
+    Rotulo(p, QRectF(470, 106, 60, 14), QStringLiteral("FT-1001"), 10);
     Rotulo(p, QRectF(517, 207, 70, 14), QStringLiteral("FT-1002"), 10);
 
     // Level transmitter on the tank head.
