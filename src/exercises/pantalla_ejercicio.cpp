@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,8 +124,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     serif.setPointSize(12);
     serif.setBold(true);
     serif.setItalic(true);
-    rotulo->setFont(serif);
     rotulo->setGeometry(R(10, 4, 420, 28));
+    // A long title takes a smaller size rather than running under the lamp.
+    while (serif.pointSizeF() > 8 && QFontMetrics(serif).horizontalAdvance(titulo) > rotulo->width() - 4)
+        serif.setPointSizeF(serif.pointSizeF() - 0.5);
+    rotulo->setFont(serif);
     rotulo->setStyleSheet(QStringLiteral("color: #12345f;"));
 
     lampara_ = new Lampara(QColor(255, 220, 0), Lampara::Forma::Circulo, panel);
@@ -186,16 +190,17 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     // Bottom: strip chart, pens, history controls.
     tira_ = new Lienzo_Grafico(Geometria_Tira, superficie_);
     tira_->setCursor(Qt::PointingHandCursor);
-    const std::array<const char*, 4> estilos{
-        "background: rgb(255,0,0); color: white;", "background: rgb(255,255,0); color: black;",
-        "background: rgb(0,0,255); color: white;", "background: rgb(0,255,255); color: black;"};
+    estilos_plumas_ = {QStringLiteral("background: rgb(255,0,0); color: white;"),
+                       QStringLiteral("background: rgb(255,255,0); color: black;"),
+                       QStringLiteral("background: rgb(0,0,255); color: white;"),
+                       QStringLiteral("background: rgb(0,255,255); color: black;")};
     for (std::size_t i = 0; i < 4; ++i) {
         auto* t = new QLineEdit(superficie_);
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);
         t->setGeometry(R(606, 385 + static_cast<int>(i) * 20, 180, 18));
         t->setStyleSheet(QStringLiteral("QLineEdit { %1 border: 1px solid #404040; font-weight: bold; }")
-                             .arg(QString::fromLatin1(estilos[i])));
+                             .arg(estilos_plumas_[i]));
         plumas_[i] = t;
     }
     auto* tiempo = new QLabel(QStringLiteral("Tiempo Historia"), superficie_);
@@ -218,6 +223,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
 }
 
 Ejercicio& Pantalla_Ejercicio::Modelo() { return *datos_.Modelo; }
+const Ejercicio& Pantalla_Ejercicio::Modelo() const { return *datos_.Modelo; }
 
 void Pantalla_Ejercicio::Coloca_Diagrama(QWidget* diagrama) {
     diagrama->setParent(superficie_);
@@ -237,9 +243,12 @@ void Pantalla_Ejercicio::Abre() {
 
 void Pantalla_Ejercicio::Carga_combos() {
     const auto nombres = Modelo().Nombres_Plumas();
+    // A pen the exercise does not use keeps its box, empty and grey.
     for (std::size_t i = 0; i < 4; ++i) {
         plumas_[i]->setText(Q(nombres[i]));
-        plumas_[i]->setVisible(!nombres[i].empty());
+        plumas_[i]->setStyleSheet(
+            QStringLiteral("QLineEdit { %1 border: 1px solid #404040; font-weight: bold; }")
+                .arg(nombres[i].empty() ? QStringLiteral("background: rgb(192,192,192);") : estilos_plumas_[i]));
     }
     combo_->setCurrentIndex(0);
     escritorio_.Estado().Periodo_Captura = Periodos_Captura[0].Segundos;
@@ -249,6 +258,7 @@ void Pantalla_Ejercicio::Ciclo() {
     Ejecuta_Ciclo(Modelo(), *consumidor_);
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
+    Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
 }
 

@@ -52,6 +52,7 @@ public:
     void Salir(bool por_boton);
 
     Ejercicio& Modelo();
+    const Ejercicio& Modelo() const;
     QWidget* Superficie() const { return superficie_; }
     Lienzo_Grafico* Tira() const { return tira_; }
     QListWidget* Lista_Alarmas() const { return lista_; }
@@ -72,6 +73,8 @@ public:
 protected:
     // Once a second, after the model's alarm check and display refresh.
     virtual void Muestra_Segundo() = 0;
+    // Every tick, after the scan: what a screen shows as the model moves.
+    virtual void Muestra_Ciclo() {}
     // The faceplates that close with the screen.
     virtual std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const = 0;
     // Full scales handed to the history viewer with the pen names.
@@ -111,6 +114,7 @@ private:
     QLabel* reloj_ = nullptr;
     QComboBox* combo_ = nullptr;
     std::array<QLineEdit*, 4> plumas_{};
+    std::array<QString, 4> estilos_plumas_;
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QWidget* logo_ = nullptr;

@@ -1,12 +1,16 @@
 #include "shell/pantallas.h"
 
+#include "exercises/cascade/screen.h"
 #include "exercises/level/screen.h"
+#include "exercises/solids/screen.h"
 
 namespace talvek {
 
 Pantalla_Ejercicio* Crea_Pantalla(int n, Escritorio& escritorio) {
     switch (n) {
         case 1: return new Pantalla_Nivel(escritorio);
+        case 2: return new Pantalla_Cascada(escritorio);
+        case 3: return new Pantalla_Solidos(escritorio);
         default: return nullptr;
     }
 }

@@ -68,8 +68,21 @@ private slots:
         QVERIFY(inicio->Pantalla() && inicio->Pantalla()->isVisible());
     }
 
+    // The cascade and the solids exercises open from the menu, one at a time.
+    void cascada_y_solidos_en_el_menu() {
+        for (int n : {2, 3}) {
+            inicio->Boton_Ejercicio(n)->click();
+            QPointer<Pantalla_Ejercicio> p = inicio->Pantalla();
+            QVERIFY(p && p->isVisible());
+            QCOMPARE(ent->estado.Ejercicio_Activo, std::int16_t(n));
+            p->close();
+            Borra_Pendientes();
+            QVERIFY(!p);
+        }
+    }
+
     void ejercicios_sin_pantalla_no_hacen_nada() {
-        for (int n = 2; n <= 6; ++n) inicio->Boton_Ejercicio(n)->click();
+        for (int n = 4; n <= 6; ++n) inicio->Boton_Ejercicio(n)->click();
         QVERIFY(!inicio->Pantalla());
         QVERIFY(!ent->estado.Ejercicio_Abierto);
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "exercises/dibujo_pid.h"
 #include "exercises/level/screen.h"
 #include "ui/controles.h"
 #include "ui/pantalla_qt.h"
@@ -15,11 +16,7 @@ namespace talvek {
 
 namespace {
 
-const QColor Fondo(250, 251, 253);
-const QColor Linea(40, 44, 52);
-const QColor Liquido(178, 214, 242);
-const QColor Burbuja_LIC(135, 196, 250);
-const QColor Marco(10, 100, 216);
+using namespace pid;
 
 // The tank's outline: a vertical vessel with elliptical heads.
 QPainterPath Contorno_Tanque() {
@@ -31,70 +28,6 @@ QPainterPath Contorno_Tanque() {
     t.cubicTo(150, 92, 30, 92, 30, 110);
     t.closeSubpath();
     return t;
-}
-
-// Instrument bubble with a tag split in two lines.
-void Burbuja(QPainter& p, QPointF c, double r, const QString& arriba, const QString& abajo, const QColor& relleno,
-             bool sala_control) {
-    p.setPen(QPen(Linea, 1.4));
-    p.setBrush(relleno);
-    p.drawEllipse(c, r, r);
-    if (sala_control) p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(r > 16 ? 12 : 8);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Linea);
-    const double h = r * 0.9;
-    p.drawText(QRectF(c.x() - r, c.y() - h - 1, 2 * r, h), Qt::AlignHCenter | Qt::AlignBottom, arriba);
-    p.drawText(QRectF(c.x() - r, c.y() + 1, 2 * r, h), Qt::AlignHCenter | Qt::AlignTop, abajo);
-}
-
-// Control valve body (bow tie) centred at c, w wide.
-void Valvula(QPainter& p, QPointF c, double w, double h) {
-    QPolygonF izq{{c.x() - w / 2, c.y() - h / 2}, {c.x(), c.y()}, {c.x() - w / 2, c.y() + h / 2}};
-    QPolygonF der{{c.x() + w / 2, c.y() - h / 2}, {c.x(), c.y()}, {c.x() + w / 2, c.y() + h / 2}};
-    p.setPen(QPen(Linea, 1.6));
-    p.setBrush(Qt::white);
-    p.drawPolygon(izq);
-    p.drawPolygon(der);
-}
-
-void Flecha(QPainter& p, QPointF punta, bool derecha) {
-    const double d = derecha ? -8 : 8;
-    QPolygonF f{punta, {punta.x() + d, punta.y() - 4}, {punta.x() + d, punta.y() + 4}};
-    p.setPen(Qt::NoPen);
-    p.setBrush(Linea);
-    p.drawPolygon(f);
-}
-
-// Flow element on a horizontal line at (x, y): an orifice plate.
-void Orificio(QPainter& p, double x, double y) {
-    p.setPen(QPen(Linea, 1.6));
-    p.drawLine(QPointF(x - 2, y - 7), QPointF(x - 2, y + 7));
-    p.drawLine(QPointF(x + 2, y - 7), QPointF(x + 2, y + 7));
-}
-
-void Rotulo(QPainter& p, const QRectF& r, const QString& t, int px = 10, bool negrita = true,
-            Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    p.setFont(f);
-    p.setPen(Linea);
-    p.drawText(r, a, t);
-}
-
-QLabel* Caja_Valor(QWidget* padre, QRect r, int px) {
-    auto* l = new QLabel(padre);
-    l->setGeometry(r);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->setStyleSheet(QStringLiteral("QLabel { background: white; color: #0a2a5a; border: 1px solid #7a8494;"
-                                    " padding-right: 4px; font-family: 'DejaVu Sans Mono'; font-weight: bold;"
-                                    " font-size: %1px; }")
-                         .arg(px));
-    return l;
 }
 
 }  // namespace
@@ -167,11 +100,7 @@ void Diagrama_Nivel::leaveEvent(QEvent*) { Oculta_Marcos(); }
 
 void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Fondo);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 206, 216), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+    Fondo_Diagrama(p, rect());
 
     // Tank D-1001 with its liquid.
     const QPainterPath tanque = Contorno_Tanque();
@@ -203,34 +132,15 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
 
     // LV-1001: control valve with its diaphragm actuator.
     Valvula(p, {320, 110}, 28, 20);
-    p.setPen(QPen(Linea, 1.6));
-    p.drawLine(QPointF(320, 110), QPointF(320, 90));
-    QPainterPath actuador;
-    actuador.moveTo(306, 90);
-    actuador.arcTo(QRectF(306, 76, 28, 28), 180, -180);
-    actuador.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(actuador);
+    Actuador(p, {320, 110}, 20);
     Rotulo(p, QRectF(338, 74, 64, 14), QStringLiteral("LV-1001"), 10);
 
     // Hand bypass valve.
     Valvula(p, {257, 198}, 28, 20);
-    p.setPen(QPen(Linea, 1.6));
-    p.drawLine(QPointF(257, 198), QPointF(257, 182));
-    p.drawLine(QPointF(248, 182), QPointF(266, 182));
+    Volante(p, {257, 198});
 
     // Pump P-1001.
-    p.setPen(QPen(Linea, 1.8));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(323, 276), 20, 20);
-    p.drawLine(QPointF(323, 256), QPointF(343, 256));
-    QPolygonF rodete{{313, 266}, {313, 286}, {336, 276}};
-    p.setBrush(QColor(220, 226, 236));
-    p.drawPolygon(rodete);
-    p.drawLine(QPointF(309, 291), QPointF(302, 302));
-    p.drawLine(QPointF(337, 291), QPointF(344, 302));
-    p.drawLine(QPointF(298, 302), QPointF(348, 302));
-    Rotulo(p, QRectF(298, 306, 60, 14), QStringLiteral("P-1001"), 10, true, Qt::AlignHCenter | Qt::AlignVCenter);
+    Bomba(p, {323, 276}, QStringLiteral("P-1001"));
 
     // Flow loops: orifices, transmitters, their tags.
     Orificio(p, 500, 110);
@@ -248,22 +158,16 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(125, 98), QPointF(125, 76));
     Burbuja(p, {125, 62}, 14, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
     Rotulo(p, QRectF(56, 40, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
-    QPen senal(Linea, 1.2, Qt::DashLine);
-    senal.setDashPattern({5, 3});
-    p.setPen(senal);
-    p.setBrush(Qt::NoBrush);
+    Pluma_Senal(p);
     p.drawLine(QPointF(137, 56), QPointF(171, 45));
     p.drawPolyline(QPolygonF{{214, 41}, {320, 41}, {320, 76}});
-    Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_LIC, true);
+    Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_Control, true);
 
     // Hover frames.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Marco, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     for (std::size_t i = 0; i < 4; ++i) {
         if (!marcos_[i]) continue;
         const nivel::Marco& m = nivel::Marcos[i];
-        p.drawRect(QRect(m.X + 1, m.Y + 1, m.Ancho - 3, m.Alto - 3));
+        Marco(p, QRect(m.X, m.Y, m.Ancho, m.Alto));
     }
 }
 

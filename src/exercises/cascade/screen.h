@@ -1,0 +1,86 @@
+// Screen ej2, the level/flow cascade: tank D-1001 with its conical bottom,
+// FV-1001 positioned by FIC-1001, whose set point LIC-1001 gives in remote,
+// on the shared exercise screen.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "exercises/cascade/model.h"
+#include "exercises/cascade/zonas.h"
+#include "exercises/pantalla_ejercicio.h"
+#include "ui/texto_numero.h"
+
+class QLabel;
+
+namespace talvek {
+
+class Barra;
+class Lampara;
+
+// The process diagram, 620 x 325 pixels. Hot spots report through
+// `pulsada`, after the released point has been kept (Ultimo_Click).
+class Diagrama_Cascada : public QWidget {
+    Q_OBJECT
+public:
+    explicit Diagrama_Cascada(QWidget* padre = nullptr);
+
+    void Pon_Valores(const Display_Cascada& d, const Formato_Numero& f);
+    void Pon_Lamparas_Nivel(bool alto, bool bajo);
+    void Oculta_Marcos();
+    bool Marco_Visible(cascada::Zona z) const { return marcos_[static_cast<std::size_t>(z)]; }
+    // Where the last button was released, in diagram pixels.
+    QPoint Ultimo_Click() const { return click_; }
+
+    QLabel* Texto_LT1001() const { return texto_[0]; }
+    QLabel* Texto_FT1001() const { return texto_[1]; }
+    QLabel* Texto_FT1002() const { return texto_[2]; }
+    Barra* Barra_Nivel() const { return barra_; }
+    Lampara* Lampara_Alto() const { return alto_; }
+    Lampara* Lampara_Bajo() const { return bajo_; }
+    Lampara* Lampara_Bomba() const { return bomba_; }
+
+signals:
+    void pulsada(cascada::Zona zona);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    std::array<bool, cascada::Num_Zonas> marcos_{};
+    std::array<QLabel*, 3> texto_{};
+    Barra* barra_ = nullptr;
+    Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
+    QPoint click_;
+    double nivel_ = -1;
+};
+
+class Pantalla_Cascada final : public Pantalla_Ejercicio {
+    Q_OBJECT
+public:
+    explicit Pantalla_Cascada(Escritorio& escritorio);
+
+    Ejercicio_Cascada& Cascada() { return static_cast<Ejercicio_Cascada&>(Modelo()); }
+    Diagrama_Cascada* Diagrama() const { return diagrama_; }
+    // What a click on the diagram does, by hot spot.
+    void Pulsa_Zona(cascada::Zona z);
+
+protected:
+    void Muestra_Segundo() override;
+    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override {
+        return {Tipo_Frontal::LIC, Tipo_Frontal::FIC};
+    }
+    std::array<double, 4> Escalas_Historia() const override;
+    void Fuera_Del_Diagrama() override;
+
+private:
+    void Abre_Ruido(Objetivo_Ruido_Cascada objetivo);
+
+    Diagrama_Cascada* diagrama_;
+    Formato_Numero formato_;
+};
+
+}  // namespace talvek

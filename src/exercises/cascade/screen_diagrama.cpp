@@ -1,0 +1,207 @@
+// The cascade diagram, drawn as a P&ID: tank D-1001 with its conical bottom
+// and the level gauge beside it; the feed through FT-1001, then FV-1001
+// with the hand bypass around it; the outlet through pump P-1001 and
+// FT-1002; the loops LT-1001 -> LIC-1001 -> FIC-1001 (remote set point)
+// and FT-1001 -> FIC-1001 -> FV-1001 in dashed signal lines.
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "exercises/cascade/screen.h"
+#include "exercises/dibujo_pid.h"
+#include "ui/controles.h"
+#include "ui/pantalla_qt.h"
+
+namespace talvek {
+
+namespace {
+
+using namespace pid;
+
+// The tank: a cylinder over an inverted cone of the same diameter, the
+// cone taking the lower half of the height (y 256 bottom .. 100 top).
+constexpr double Tanque_Izq = 100, Tanque_Der = 210, Tanque_Arriba = 100, Tanque_Junta = 178,
+                 Tanque_Fondo = 256;
+
+QPainterPath Contorno_Tanque() {
+    const double centro = (Tanque_Izq + Tanque_Der) / 2;
+    QPainterPath t;
+    t.moveTo(Tanque_Izq, Tanque_Arriba);
+    t.lineTo(Tanque_Izq, Tanque_Junta);
+    t.lineTo(centro - 5, Tanque_Fondo);
+    t.lineTo(centro + 5, Tanque_Fondo);
+    t.lineTo(Tanque_Der, Tanque_Junta);
+    t.lineTo(Tanque_Der, Tanque_Arriba);
+    t.cubicTo(Tanque_Der, Tanque_Arriba - 18, Tanque_Izq, Tanque_Arriba - 18, Tanque_Izq, Tanque_Arriba);
+    t.closeSubpath();
+    return t;
+}
+
+constexpr int Linea_Entrada = 125;  // feed line
+constexpr int Linea_Bypass = 170;
+constexpr int Linea_Succion = 268;
+constexpr int Linea_Descarga = 248;
+constexpr QPointF Centro_Bomba{386, 268};
+
+}  // namespace
+
+Diagrama_Cascada::Diagrama_Cascada(QWidget* padre) : QWidget(padre) {
+    setFixedSize(620, 325);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    texto_[0] = Caja_Valor(this, {4, 4, 112, 30}, 19);
+    texto_[1] = Caja_Valor(this, {512, 84, 100, 20}, 12);
+    texto_[2] = Caja_Valor(this, {512, 270, 100, 20}, 12);
+    texto_[0]->setToolTip(QStringLiteral("LT-1001"));
+    barra_ = new Barra(Qt::Vertical, QColor(30, 90, 200), this);
+    const cascada::Marco& b = cascada::Barra_Nivel;
+    barra_->setGeometry(b.X, b.Y, b.Ancho, b.Alto);
+    barra_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    alto_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
+    alto_->setGeometry(36, 112, 14, 14);
+    bajo_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
+    bajo_->setGeometry(36, 240, 14, 14);
+    bomba_ = new Lampara(QColor(20, 200, 60), Lampara::Forma::Circulo, this);
+    bomba_->setGeometry(424, 276, 14, 14);
+    alto_->setToolTip(QStringLiteral("Nivel alto"));
+    bajo_->setToolTip(QStringLiteral("Nivel bajo"));
+    bomba_->setToolTip(QStringLiteral("Caudal de salida"));
+}
+
+void Diagrama_Cascada::Pon_Valores(const Display_Cascada& d, const Formato_Numero& f) {
+    texto_[0]->setText(Q(Texto_Fijo(d.Texto_LT1001, 1, f)));
+    texto_[1]->setText(Q(Texto_Fijo(d.Texto_FT1001, 2, f) + " M3/H"));
+    texto_[2]->setText(Q(Texto_Fijo(d.Texto_FT1002, 2, f) + " M3/H"));
+    // The gauge shows the level with one decimal, as its text does.
+    barra_->Pon_Valor(Lee_Numero(Texto_Fijo(d.Barra_Nivel, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
+    bomba_->Enciende(d.Lampara_Bomba);
+    if (d.Texto_LT1001 != nivel_) {
+        nivel_ = d.Texto_LT1001;
+        update(static_cast<int>(Tanque_Izq), 80, static_cast<int>(Tanque_Der - Tanque_Izq) + 1, 180);
+    }
+}
+
+void Diagrama_Cascada::Pon_Lamparas_Nivel(bool alto, bool bajo) {
+    alto_->Enciende(alto);
+    bajo_->Enciende(bajo);
+}
+
+void Diagrama_Cascada::Oculta_Marcos() {
+    if (marcos_ == decltype(marcos_){}) return;
+    marcos_ = {};
+    update();
+}
+
+void Diagrama_Cascada::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    const auto z = cascada::Zona_En(p.x(), p.y());
+    if (!z) {
+        Oculta_Marcos();
+        return;
+    }
+    auto& m = marcos_[static_cast<std::size_t>(*z)];
+    if (!m) {
+        m = true;
+        update();
+    }
+}
+
+void Diagrama_Cascada::mouseReleaseEvent(QMouseEvent* e) {
+    click_ = e->position().toPoint();
+    if (const auto z = cascada::Zona_En(click_.x(), click_.y())) emit pulsada(*z);
+}
+
+void Diagrama_Cascada::leaveEvent(QEvent*) { Oculta_Marcos(); }
+
+void Diagrama_Cascada::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Fondo_Diagrama(p, rect());
+
+    // Tank D-1001 with its liquid; the level is linear in height.
+    const QPainterPath tanque = Contorno_Tanque();
+    if (nivel_ >= 0) {
+        p.save();
+        p.setClipPath(tanque);
+        const double nivel = std::clamp(nivel_, 0.0, 100.0);
+        const double y = Tanque_Fondo - (Tanque_Fondo - Tanque_Arriba) * nivel / 100;
+        p.fillRect(QRectF(Tanque_Izq, y, Tanque_Der - Tanque_Izq + 1, Tanque_Fondo - y + 1), Liquido);
+        p.restore();
+    }
+    p.setPen(QPen(Linea, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tanque);
+    p.setPen(QPen(Linea, 1, Qt::DotLine));
+    p.drawLine(QPointF(Tanque_Izq, Tanque_Junta), QPointF(Tanque_Der, Tanque_Junta));
+    Rotulo(p, QRectF(118, 134, 74, 22), QStringLiteral("D-1001"), 15, true, Qt::AlignCenter);
+
+    // Level gauge and its tappings, with the alarm lamps' tags.
+    p.setPen(QPen(Linea, 1.4));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(61.5, 106.5, 16, 151), 3, 3);
+    p.drawLine(QPointF(78, 114), QPointF(Tanque_Izq, 114));
+    p.drawLine(QPointF(78, 250), QPointF(151, 250));
+    Rotulo(p, QRectF(4, 112, 30, 14), QStringLiteral("LAH"), 9, false);
+    Rotulo(p, QRectF(4, 240, 30, 14), QStringLiteral("LAL"), 9, false);
+
+    // Process lines: feed with the bypass around FV-1001, suction, discharge.
+    p.setPen(QPen(Linea, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(612, Linea_Entrada), QPointF(Tanque_Der, Linea_Entrada));
+    p.drawPolyline(QPolygonF{{380, Linea_Entrada}, {380, Linea_Bypass}, {262, Linea_Bypass}, {262, Linea_Entrada}});
+    const double centro = (Tanque_Izq + Tanque_Der) / 2;
+    p.drawPolyline(QPolygonF{{centro, Tanque_Fondo}, {centro, Linea_Succion}, {Centro_Bomba.x() - 20, Linea_Succion}});
+    p.drawLine(QPointF(Centro_Bomba.x() + 20, Linea_Descarga), QPointF(612, Linea_Descarga));
+    Flecha(p, {Tanque_Der + 16, Linea_Entrada}, false);
+    Flecha(p, {600, Linea_Entrada}, false);
+    Flecha(p, {612, Linea_Descarga}, true);
+    Rotulo(p, QRectF(578, 131, 30, 14), QStringLiteral("P1"), 10);
+    Rotulo(p, QRectF(228, 131, 30, 14), QStringLiteral("P2"), 10);
+
+    // FV-1001 with its actuator; the hand bypass valve.
+    Valvula(p, {326, Linea_Entrada}, 28, 20);
+    Actuador(p, {326, Linea_Entrada}, 20);
+    Rotulo(p, QRectF(344, 92, 64, 14), QStringLiteral("FV-1001"), 10);
+    Valvula(p, {326, Linea_Bypass}, 28, 20);
+    Volante(p, {326, Linea_Bypass});
+
+    // Pump P-1001.
+    Bomba(p, Centro_Bomba, QStringLiteral("P-1001"));
+
+    // Flow transmitters on their orifices.
+    Orificio(p, 432, Linea_Entrada);
+    Orificio(p, 500, Linea_Descarga);
+    p.setPen(QPen(Linea, 1.2));
+    p.drawLine(QPointF(432, Linea_Entrada - 7), QPointF(432, 109));
+    p.drawLine(QPointF(500, Linea_Descarga - 7), QPointF(500, 228));
+    Burbuja(p, {432, 95}, 14, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
+    Burbuja(p, {500, 214}, 14, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
+    Rotulo(p, QRectF(470, 106, 60, 14), QStringLiteral("FT-1001"), 10);
+    Rotulo(p, QRectF(517, 207, 70, 14), QStringLiteral("FT-1002"), 10);
+
+    // Level transmitter on the tank head.
+    p.setPen(QPen(Linea, 1.2));
+    p.drawLine(QPointF(130, 88), QPointF(130, 78));
+    Burbuja(p, {130, 64}, 14, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
+    Rotulo(p, QRectF(56, 57, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
+
+    // Signals: LT -> LIC, LIC -> FIC (remote set point), FT -> FIC, FIC -> FV.
+    Pluma_Senal(p);
+    p.drawLine(QPointF(142, 57), QPointF(171, 47));
+    p.drawLine(QPointF(214, 41), QPointF(410.2, 41));
+    p.drawLine(QPointF(432, 81), QPointF(432, 69));
+    p.drawPolyline(QPolygonF{{416, 56}, {326, 56}, {326, 91}});
+    Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_Control, true);
+    Burbuja(p, {432, 47}, 22, QStringLiteral("FIC"), QStringLiteral("1001"), Burbuja_Control, true);
+    Rotulo(p, QRectF(230, 27, 90, 12), QStringLiteral("consigna remota"), 9, false);
+
+    // Hover frames.
+    for (std::size_t i = 0; i < marcos_.size(); ++i) {
+        if (!marcos_[i]) continue;
+        const cascada::Marco& m = cascada::Marcos[i];
+        Marco(p, QRect(m.X, m.Y, m.Ancho, m.Alto));
+    }
+}
+
+}  // namespace talvek

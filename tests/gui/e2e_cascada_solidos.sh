@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# End to end, as a person would, for the cascade and the solids exercises:
+# start the real program on a private virtual display, open the exercise
+# from the main menu, put its loop in automatic (the cascade with FIC-1001
+# in remote) and check in screenshots that the strip chart responds.
+# Each exercise runs in a fresh program with a history file of its own.
+# Usage: e2e_cascada_solidos.sh path/to/talvek
+set -euo pipefail
+# Inherited descriptors (a build lock, a test runner's pipes) must not stay
+# open in the X server, which may outlive this script if it is killed.
+for fd in /proc/$$/fd/*; do
+  fd=${fd##*/}
+  [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null || true
+done
+origen=$(readlink -f "$1")
+im=/usr/bin  # ImageMagick's tools (another `convert` may come first on PATH)
+for h in Xvfb xdotool "$im/import" "$im/convert" "$im/compare"; do
+  command -v "$h" >/dev/null || { echo "e2e: $h is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+d=160; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d+1)); done
+tmp=$(mktemp -d); chmod 700 "$tmp"
+# The program reads historia.mdb beside itself: run a copy in the private
+# directory.
+mkdir "$tmp/bin"
+cp "$origen" "$tmp/bin/talvek"
+programa=$tmp/bin/talvek
+initdb="$(dirname "$origen")/talvek-initdb"
+Xvfb :$d -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 & xpid=$!
+apid=""
+fin() {
+  [ -n "$apid" ] && kill "$apid" 2>/dev/null
+  kill "$xpid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap fin EXIT
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
+export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
+# A sanitizer build reports leaks at exit; those of system libraries are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/lsan-sistema.supp"
+
+falla() {
+  echo "e2e: $*"
+  "$im/import" -window root "$tmp/fallo.png" 2>/dev/null && cp "$tmp/fallo.png" "${TMPDIR:-/tmp}/talvek-e2e-fallo.png" &&
+    echo "e2e: screenshot in ${TMPDIR:-/tmp}/talvek-e2e-fallo.png"
+  echo "--- program output"; cat "$tmp/app.log"
+  exit 1
+}
+ventanas() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+espera_ventana() {  # name, how many
+  for _ in $(seq 150); do
+    [ "$(ventanas "$1" | wc -l)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  falla "no window '$1' appeared"
+}
+geometria() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+pulsa() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+pixel() { "$im/convert" "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+escribe() {  # x, y, text: a faceplate box, then Enter
+  pulsa "$1" "$2"
+  xdotool key ctrl+a; xdotool type --delay 60 "$3"; xdotool key Return; sleep 0.3
+}
+# The faceplate named $1, opened by a click at ($2, $3); sets fx, fy.
+frontal() {
+  pulsa "$2" "$3"
+  espera_ventana "^$1\$" 1
+  f=$(ventanas "^$1\$" | head -1)
+  geometria "$f"; fx=$X; fy=$Y
+}
+
+# Starts the program and opens exercise $1 from the main menu; sets ex, ey
+# (the exercise's surface) and menu, ej.
+abre() {
+  rm -f "$tmp/bin/historia.mdb"
+  "$initdb" "$tmp/bin/historia.mdb" --password e2e-clv --master-password Clave >/dev/null
+  "$programa" >"$tmp/app.log" 2>&1 & apid=$!
+  espera_ventana '^TALVEK$' 1
+  menu=$(ventanas '^TALVEK$' | head -1)
+  geometria "$menu"
+  sleep 0.5
+  # "Ejercicio n": the buttons are 47 pixels apart.
+  pulsa $((X + 70)) $((Y + 114 + ($1 - 1) * 47))
+  espera_ventana '^TALVEK$' 2
+  ej=$(ventanas '^TALVEK$' | grep -v "^$menu$" | head -1)
+  geometria "$ej"
+  ex=$X; ey=$((Y + HEIGHT - 522))  # the surface under the menu bar: 792 x 522
+  [ "$WIDTH" -eq 792 ] || falla "exercise $1 window is $WIDTH pixels wide"
+  sleep 1
+}
+
+# The strip chart (surface 10..542 x 383..515) moves over 3 s.
+tira_se_mueve() {
+  chart="533x133+$((ex + 10))+$((ey + 383))"
+  "$im/import" -window root -crop "$chart" "$tmp/a.png"
+  sleep 3
+  "$im/import" -window root -crop "$chart" "$tmp/b.png"
+  "$im/import" -window root "$tmp/pantalla.png"
+  distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
+  [ "${distintos%% *}" -gt 0 ] 2>/dev/null || falla "$1: the strip chart did not move ($distintos pixels changed)"
+}
+# A pen of colour $2 in the newest column between surface rows $3 and $4.
+pluma_entre() {
+  for fila in $(seq "$3" "$4"); do
+    [ "$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + fila)))" = "$2" ] && return 0
+  done
+  falla "$1"
+}
+# Leave: move the windows out of the way and press the main menu's "Salir".
+termina() {
+  xdotool windowmove "$ej" 0 700
+  for w in $(ventanas '^[LFW]IC-1001$'); do xdotool windowmove "$w" 900 700; done
+  geometria "$menu"
+  pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
+  for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
+  estado=0; wait "$apid" || estado=$?; apid=""
+  [ $estado -eq 0 ] || falla "the program ended with status $estado"
+}
+# Rows of the strip chart: v % of the span is row (7750 - 20 v) / 15.
+
+# --- Exercise 2: LIC-1001 output 60 % then automatic; FIC-1001 automatic
+# in remote takes that as its set point and opens FV-1001.
+abre 2
+frontal LIC-1001 $((ex + 6 + 192)) $((ey + 40 + 41))  # the LIC-1001 bubble
+escribe $((fx + 77)) $((fy + 206)) 60                 # output box, in manual
+pulsa $((fx + 77)) $((fy + 60))                       # A/M: automatic
+xdotool windowmove "$f" 860 0; sleep 0.3
+frontal FIC-1001 $((ex + 6 + 432)) $((ey + 40 + 47))  # the FIC-1001 bubble
+pulsa $((fx + 77)) $((fy + 60))                       # A/M: automatic
+pulsa $((fx + 77)) $((fy + 88))                       # R/L: remote
+xdotool windowmove "$f" 860 300
+sleep 3
+tira_se_mueve "exercise 2"
+# FT1001 (yellow) has left 0 %: above 3 % (row 512). In local FIC-1001 would
+# hold its set point of 0, so the flow shows the remote set point at work.
+# (The FIC-1001 output pen runs on nearly the same row: the linear valve
+# passes 0.964 m3/h per % here, and the flow pen is drawn over it.)
+pluma_entre "exercise 2: the FT1001 pen did not rise" "#FFFF00" 383 512
+termina
+
+# --- Exercise 3: WIC-1001 to automatic, then a set point of 95. The belt is
+# still empty, so WT-1001 reads 0 and the output leaves its 30 % (row 477)
+# upwards.
+abre 3
+frontal WIC-1001 $((ex + 6 + 375)) $((ey + 40 + 65))  # the WIC-1001 bubble
+pulsa $((fx + 77)) $((fy + 60))                       # A/M: automatic
+escribe $((fx + 115)) $((fy + 32)) 95                 # set point box
+xdotool windowmove "$f" 860 300
+sleep 2
+tira_se_mueve "exercise 3"
+pluma_entre "exercise 3: the WIC-1001 output pen did not rise above 30 %" "#0000FF" 383 472
+# The set-point pen at 95 % (row 390).
+pluma_entre "exercise 3: no set-point pen at 95 %" "#FFFF00" 388 392
+termina
+echo "e2e: ok"
