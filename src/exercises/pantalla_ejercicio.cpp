@@ -194,8 +194,9 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);
         t->setGeometry(R(606, 385 + static_cast<int>(i) * 20, 180, 18));
-        t->setStyleSheet(QStringLiteral("QLineEdit { %1 border: 1px solid #404040; font-weight: bold; }")
-                             .arg(QString::fromLatin1(estilos[i])));
+        estilos_plumas_[i] = QStringLiteral("QLineEdit { %1 border: 1px solid #404040; font-weight: bold; }")
+                                 .arg(QString::fromLatin1(estilos[i]));
+        t->setStyleSheet(estilos_plumas_[i]);
         plumas_[i] = t;
     }
     auto* tiempo = new QLabel(QStringLiteral("Tiempo Historia"), superficie_);
@@ -230,6 +231,7 @@ void Pantalla_Ejercicio::Abre() {
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     Carga_combos();
+    Al_Abrir();
     temporizador_.start();
     Centra(this);
     show();
@@ -239,7 +241,10 @@ void Pantalla_Ejercicio::Carga_combos() {
     const auto nombres = Modelo().Nombres_Plumas();
     for (std::size_t i = 0; i < 4; ++i) {
         plumas_[i]->setText(Q(nombres[i]));
-        plumas_[i]->setVisible(!nombres[i].empty());
+        // A pen with no name draws nothing: its box turns grey.
+        plumas_[i]->setStyleSheet(nombres[i].empty() ? QStringLiteral("QLineEdit { background: rgb(192,192,192);"
+                                                                      " border: 1px solid #404040; }")
+                                                     : estilos_plumas_[i]);
     }
     combo_->setCurrentIndex(0);
     escritorio_.Estado().Periodo_Captura = Periodos_Captura[0].Segundos;
@@ -249,6 +254,7 @@ void Pantalla_Ejercicio::Ciclo() {
     Ejecuta_Ciclo(Modelo(), *consumidor_);
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
+    Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
 }
 

@@ -72,6 +72,8 @@ public:
 protected:
     // Once a second, after the model's alarm check and display refresh.
     virtual void Muestra_Segundo() = 0;
+    // After every scan, for what a screen shows between two seconds.
+    virtual void Muestra_Ciclo() {}
     // The faceplates that close with the screen.
     virtual std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const = 0;
     // Full scales handed to the history viewer with the pen names.
@@ -82,6 +84,8 @@ protected:
     // access service's process dialog. A screen with a dialog of its own
     // calls Parametros_Proceso with it.
     virtual void Abre_Parametros();
+    // Once the model is initialised on opening, before the screen shows.
+    virtual void Al_Abrir() {}
 
     // For the exercise screens.
     void Coloca_Diagrama(QWidget* diagrama);
@@ -111,6 +115,7 @@ private:
     QLabel* reloj_ = nullptr;
     QComboBox* combo_ = nullptr;
     std::array<QLineEdit*, 4> plumas_{};
+    std::array<QString, 4> estilos_plumas_;
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QWidget* logo_ = nullptr;

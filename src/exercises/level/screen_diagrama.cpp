@@ -7,19 +7,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "exercises/dibujo_diagrama.h"
 #include "exercises/level/screen.h"
 #include "ui/controles.h"
 #include "ui/pantalla_qt.h"
 
 namespace talvek {
 
-namespace {
+using namespace dibujo;
 
-const QColor Fondo(250, 251, 253);
-const QColor Linea(40, 44, 52);
-const QColor Liquido(178, 214, 242);
-const QColor Burbuja_LIC(135, 196, 250);
-const QColor Marco(10, 100, 216);
+namespace {
 
 // The tank's outline: a vertical vessel with elliptical heads.
 QPainterPath Contorno_Tanque() {
@@ -31,70 +28,6 @@ QPainterPath Contorno_Tanque() {
     t.cubicTo(150, 92, 30, 92, 30, 110);
     t.closeSubpath();
     return t;
-}
-
-// Instrument bubble with a tag split in two lines.
-void Burbuja(QPainter& p, QPointF c, double r, const QString& arriba, const QString& abajo, const QColor& relleno,
-             bool sala_control) {
-    p.setPen(QPen(Linea, 1.4));
-    p.setBrush(relleno);
-    p.drawEllipse(c, r, r);
-    if (sala_control) p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(r > 16 ? 12 : 8);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Linea);
-    const double h = r * 0.9;
-    p.drawText(QRectF(c.x() - r, c.y() - h - 1, 2 * r, h), Qt::AlignHCenter | Qt::AlignBottom, arriba);
-    p.drawText(QRectF(c.x() - r, c.y() + 1, 2 * r, h), Qt::AlignHCenter | Qt::AlignTop, abajo);
-}
-
-// Control valve body (bow tie) centred at c, w wide.
-void Valvula(QPainter& p, QPointF c, double w, double h) {
-    QPolygonF izq{{c.x() - w / 2, c.y() - h / 2}, {c.x(), c.y()}, {c.x() - w / 2, c.y() + h / 2}};
-    QPolygonF der{{c.x() + w / 2, c.y() - h / 2}, {c.x(), c.y()}, {c.x() + w / 2, c.y() + h / 2}};
-    p.setPen(QPen(Linea, 1.6));
-    p.setBrush(Qt::white);
-    p.drawPolygon(izq);
-    p.drawPolygon(der);
-}
-
-void Flecha(QPainter& p, QPointF punta, bool derecha) {
-    const double d = derecha ? -8 : 8;
-    QPolygonF f{punta, {punta.x() + d, punta.y() - 4}, {punta.x() + d, punta.y() + 4}};
-    p.setPen(Qt::NoPen);
-    p.setBrush(Linea);
-    p.drawPolygon(f);
-}
-
-// Flow element on a horizontal line at (x, y): an orifice plate.
-void Orificio(QPainter& p, double x, double y) {
-    p.setPen(QPen(Linea, 1.6));
-    p.drawLine(QPointF(x - 2, y - 7), QPointF(x - 2, y + 7));
-    p.drawLine(QPointF(x + 2, y - 7), QPointF(x + 2, y + 7));
-}
-
-void Rotulo(QPainter& p, const QRectF& r, const QString& t, int px = 10, bool negrita = true,
-            Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(px);
-    f.setBold(negrita);
-    p.setFont(f);
-    p.setPen(Linea);
-    p.drawText(r, a, t);
-}
-
-QLabel* Caja_Valor(QWidget* padre, QRect r, int px) {
-    auto* l = new QLabel(padre);
-    l->setGeometry(r);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->setStyleSheet(QStringLiteral("QLabel { background: white; color: #0a2a5a; border: 1px solid #7a8494;"
-                                    " padding-right: 4px; font-family: 'DejaVu Sans Mono'; font-weight: bold;"
-                                    " font-size: %1px; }")
-                         .arg(px));
-    return l;
 }
 
 }  // namespace
@@ -195,9 +128,9 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     p.drawPolyline(QPolygonF{{420, 110}, {420, 198}, {205, 198}, {205, 110}});  // bypass
     p.drawLine(QPointF(150, 276), QPointF(303, 276));           // suction
     p.drawPolyline(QPolygonF{{323, 256}, {612, 256}});          // discharge
-    Flecha(p, {178, 110}, false);
-    Flecha(p, {612, 256}, true);
-    Flecha(p, {600, 110}, false);
+    Flecha(p, {178, 110}, -1, 0);
+    Flecha(p, {612, 256}, 1, 0);
+    Flecha(p, {600, 110}, -1, 0);
     Rotulo(p, QRectF(560, 92, 30, 14), QStringLiteral("P1"), 10);
     Rotulo(p, QRectF(212, 92, 30, 14), QStringLiteral("P2"), 10);
 
@@ -254,7 +187,7 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(137, 56), QPointF(171, 45));
     p.drawPolyline(QPolygonF{{214, 41}, {320, 41}, {320, 76}});
-    Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_LIC, true);
+    Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_Control, true);
 
     // Hover frames.
     p.setRenderHint(QPainter::Antialiasing, false);
