@@ -22,7 +22,7 @@ void Burbuja(QPainter& p, QPointF c, double r, const QString& arriba, const QStr
     p.drawEllipse(c, r, r);
     if (sala_control) p.drawLine(QPointF(c.x() - r, c.y()), QPointF(c.x() + r, c.y()));
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(r > 16 ? 12 : 8);
+    f.setPixelSize(r > 16 ? 12 : r > 12 ? 8 : 7);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Linea);
@@ -61,9 +61,11 @@ void Flecha(QPainter& p, QPointF punta, int dx, int dy) {
     const QPointF atras(punta.x() - 8 * dx, punta.y() - 8 * dy);
     const QPointF lado(4.0 * dy, 4.0 * dx);
     QPolygonF f{punta, atras + lado, atras - lado};
+    p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(Linea);
     p.drawPolygon(f);
+    p.restore();
 }
 
 void Orificio(QPainter& p, double x, double y, bool vertical) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,8 +124,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     serif.setPointSize(12);
     serif.setBold(true);
     serif.setItalic(true);
-    rotulo->setFont(serif);
     rotulo->setGeometry(R(10, 4, 420, 28));
+    // A long title takes a smaller type rather than losing its end.
+    while (serif.pointSize() > 8 && QFontMetrics(serif).horizontalAdvance(titulo) > rotulo->width() - 4)
+        serif.setPointSize(serif.pointSize() - 1);
+    rotulo->setFont(serif);
     rotulo->setStyleSheet(QStringLiteral("color: #12345f;"));
 
     lampara_ = new Lampara(QColor(255, 220, 0), Lampara::Forma::Circulo, panel);

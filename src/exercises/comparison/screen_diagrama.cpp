@@ -55,21 +55,21 @@ Diagrama_Comparacion::Diagrama_Comparacion(QWidget* padre) : Diagrama_Zonas(Zona
 
     entrada_ = Caja_Valor(this, {74, 128, 62, 20}, 12);
     entrada_->setToolTip(QStringLiteral("Entrada al proceso"));
-    medida_ = Caja_Valor(this, {378, 84, 66, 20}, 12);
+    medida_ = Caja_Valor(this, {372, 84, 66, 20}, 12);
     medida_->setToolTip(QStringLiteral("Salida del proceso"));
     rampa_ = new QPushButton(QStringLiteral("Rampa"), this);
     rampa_->setGeometry(500, 96, 80, 26);
 
     auto* modelo = new QGroupBox(QStringLiteral("Modelo de controlador"), this);
-    modelo->setGeometry(470, 140, 146, 100);
+    modelo->setGeometry(458, 140, 158, 100);
     const char* const textos[3] = {"No Inter. Incremental", "No Inter. Posicional", "Inter. Posicional"};
     for (std::size_t i = 0; i < 3; ++i) {
         opcion_[i] = new QRadioButton(QString::fromLatin1(textos[i]), modelo);
-        opcion_[i]->setGeometry(8, 22 + static_cast<int>(i) * 24, 136, 22);
+        opcion_[i]->setGeometry(6, 22 + static_cast<int>(i) * 24, 150, 22);
     }
-    Etiqueta(this, {478, 254, 60, 16}, QStringLiteral("KD"));
+    Etiqueta(this, {466, 254, 60, 16}, QStringLiteral("KD"));
     kd_ = Entrada(this, {544, 252, 70, 22}, QStringLiteral("Ganancia derivada, pulse ENTER"));
-    Etiqueta(this, {478, 284, 66, 16}, QStringLiteral("Tracking"));
+    Etiqueta(this, {466, 284, 66, 16}, QStringLiteral("Tracking"));
     tracking_ = Entrada(this, {544, 282, 70, 22}, QStringLiteral("Valor de tracking, pulse ENTER"));
 }
 
@@ -111,7 +111,7 @@ void Diagrama_Comparacion::paintEvent(QPaintEvent*) {
 
     // Measurement back to the controller.
     p.setPen(Pluma_Proceso(1.6));
-    p.drawPolyline(QPolygonF{{340, 110}, {456, 110}, {456, 263}, {333, 263}});
+    p.drawPolyline(QPolygonF{{340, 110}, {448, 110}, {448, 263}, {333, 263}});
     Flecha(p, {333, 263}, -1, 0);
     Rotulo(p, QRectF(372, 266, 60, 14), QStringLiteral("Medida"), 10);
     Rotulo(p, QRectF(222, 266, 60, 14), QStringLiteral("Salida"), 10);

@@ -53,13 +53,13 @@ public:
     // The dialogs, created on first use and kept hidden between showings.
     Ventana_Llag& Llag();
     Ventana_Retardos* Retardos() const { return retardos_.data(); }
+    void Abre_Parametros() override;
 
 protected:
     void Muestra_Segundo() override;
     std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override;
     std::array<double, 4> Escalas_Historia() const override;
     void Fuera_Del_Diagrama() override;
-    void Abre_Parametros() override;
     void Al_Abrir() override;
 
 private:

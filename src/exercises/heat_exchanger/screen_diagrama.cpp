@@ -94,7 +94,7 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     Rotulo(p, QRectF(318, 96, 60, 14), QStringLiteral("FV-1001"), 10);
     p.setPen(QPen(Linea, 1.2));
     p.drawLine(QPointF(253, 186), QPointF(237, 186));
-    Burbuja(p, {226, 186}, 11, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
+    Burbuja(p, {226, 186}, 13, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
     Rotulo(p, QRectF(178, 148, 46, 14), QStringLiteral("FT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Steam to exchanger 2 through TV-2001.
@@ -112,10 +112,10 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(340, 235), QPointF(340, 216));
     p.drawLine(QPointF(590, 235), QPointF(590, 216));
     Orificio(p, 110, 306);
-    Burbuja(p, {40, 272}, 11, QStringLiteral("TT"), QStringLiteral("1002"), Qt::white, false);
-    Burbuja(p, {110, 272}, 11, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
-    Burbuja(p, {340, 205}, 11, QStringLiteral("TT"), QStringLiteral("1001"), Qt::white, false);
-    Burbuja(p, {590, 205}, 11, QStringLiteral("TT"), QStringLiteral("2001"), Qt::white, false);
+    Burbuja(p, {40, 272}, 13, QStringLiteral("TT"), QStringLiteral("1002"), Qt::white, false);
+    Burbuja(p, {110, 272}, 13, QStringLiteral("FT"), QStringLiteral("1002"), Qt::white, false);
+    Burbuja(p, {340, 205}, 13, QStringLiteral("TT"), QStringLiteral("1001"), Qt::white, false);
+    Burbuja(p, {590, 205}, 13, QStringLiteral("TT"), QStringLiteral("2001"), Qt::white, false);
     Rotulo(p, QRectF(4, 212, 60, 12), QStringLiteral("TT-1002"), 10);
     Rotulo(p, QRectF(64, 246, 60, 12), QStringLiteral("FT-1002"), 10);
     Rotulo(p, QRectF(354, 188, 56, 12), QStringLiteral("TT-1001"), 10);

@@ -199,7 +199,7 @@ void Diagrama_Reactor::paintEvent(QPaintEvent*) {
     // Temperature loop: TT-1001 on the vessel, TIC-1001, its two outputs.
     p.setPen(QPen(Linea, 1.2));
     p.drawLine(QPointF(374, 232), QPointF(389, 232));
-    Burbuja(p, {400, 232}, 11, QStringLiteral("TT"), QStringLiteral("1001"), Qt::white, false);
+    Burbuja(p, {400, 232}, 13, QStringLiteral("TT"), QStringLiteral("1001"), Qt::white, false);
     p.setPen(Pluma_Senal());
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{{400, 221}, {400, 56}, {321, 46}});
