@@ -117,6 +117,7 @@ void Diagrama_Comparacion::paintEvent(QPaintEvent*) {
     Rotulo(p, QRectF(222, 266, 60, 14), QStringLiteral("Salida"), 10);
 
     // Controller output through the loop switch.
+    p.setPen(Pluma_Proceso(1.6));
     p.drawLine(QPointF(285, 263), QPointF(213, 263));
     p.setPen(QPen(Linea, 2));
     if (abierto_) p.drawLine(QPointF(172, 263), QPointF(204, 246));  // Line4
