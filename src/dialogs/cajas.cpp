@@ -47,4 +47,13 @@ void Aplica_Cuentas(Retardo& r, const Cuentas_Retardo& c) {
     if (c.Muestras_Lag) r.Muestras_Lag = *c.Muestras_Lag;
 }
 
+std::string Texto_Caja(const Valor_Caja& v, const Formato_Numero& f) {
+    return v.Patron == Patron_Caja::Dos_Decimales ? Texto_Fijo(v.Valor, 2, f) : Texto_General(v.Valor, f);
+}
+
+char Separador_Decimal(const Formato_Numero& f) {
+    if (f.Decimal.size() == 1 && static_cast<unsigned char>(f.Decimal[0]) < 0x80) return f.Decimal[0];
+    return '.';
+}
+
 }  // namespace talvek

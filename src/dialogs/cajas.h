@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/elementos.h"
@@ -57,5 +58,11 @@ std::optional<Cuentas_Retardo> Cuentas_De_Segundos(double muerto, double lag);
 // Writes the counts that are set. The element is not re-initialised: the
 // next step takes the new counts (and cuts a dead-time count above 299).
 void Aplica_Cuentas(Retardo& r, const Cuentas_Retardo& c);
+
+// The text of a box's number in the user's conventions.
+std::string Texto_Caja(const Valor_Caja& v, const Formato_Numero& f);
+// The decimal separator the dialogs' routines read with: the user's when it
+// is one plain character, '.' otherwise.
+char Separador_Decimal(const Formato_Numero& f);
 
 }  // namespace talvek

@@ -117,9 +117,5 @@ private:
 // Shows, raises and activates a modeless window.
 void Presenta(QWidget* w);
 
-// The text of a box's number in the user's conventions.
-std::string Texto_Caja(const Valor_Caja& v, const Formato_Numero& f);
-// The decimal separator the dialogs' routines read with.
-char Separador_Decimal(const Formato_Numero& f);
 
 }  // namespace talvek

@@ -236,6 +236,7 @@ void Pantalla_Ejercicio::Abre() {
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     Carga_combos();
+    Al_Abrir();
     temporizador_.start();
     Centra(this);
     show();

@@ -85,6 +85,8 @@ protected:
     // access service's process dialog. A screen with a dialog of its own
     // calls Parametros_Proceso with it.
     virtual void Abre_Parametros();
+    // Once the model is initialised on opening, before the screen shows.
+    virtual void Al_Abrir() {}
 
     // For the exercise screens.
     void Coloca_Diagrama(QWidget* diagrama);

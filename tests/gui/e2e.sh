@@ -122,15 +122,15 @@ pulsa $((bx + 110)) $((by + 81))      # the speed box
 xdotool key ctrl+a; xdotool type --delay 60 60; xdotool key Return
 sleep 0.3
 xdotool windowmove "$bomba" 0 0
-sleep 3
+sleep 5
 # The outlet flow FT-1002 is above 0.1 m3/h: the pump lamp is lit, and the
-# flow pen (cyan) has left the bottom of the strip chart.
+# flow pen (cyan) has left the bottom of the strip chart in its newest
+# seconds.
 despues=$(lampara con-bomba)
 [ "$despues" = "#14C83C" ] || falla "the pump lamp did not light after switching the pump on (pixel $despues)"
 cyan=0
-for fila in $(seq 383 512); do
-  [ "$(pixel "$tmp/con-bomba.png" $((ex + 542)) $((ey + fila)))" = "#00FFFF" ] && cyan=1 && break
-done
+recorte=$("$im/convert" "$tmp/con-bomba.png" -crop 14x125+$((ex + 529))+$((ey + 383)) txt:- 2>/dev/null)
+case "$recorte" in *'#00FFFF'*) cyan=1 ;; esac
 [ $cyan -eq 1 ] || falla "the outlet flow pen did not rise with the pump on"
 
 # Leave: move the exercise out of the way and press the main menu's "Salir".

@@ -81,10 +81,17 @@ private slots:
         }
     }
 
-    void ejercicios_sin_pantalla_no_hacen_nada() {
-        for (int n = 4; n <= 6; ++n) inicio->Boton_Ejercicio(n)->click();
-        QVERIFY(!inicio->Pantalla());
-        QVERIFY(!ent->estado.Ejercicio_Abierto);
+    void intercambiador_reactor_y_comparacion_abren_su_pantalla() {
+        for (int n = 4; n <= 6; ++n) {
+            inicio->Boton_Ejercicio(n)->click();
+            QPointer<Pantalla_Ejercicio> p = inicio->Pantalla();
+            QVERIFY(p && p->isVisible());
+            QCOMPARE(ent->estado.Ejercicio_Activo, std::int16_t(n));
+            ent->mensajes.respuestas = {true};
+            p->Boton_Salir()->click();
+            Borra_Pendientes();
+            QVERIFY(!p);
+        }
     }
 
     void la_activacion_retira_el_acceso() {

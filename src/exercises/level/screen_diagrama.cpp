@@ -7,16 +7,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "exercises/dibujo_pid.h"
+#include "exercises/dibujo_diagrama.h"
 #include "exercises/level/screen.h"
 #include "ui/controles.h"
 #include "ui/pantalla_qt.h"
 
 namespace talvek {
 
-namespace {
+using namespace dibujo;
 
-using namespace pid;
+namespace {
 
 // The tank's outline: a vertical vessel with elliptical heads.
 QPainterPath Contorno_Tanque() {
@@ -100,7 +100,11 @@ void Diagrama_Nivel::leaveEvent(QEvent*) { Oculta_Marcos(); }
 
 void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    Fondo_Diagrama(p, rect());
+    p.fillRect(rect(), Fondo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 206, 216), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
 
     // Tank D-1001 with its liquid.
     const QPainterPath tanque = Contorno_Tanque();
@@ -124,23 +128,42 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     p.drawPolyline(QPolygonF{{420, 110}, {420, 198}, {205, 198}, {205, 110}});  // bypass
     p.drawLine(QPointF(150, 276), QPointF(303, 276));           // suction
     p.drawPolyline(QPolygonF{{323, 256}, {612, 256}});          // discharge
-    Flecha(p, {178, 110}, false);
-    Flecha(p, {612, 256}, true);
-    Flecha(p, {600, 110}, false);
+    Flecha(p, {178, 110}, -1, 0);
+    Flecha(p, {612, 256}, 1, 0);
+    Flecha(p, {600, 110}, -1, 0);
     Rotulo(p, QRectF(560, 92, 30, 14), QStringLiteral("P1"), 10);
     Rotulo(p, QRectF(212, 92, 30, 14), QStringLiteral("P2"), 10);
 
     // LV-1001: control valve with its diaphragm actuator.
     Valvula(p, {320, 110}, 28, 20);
-    Actuador(p, {320, 110}, 20);
+    p.setPen(QPen(Linea, 1.6));
+    p.drawLine(QPointF(320, 110), QPointF(320, 90));
+    QPainterPath actuador;
+    actuador.moveTo(306, 90);
+    actuador.arcTo(QRectF(306, 76, 28, 28), 180, -180);
+    actuador.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(actuador);
     Rotulo(p, QRectF(338, 74, 64, 14), QStringLiteral("LV-1001"), 10);
 
     // Hand bypass valve.
     Valvula(p, {257, 198}, 28, 20);
-    Volante(p, {257, 198});
+    p.setPen(QPen(Linea, 1.6));
+    p.drawLine(QPointF(257, 198), QPointF(257, 182));
+    p.drawLine(QPointF(248, 182), QPointF(266, 182));
 
     // Pump P-1001.
-    Bomba(p, {323, 276}, QStringLiteral("P-1001"));
+    p.setPen(QPen(Linea, 1.8));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(323, 276), 20, 20);
+    p.drawLine(QPointF(323, 256), QPointF(343, 256));
+    QPolygonF rodete{{313, 266}, {313, 286}, {336, 276}};
+    p.setBrush(QColor(220, 226, 236));
+    p.drawPolygon(rodete);
+    p.drawLine(QPointF(309, 291), QPointF(302, 302));
+    p.drawLine(QPointF(337, 291), QPointF(344, 302));
+    p.drawLine(QPointF(298, 302), QPointF(348, 302));
+    Rotulo(p, QRectF(298, 306, 60, 14), QStringLiteral("P-1001"), 10, true, Qt::AlignHCenter | Qt::AlignVCenter);
 
     // Flow loops: orifices, transmitters, their tags.
     Orificio(p, 500, 110);
@@ -158,16 +181,22 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(125, 98), QPointF(125, 76));
     Burbuja(p, {125, 62}, 14, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
     Rotulo(p, QRectF(56, 40, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
-    Pluma_Senal(p);
+    QPen senal(Linea, 1.2, Qt::DashLine);
+    senal.setDashPattern({5, 3});
+    p.setPen(senal);
+    p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(137, 56), QPointF(171, 45));
     p.drawPolyline(QPolygonF{{214, 41}, {320, 41}, {320, 76}});
     Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_Control, true);
 
     // Hover frames.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Marco, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     for (std::size_t i = 0; i < 4; ++i) {
         if (!marcos_[i]) continue;
         const nivel::Marco& m = nivel::Marcos[i];
-        Marco(p, QRect(m.X, m.Y, m.Ancho, m.Alto));
+        p.drawRect(QRect(m.X + 1, m.Y + 1, m.Ancho - 3, m.Alto - 3));
     }
 }
 

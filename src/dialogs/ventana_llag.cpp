@@ -1,0 +1,113 @@
+#include "dialogs/ventana_llag.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "dialogs/ventana_retardos.h"
+#include "exercises/dibujo_diagrama.h"
+#include "ui/pantalla_qt.h"
+
+namespace talvek {
+
+namespace {
+
+// The feedforward scheme: demand minus inlet temperature, times the
+// lead-lag of the flow, into the flow controller's set point.
+class Esquema final : public QWidget {
+public:
+    explicit Esquema(QWidget* padre) : QWidget(padre) { setFixedSize(220, 200); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        using namespace dibujo;
+        QPainter p(this);
+        Fondo_Diagrama(p, rect());
+        p.setPen(Pluma_Senal());
+        p.drawLine(QPointF(20, 40), QPointF(62, 40));
+        p.drawLine(QPointF(76, 80), QPointF(76, 54));
+        p.drawLine(QPointF(90, 40), QPointF(128, 40));
+        p.drawPolyline(QPolygonF{{60, 150}, {150, 150}, {150, 62}});
+        p.drawLine(QPointF(172, 40), QPointF(206, 40));
+        p.drawLine(QPointF(20, 150), QPointF(36, 150));
+        Burbuja(p, {76, 40}, 13, QString(), QString(), Qt::white, false);
+        Rotulo(p, QRectF(63, 27, 26, 26), QStringLiteral("+"), 18, true, Qt::AlignCenter);
+        Burbuja(p, {150, 40}, 22, QString(), QString(), QColor(255, 244, 214), false);
+        Rotulo(p, QRectF(128, 18, 44, 44), QStringLiteral("X"), 20, true, Qt::AlignCenter);
+        p.setPen(QPen(Linea, 1.6));
+        p.setBrush(QColor(255, 244, 214));
+        p.drawRect(QRectF(36, 132, 50, 36));
+        Rotulo(p, QRectF(36, 132, 50, 36), QStringLiteral("LLag"), 12, true, Qt::AlignCenter);
+        Rotulo(p, QRectF(4, 22, 60, 12), QStringLiteral("TIC-1001"), 9);
+        Rotulo(p, QRectF(48, 84, 60, 12), QStringLiteral("TT-1002"), 9);
+        Rotulo(p, QRectF(4, 172, 60, 12), QStringLiteral("FT-1002"), 9);
+        Rotulo(p, QRectF(160, 64, 56, 12), QStringLiteral("FIC-1001"), 9, true, Qt::AlignRight | Qt::AlignVCenter);
+    }
+};
+
+}  // namespace
+
+Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
+    : QDialog(padre), estado_(estado), mensajes_(mensajes), formato_(Formato_Local()) {
+    setWindowTitle(QStringLiteral("Ajuste Llag y Multiplicador"));
+    auto* ajuste = new QGroupBox(QStringLiteral("Valores de Ajuste"), this);
+    auto* llag = new QGroupBox(QStringLiteral("Llag"), ajuste);
+    auto* mult = new QGroupBox(QStringLiteral("Multplicador"), ajuste);
+    auto Nueva = [this](int i, QWidget* marco) {
+        auto* c = new QLineEdit(marco);
+        c->setAlignment(Qt::AlignRight);
+        c->setFixedWidth(90);
+        connect(c, &QLineEdit::returnPressed, this, &Ventana_Llag::Guarda);
+        caja_[static_cast<std::size_t>(i)] = c;
+        return c;
+    };
+    auto* gl = new QGridLayout(llag);
+    gl->addWidget(new QLabel(QStringLiteral("T1 :"), llag), 0, 0);
+    gl->addWidget(Nueva(0, llag), 0, 1);
+    gl->addWidget(new QLabel(QStringLiteral("T2 :"), llag), 1, 0);
+    gl->addWidget(Nueva(1, llag), 1, 1);
+    auto* gm = new QGridLayout(mult);
+    gm->addWidget(new QLabel(QStringLiteral("Factor:"), mult), 0, 0);
+    gm->addWidget(Nueva(2, mult), 0, 1);
+    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), ajuste);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), ajuste);
+    for (QPushButton* b : {aceptar_, cancelar_}) {
+        b->setAutoDefault(false);
+        b->setToolTip(QStringLiteral("Guarda los valores de Ajuste"));
+    }
+    connect(aceptar_, &QPushButton::clicked, this, [this] {
+        Guarda();
+        hide();
+    });
+    connect(cancelar_, &QPushButton::clicked, this, &QWidget::hide);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(aceptar_);
+    botones->addWidget(cancelar_);
+    auto* va = new QVBoxLayout(ajuste);
+    va->addWidget(llag);
+    va->addWidget(mult);
+    va->addLayout(botones);
+    auto* todo = new QHBoxLayout(this);
+    todo->addWidget(new Esquema(this));
+    todo->addWidget(ajuste);
+}
+
+void Ventana_Llag::Activa() {
+    const auto v = Activa_Llag(estado_);
+    for (std::size_t i = 0; i < v.size(); ++i) caja_[i]->setText(Q(Texto_Caja(v[i], formato_)));
+    if (!isVisible()) Centra(this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Ventana_Llag::Guarda() {
+    Textos_Llag t;
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = caja_[i]->text().toStdString();
+    for (std::string_view m : Guarda_Valores_Llag(estado_, t, Separador_Decimal(formato_))) mensajes_.Aviso(m);
+}
+
+}  // namespace talvek
