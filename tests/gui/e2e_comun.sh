@@ -1,0 +1,61 @@
+# The set-up the end-to-end scripts share, sourced with the program's path
+# as $1: a private X server (from display $PRIMERA_PANTALLA on), a private
+# copy of the program beside a history file of its own (nueva_historia makes
+# it afresh), clean-up on exit, and the helpers to find windows, click and
+# read pixels.
+# Inherited descriptors (a build lock, a test runner's pipes) must not stay
+# open in the X server, which may outlive this script if it is killed.
+for fd in /proc/$$/fd/*; do
+  fd=${fd##*/}
+  [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null || true
+done
+origen=$(readlink -f "$1")
+im=/usr/bin  # ImageMagick's tools (another `convert` may come first on PATH)
+for h in Xvfb xdotool "$im/import" "$im/convert" "$im/compare"; do
+  command -v "$h" >/dev/null || { echo "e2e: $h is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+
+d=${PRIMERA_PANTALLA:-120}; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d+1)); done
+tmp=$(mktemp -d); chmod 700 "$tmp"
+# The program reads historia.mdb beside itself: run a copy in the private
+# directory, with a history file of its own made as the installer does.
+mkdir "$tmp/bin"
+cp "$origen" "$tmp/bin/talvek"
+programa=$tmp/bin/talvek
+nueva_historia() {
+  rm -f "$tmp/bin/historia.mdb"*
+  "$(dirname "$origen")/talvek-initdb" "$tmp/bin/historia.mdb" --password e2e-clv --master-password Clave >/dev/null
+}
+nueva_historia
+Xvfb :$d -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 & xpid=$!
+apid=""
+fin() {
+  [ -n "$apid" ] && kill "$apid" 2>/dev/null
+  kill "$xpid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap fin EXIT
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
+export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
+# A sanitizer build reports leaks at exit; those of system libraries are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan-sistema.supp"
+
+falla() {
+  echo "e2e: $*"
+  "$im/import" -window root "$tmp/fallo.png" 2>/dev/null && cp "$tmp/fallo.png" "${TMPDIR:-/tmp}/talvek-e2e-fallo.png" &&
+    echo "e2e: screenshot in ${TMPDIR:-/tmp}/talvek-e2e-fallo.png"
+  echo "--- program output"; cat "$tmp/app.log"
+  exit 1
+}
+ventanas() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+espera_ventana() {  # name, how many
+  for _ in $(seq 150); do
+    [ "$(ventanas "$1" | wc -l)" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  falla "no window '$1' appeared"
+}
+geometria() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+pulsa() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+pixel() { "$im/convert" "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
