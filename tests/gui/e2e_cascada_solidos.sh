@@ -6,7 +6,6 @@
 # Each exercise runs in a fresh program with a history file of its own.
 # Usage: e2e_cascada_solidos.sh path/to/talvek
 set -euo pipefail
-PRIMERA_PANTALLA=160
 . "$(dirname "$(readlink -f "$0")")/e2e_comun.sh"
 escribe() {  # x, y, text: a faceplate box, then Enter
   pulsa "$1" "$2"

@@ -1,5 +1,5 @@
 # The set-up the end-to-end scripts share, sourced with the program's path
-# as $1: a private X server (from display $PRIMERA_PANTALLA on), a private
+# as $1: a private X server on a display of its own choosing, a private
 # copy of the program beside a history file of its own (nueva_historia makes
 # it afresh), clean-up on exit, and the helpers to find windows, click and
 # read pixels.
@@ -15,7 +15,6 @@ for h in Xvfb xdotool "$im/import" "$im/convert" "$im/compare"; do
   command -v "$h" >/dev/null || { echo "e2e: $h is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
-d=${PRIMERA_PANTALLA:-120}; while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d+1)); done
 tmp=$(mktemp -d); chmod 700 "$tmp"
 # The program reads historia.mdb beside itself: run a copy in the private
 # directory, with a history file of its own made as the installer does.
@@ -27,7 +26,9 @@ nueva_historia() {
   "$(dirname "$origen")/talvek-initdb" "$tmp/bin/historia.mdb" --password e2e-clv --master-password Clave >/dev/null
 }
 nueva_historia
-Xvfb :$d -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 & xpid=$!
+# The X server picks a free display itself and writes its number to fd 5:
+# no race with another test starting a server at the same moment.
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$tmp/pantalla" >"$tmp/xvfb.log" 2>&1 & xpid=$!
 apid=""
 fin() {
   [ -n "$apid" ] && kill "$apid" 2>/dev/null
@@ -36,7 +37,9 @@ fin() {
   rm -rf "$tmp"
 }
 trap fin EXIT
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$tmp/pantalla" ] && break; sleep 0.1; done
+d=$(tr -dc 0-9 <"$tmp/pantalla")
+[ -n "$d" ] || { echo "e2e: the X server did not start"; cat "$tmp/xvfb.log"; exit 1; }
 export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
 # A sanitizer build reports leaks at exit; those of system libraries are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan-sistema.supp"

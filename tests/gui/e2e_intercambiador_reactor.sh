@@ -8,7 +8,6 @@
 # left through its "Salir" button.
 # Usage: e2e_intercambiador_reactor.sh path/to/talvek
 set -euo pipefail
-PRIMERA_PANTALLA=140
 . "$(dirname "$(readlink -f "$0")")/e2e_comun.sh"
 # A crop of the screen: width height x y, into a file.
 recorte() { "$im/import" -window root -crop "${1}x${2}+${3}+${4}" "$5"; }
