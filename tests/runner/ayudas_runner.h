@@ -2,11 +2,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,22 +44,27 @@ inline double Lee(const std::string& t) {
     return v;
 }
 
-// A scenario file in the temporary directory, removed with the object.
+// A scenario file with a name of its own in the temporary directory (tests
+// run in parallel processes), removed with the object.
 class Escenario {
 public:
     explicit Escenario(const std::string& texto) {
-        ruta_ = std::filesystem::temp_directory_path() /
-                ("talvek-escenario-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(contador_++) + ".txt");
+        std::string plantilla = (std::filesystem::temp_directory_path() / "talvek-escenario-XXXXXX").string();
+        const int fd = mkstemp(plantilla.data());
+        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        close(fd);
+        ruta_ = plantilla;
         std::ofstream(ruta_) << texto;
     }
-    ~Escenario() { std::filesystem::remove(ruta_); }
+    ~Escenario() {
+        std::error_code ec;
+        std::filesystem::remove(ruta_, ec);
+    }
     Escenario(const Escenario&) = delete;
     Escenario& operator=(const Escenario&) = delete;
     std::string Ruta() const { return ruta_.string(); }
 
 private:
-    static inline int contador_ = 0;
     std::filesystem::path ruta_;
 };
 
