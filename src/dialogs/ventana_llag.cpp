@@ -74,15 +74,8 @@ Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget*
     gm->addWidget(Nueva(2, mult), 0, 1);
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), ajuste);
     cancelar_ = new QPushButton(QStringLiteral("Cancelar"), ajuste);
-    for (QPushButton* b : {aceptar_, cancelar_}) {
-        b->setAutoDefault(false);
-        b->setToolTip(QStringLiteral("Guarda los valores de Ajuste"));
-    }
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
-        Guarda();
-        hide();
-    });
-    connect(cancelar_, &QPushButton::clicked, this, &QWidget::hide);
+    for (QPushButton* b : {aceptar_, cancelar_}) b->setToolTip(QStringLiteral("Guarda los valores de Ajuste"));
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); });
     auto* botones = new QHBoxLayout;
     botones->addWidget(aceptar_);
     botones->addWidget(cancelar_);

@@ -92,13 +92,7 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
     cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
     aceptar_->setGeometry(90, 220, 100, 30);
     cancelar_->setGeometry(210, 220, 100, 30);
-    aceptar_->setAutoDefault(false);
-    cancelar_->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
-        Guarda_Valores();
-        close();
-    });
-    connect(cancelar_, &QPushButton::clicked, this, &QWidget::close);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda_Valores(); }, Al_Salir::Cierra);
 
     // Load.
     const Datos_Proceso d = Carga_Datos_Proceso(estado_);

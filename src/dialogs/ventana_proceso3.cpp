@@ -32,8 +32,6 @@ Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, 
     auto* unidad = new QLabel(QStringLiteral("s."), this);
     cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    cancelar_->setAutoDefault(false);
-    aceptar_->setAutoDefault(false);
 
     auto* fila = new QHBoxLayout;
     fila->addStretch();
@@ -54,11 +52,7 @@ Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, 
     setFixedWidth(360);
 
     connect(caja_, &QLineEdit::returnPressed, this, [this] { Guarda(); });
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
-        Guarda();
-        hide();
-    });
-    connect(cancelar_, &QPushButton::clicked, this, &QWidget::hide);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); });
 }
 
 void Ventana_Proceso3::Abre() {

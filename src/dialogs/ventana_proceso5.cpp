@@ -32,13 +32,7 @@ Ventana_Proceso5::Ventana_Proceso5(Estado_Programa& estado, Mensajes& mensajes, 
     }
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
     cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    aceptar_->setAutoDefault(false);
-    cancelar_->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
-        Guarda();
-        hide();
-    });
-    connect(cancelar_, &QPushButton::clicked, this, &QWidget::hide);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); });
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(aceptar_);

@@ -56,14 +56,7 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
 
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
     cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    // Enter in a box stores and keeps the dialog open: no default button.
-    aceptar_->setAutoDefault(false);
-    cancelar_->setAutoDefault(false);
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
-        Guarda();
-        close();
-    });
-    connect(cancelar_, &QPushButton::clicked, this, &QDialog::close);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); }, Al_Salir::Cierra);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(aceptar_);

@@ -1,6 +1,5 @@
 #include "dialogs/ventanas_equipos.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,15 +46,8 @@ Dialogo_Equipo::Dialogo_Equipo(Estado_Programa& estado, Mensajes& mensajes, cons
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
     cancelar_->setGeometry(R(20, alto_px - 40, 95, 28));
     aceptar_->setGeometry(R(135, alto_px - 40, 95, 28));
-    // Enter in the box stores; the buttons take no Enter of their own.
-    aceptar_->setAutoDefault(false);
-    cancelar_->setAutoDefault(false);
     connect(caja_, &QLineEdit::returnPressed, this, [this] { Guarda_Valor(); });
-    connect(aceptar_, &QPushButton::clicked, this, [this] {
-        Guarda_Valor();
-        hide();
-    });
-    connect(cancelar_, &QPushButton::clicked, this, &QWidget::hide);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda_Valor(); });
 }
 
 char Dialogo_Equipo::Separador() const { return Separador_Decimal(formato_); }
@@ -73,14 +65,7 @@ void Dialogo_Equipo::showEvent(QShowEvent* e) {
 }
 
 bool Dialogo_Equipo::event(QEvent* e) {
-    if (e->type() == QEvent::WindowDeactivate) {
-        // Coming back from one of our own message boxes is not an
-        // activation: what was typed stays in the box.
-        por_mensaje_ = QApplication::activeModalWidget() != nullptr;
-    } else if (e->type() == QEvent::WindowActivate) {
-        if (por_mensaje_) por_mensaje_ = false;
-        else Activa();
-    }
+    if (activacion_.Es_Nueva(e)) Activa();
     return QWidget::event(e);
 }
 

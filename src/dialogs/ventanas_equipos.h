@@ -14,6 +14,7 @@
 #include "exercises/estado.h"
 #include "exercises/plataforma.h"
 #include "ui/dialogos_sink.h"
+#include "ui/pantalla_qt.h"
 #include "ui/texto_numero.h"
 
 class QLabel;
@@ -57,7 +58,7 @@ protected:
     QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
 
 private:
-    bool por_mensaje_ = false;
+    Activacion_Ventana activacion_;
 };
 
 // f_Bomba and f_bypass: a scroll bar 0..100 over one percentage.

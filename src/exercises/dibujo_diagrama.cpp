@@ -57,6 +57,38 @@ void Actuador(QPainter& p, QPointF c, double alto) {
     p.drawPath(d);
 }
 
+QPainterPath Recipiente(double izq, double der, double arriba, double abajo, double cabeza) {
+    QPainterPath t;
+    t.moveTo(izq, arriba);
+    t.lineTo(izq, abajo);
+    t.cubicTo(izq, abajo + cabeza, der, abajo + cabeza, der, abajo);
+    t.lineTo(der, arriba);
+    t.cubicTo(der, arriba - cabeza, izq, arriba - cabeza, izq, arriba);
+    t.closeSubpath();
+    return t;
+}
+
+void Volante(QPainter& p, QPointF c) {
+    p.setPen(QPen(Linea, 1.6));
+    p.drawLine(c, QPointF(c.x(), c.y() - 16));
+    p.drawLine(QPointF(c.x() - 9, c.y() - 16), QPointF(c.x() + 9, c.y() - 16));
+}
+
+void Bomba(QPainter& p, QPointF c, const QString& tag) {
+    const double x = c.x(), y = c.y();
+    p.setPen(QPen(Linea, 1.8));
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, 20, 20);
+    p.drawLine(QPointF(x, y - 20), QPointF(x + 20, y - 20));
+    QPolygonF rodete{{x - 10, y - 10}, {x - 10, y + 10}, {x + 13, y}};
+    p.setBrush(QColor(220, 226, 236));
+    p.drawPolygon(rodete);
+    p.drawLine(QPointF(x - 14, y + 15), QPointF(x - 21, y + 26));
+    p.drawLine(QPointF(x + 14, y + 15), QPointF(x + 21, y + 26));
+    p.drawLine(QPointF(x - 25, y + 26), QPointF(x + 25, y + 26));
+    Rotulo(p, QRectF(x - 25, y + 30, 60, 14), tag, 10, true, Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
 void Flecha(QPainter& p, QPointF punta, int dx, int dy) {
     const QPointF atras(punta.x() - 8 * dx, punta.y() - 8 * dy);
     const QPointF lado(4.0 * dy, 4.0 * dx);
@@ -149,6 +181,7 @@ void Diagrama_Zonas::Oculta_Marcos() {
 
 void Diagrama_Zonas::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
+    movimiento_ = p;
     bool dentro = false;
     bool cambio = false;
     for (std::size_t i = 0; i < zonas_.size(); ++i) {
@@ -167,13 +200,15 @@ void Diagrama_Zonas::mouseMoveEvent(QMouseEvent* e) {
     if (cambio) update();
 }
 
-void Diagrama_Zonas::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+std::optional<int> Diagrama_Zonas::Zona_Click(QPoint p) const {
     for (std::size_t i = 0; i < zonas_.size(); ++i)
-        if (zonas_[i].Click.Contiene(p.x(), p.y())) {
-            emit pulsada(static_cast<int>(i));
-            return;
-        }
+        if (zonas_[i].Click.Contiene(p.x(), p.y())) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void Diagrama_Zonas::mouseReleaseEvent(QMouseEvent* e) {
+    click_ = e->position().toPoint();
+    if (const auto z = Zona_Click(click_)) emit pulsada(*z);
 }
 
 void Diagrama_Zonas::leaveEvent(QEvent*) { Oculta_Marcos(); }

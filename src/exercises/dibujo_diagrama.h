@@ -1,12 +1,13 @@
 // What the exercise diagrams draw alike: the palette of the P&ID, instrument
-// bubbles, control valves, arrows, orifice plates, tags, value boxes and the
-// hover frames of the hot spots.
+// bubbles, control and hand valves, pumps, arrows, orifice plates, tags,
+// value boxes, and the diagram widget with its hot spots and hover frames.
 #pragma once
 
 #include "dialogs/cajas.h"
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRect>
 #include <QString>
 
@@ -32,6 +33,14 @@ void Burbuja(QPainter& p, QPointF c, double r, const QString& arriba, const QStr
 void Valvula(QPainter& p, QPointF c, double w, double h, bool vertical = false);
 // Diaphragm actuator of a valve at c, its dome `alto` pixels above.
 void Actuador(QPainter& p, QPointF c, double alto = 20);
+// The outline of an upright vessel between izq and der whose straight side
+// runs from arriba to abajo, with elliptical heads `cabeza` pixels deep.
+QPainterPath Recipiente(double izq, double der, double arriba, double abajo, double cabeza);
+// A hand wheel on a valve at c.
+void Volante(QPainter& p, QPointF c);
+// Centrifugal pump of radius 20 at c, its discharge leaving tangentially at
+// the top to the right, with its base and its tag underneath.
+void Bomba(QPainter& p, QPointF c, const QString& tag);
 // Arrow head at `punta` pointing along (dx, dy), one of the four directions.
 void Flecha(QPainter& p, QPointF punta, int dx, int dy);
 // Orifice plate on a horizontal (or vertical) line at (x, y).
@@ -52,6 +61,8 @@ QLineEdit* Caja_Entrada(QWidget* padre, QRect r, int px);
 }  // namespace talvek::dibujo
 
 #include <QWidget>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "exercises/pantalla_logica.h"
@@ -76,6 +87,10 @@ public:
 
     bool Marco_Visible(int i) const { return marcos_.at(static_cast<std::size_t>(i)); }
     void Oculta_Marcos();
+    // Where the pointer last moved over the diagram, and where a button was
+    // last released on it, in diagram pixels.
+    QPoint Ultimo_Movimiento() const { return movimiento_; }
+    QPoint Ultimo_Click() const { return click_; }
 
 signals:
     void pulsada(int zona);
@@ -86,11 +101,26 @@ protected:
     void leaveEvent(QEvent*) override;
     // Draws the frames that show; the diagram's paintEvent calls it last.
     void Dibuja_Marcos(QPainter& p) const;
+    // The spot a button released at p opens: the first whose click bounds
+    // hold it.
+    virtual std::optional<int> Zona_Click(QPoint p) const;
 
 private:
     std::vector<Zona> zonas_;
     std::vector<bool> marcos_;
     bool exclusivos_;
+    QPoint movimiento_, click_;
 };
+
+// Spots that take clicks where they show their frames, from a table of
+// bounds and a table of frames (X, Y, Ancho, Alto) in the same order.
+template <std::size_t N, class M>
+std::vector<Diagrama_Zonas::Zona> Zonas_Con_Marcos(const std::array<Zona_Pixeles, N>& zonas,
+                                                   const std::array<M, N>& marcos) {
+    std::vector<Diagrama_Zonas::Zona> z;
+    for (std::size_t i = 0; i < N; ++i)
+        z.push_back({zonas[i], zonas[i], QRect(marcos[i].X, marcos[i].Y, marcos[i].Ancho, marcos[i].Alto)});
+    return z;
+}
 
 }  // namespace talvek

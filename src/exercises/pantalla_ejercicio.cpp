@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include "exercises/ciclo.h"
+#include "exercises/dibujo_diagrama.h"
 #include "exercises/level/model.h"  // Reconoce_Alarmas: "ACK" is the same on every screen
 #include "exercises/pantalla_logica.h"
 #include "shell/escritorio.h"
@@ -225,7 +226,8 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
 Ejercicio& Pantalla_Ejercicio::Modelo() { return *datos_.Modelo; }
 const Ejercicio& Pantalla_Ejercicio::Modelo() const { return *datos_.Modelo; }
 
-void Pantalla_Ejercicio::Coloca_Diagrama(QWidget* diagrama) {
+void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
+    diagrama_ = diagrama;
     diagrama->setParent(superficie_);
     diagrama->setGeometry(Diagrama_X, Diagrama_Y, 620, 325);
     diagrama->lower();
@@ -293,8 +295,8 @@ bool Pantalla_Ejercicio::eventFilter(QObject* o, QEvent* e) {
                 g.raise();
                 g.activateWindow();
             }
-        } else if (e->type() == QEvent::MouseMove) {
-            Fuera_Del_Diagrama();
+        } else if (e->type() == QEvent::MouseMove && diagrama_) {
+            diagrama_->Oculta_Marcos();
         }
     }
     return QMainWindow::eventFilter(o, e);

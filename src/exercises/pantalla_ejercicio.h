@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace talvek {
 
+class Diagrama_Zonas;
 class Escritorio;
 class Lampara;
 class Lienzo_Grafico;
@@ -79,8 +80,6 @@ protected:
     virtual std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const = 0;
     // Full scales handed to the history viewer with the pen names.
     virtual std::array<double, 4> Escalas_Historia() const = 0;
-    // The pointer moved over the surface outside the diagram.
-    virtual void Fuera_Del_Diagrama() {}
     // The process-parameter button and menu: by default the gate, then the
     // access service's process dialog. A screen with a dialog of its own
     // calls Parametros_Proceso with it.
@@ -89,7 +88,9 @@ protected:
     virtual void Al_Abrir() {}
 
     // For the exercise screens.
-    void Coloca_Diagrama(QWidget* diagrama);
+    // Puts the exercise's diagram on the surface; the pointer moving over
+    // the surface outside it hides its hover frames.
+    void Coloca_Diagrama(Diagrama_Zonas* diagrama);
     void Pon_Alarmas(const std::vector<std::string>& lineas);
     void Pon_Lampara_Alarma(bool encendida);
     void Pon_Hora(const std::string& hora);
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<Consumidor> consumidor_;
     QTimer temporizador_;
     QWidget* superficie_ = nullptr;
+    Diagrama_Zonas* diagrama_ = nullptr;
     Lienzo_Grafico* tira_ = nullptr;
     QListWidget* lista_ = nullptr;
     Lampara* lampara_ = nullptr;

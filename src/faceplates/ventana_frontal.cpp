@@ -1,6 +1,5 @@
 #include "faceplates/ventana_frontal.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -232,14 +231,7 @@ void Ventana_Frontal::showEvent(QShowEvent* e) {
 }
 
 bool Ventana_Frontal::event(QEvent* e) {
-    if (e->type() == QEvent::WindowDeactivate) {
-        // Our own message boxes take the focus for a moment; coming back
-        // from one is not an activation (what was typed stays in its box).
-        por_mensaje_ = QApplication::activeModalWidget() != nullptr;
-    } else if (e->type() == QEvent::WindowActivate) {
-        if (por_mensaje_) por_mensaje_ = false;
-        else Activa();
-    }
+    if (activacion_.Es_Nueva(e)) Activa();
     return QWidget::event(e);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "faceplates/frontal_logica.h"
+#include "ui/pantalla_qt.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -76,7 +77,7 @@ private:
     QGroupBox* ajustes_ = nullptr;
     int alto_px_ = 231;
     int panel_px_ = 155;
-    bool por_mensaje_ = false;
+    Activacion_Ventana activacion_;
 };
 
 }  // namespace talvek

@@ -1,7 +1,10 @@
 #include "ui/pantalla_qt.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -30,6 +33,33 @@ void Centra(QWidget* w) {
     if (!s) return;
     const QRect r = s->availableGeometry();
     w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButton* cancelar,
+                              std::function<void()> guarda, Al_Salir salir) {
+    aceptar->setAutoDefault(false);
+    cancelar->setAutoDefault(false);
+    const auto sal = [ventana, salir] {
+        if (salir == Al_Salir::Cierra)
+            ventana->close();
+        else
+            ventana->hide();
+    };
+    QObject::connect(aceptar, &QPushButton::clicked, ventana, [guarda = std::move(guarda), sal] {
+        guarda();
+        sal();
+    });
+    QObject::connect(cancelar, &QPushButton::clicked, ventana, sal);
+}
+
+bool Activacion_Ventana::Es_Nueva(const QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate) {
+        por_mensaje_ = QApplication::activeModalWidget() != nullptr;
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (!por_mensaje_) return true;
+        por_mensaje_ = false;
+    }
+    return false;
 }
 
 }  // namespace talvek

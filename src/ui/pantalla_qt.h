@@ -6,11 +6,14 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "ui/texto_numero.h"
 
+class QEvent;
+class QPushButton;
 class QWidget;
 
 namespace talvek {
@@ -36,5 +39,25 @@ inline std::string S(const QString& t) { return t.toStdString(); }
 
 // Centres a top-level window on its screen.
 void Centra(QWidget* w);
+
+// The Aceptar and Cancelar buttons of a parameter window: Aceptar stores
+// (`guarda`) and then hides or closes the window, Cancelar only hides or
+// closes it. Neither takes Enter, which in a box stores and keeps the
+// window open.
+enum class Al_Salir { Oculta, Cierra };
+void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButton* cancelar,
+                              std::function<void()> guarda, Al_Salir salir = Al_Salir::Oculta);
+
+// Tells a window's fresh activations from its coming back out of one of our
+// own message boxes, which takes the focus for a moment: that return is not
+// an activation, and what was typed stays in the boxes.
+class Activacion_Ventana {
+public:
+    // Watches the window's events; true when `e` activates it afresh.
+    bool Es_Nueva(const QEvent* e);
+
+private:
+    bool por_mensaje_ = false;
+};
 
 }  // namespace talvek

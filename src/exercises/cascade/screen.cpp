@@ -10,7 +10,7 @@ Pantalla_Cascada::Pantalla_Cascada(Escritorio& escritorio)
       diagrama_(new Diagrama_Cascada),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);
-    connect(diagrama_, &Diagrama_Cascada::pulsada, this, &Pantalla_Cascada::Pulsa_Zona);
+    connect(diagrama_, &Diagrama_Zonas::pulsada, this, [this](int z) { Pulsa_Zona(static_cast<cascada::Zona>(z)); });
 }
 
 void Pantalla_Cascada::Pulsa_Zona(cascada::Zona z) {
@@ -42,7 +42,5 @@ void Pantalla_Cascada::Muestra_Segundo() {
 std::array<double, 4> Pantalla_Cascada::Escalas_Historia() const {
     return static_cast<const Ejercicio_Cascada&>(Modelo()).Escalas_Historia();
 }
-
-void Pantalla_Cascada::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
 
 }  // namespace talvek

@@ -3,11 +3,11 @@
 // on the shared exercise screen.
 #pragma once
 
-#include <QWidget>
 #include <array>
 
 #include "exercises/cascade/model.h"
 #include "exercises/cascade/zonas.h"
+#include "exercises/dibujo_diagrama.h"
 #include "exercises/pantalla_ejercicio.h"
 #include "ui/texto_numero.h"
 
@@ -20,17 +20,14 @@ class Lampara;
 
 // The process diagram, 620 x 325 pixels. Hot spots report through
 // `pulsada`, after the released point has been kept (Ultimo_Click).
-class Diagrama_Cascada : public QWidget {
+class Diagrama_Cascada : public Diagrama_Zonas {
     Q_OBJECT
 public:
     explicit Diagrama_Cascada(QWidget* padre = nullptr);
 
     void Pon_Valores(const Display_Cascada& d, const Formato_Numero& f);
     void Pon_Lamparas_Nivel(bool alto, bool bajo);
-    void Oculta_Marcos();
-    bool Marco_Visible(cascada::Zona z) const { return marcos_[static_cast<std::size_t>(z)]; }
-    // Where the last button was released, in diagram pixels.
-    QPoint Ultimo_Click() const { return click_; }
+    bool Marco_Visible(cascada::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
 
     QLabel* Texto_LT1001() const { return texto_[0]; }
     QLabel* Texto_FT1001() const { return texto_[1]; }
@@ -40,21 +37,13 @@ public:
     Lampara* Lampara_Bajo() const { return bajo_; }
     Lampara* Lampara_Bomba() const { return bomba_; }
 
-signals:
-    void pulsada(cascada::Zona zona);
-
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent*) override;
 
 private:
-    std::array<bool, cascada::Num_Zonas> marcos_{};
     std::array<QLabel*, 3> texto_{};
     Barra* barra_ = nullptr;
     Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
-    QPoint click_;
     double nivel_ = -1;
 };
 
@@ -74,7 +63,6 @@ protected:
         return {Tipo_Frontal::LIC, Tipo_Frontal::FIC};
     }
     std::array<double, 4> Escalas_Historia() const override;
-    void Fuera_Del_Diagrama() override;
 
 private:
     void Abre_Ruido(Objetivo_Ruido_Cascada objetivo);

@@ -4,13 +4,11 @@
 // FT-1002; the loops LT-1001 -> LIC-1001 -> FIC-1001 (remote set point)
 // and FT-1001 -> FIC-1001 -> FV-1001 in dashed signal lines.
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 #include "exercises/cascade/screen.h"
-#include "exercises/dibujo_pid.h"
 #include "ui/controles.h"
 #include "ui/pantalla_qt.h"
 
@@ -18,7 +16,7 @@ namespace talvek {
 
 namespace {
 
-using namespace pid;
+using namespace dibujo;
 
 // The tank: a cylinder over an inverted cone of the same diameter, the
 // cone taking the lower half of the height (y 256 bottom .. 100 top).
@@ -47,10 +45,7 @@ constexpr QPointF Centro_Bomba{386, 268};
 
 }  // namespace
 
-Diagrama_Cascada::Diagrama_Cascada(QWidget* padre) : QWidget(padre) {
-    setFixedSize(620, 325);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+Diagrama_Cascada::Diagrama_Cascada(QWidget* padre) : Diagrama_Zonas(Zonas_Con_Marcos(cascada::Zonas, cascada::Marcos), false, padre) {
     texto_[0] = Caja_Valor(this, {4, 4, 112, 30}, 19);
     texto_[1] = Caja_Valor(this, {512, 84, 100, 20}, 12);
     texto_[2] = Caja_Valor(this, {512, 270, 100, 20}, 12);
@@ -87,33 +82,6 @@ void Diagrama_Cascada::Pon_Lamparas_Nivel(bool alto, bool bajo) {
     alto_->Enciende(alto);
     bajo_->Enciende(bajo);
 }
-
-void Diagrama_Cascada::Oculta_Marcos() {
-    if (marcos_ == decltype(marcos_){}) return;
-    marcos_ = {};
-    update();
-}
-
-void Diagrama_Cascada::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    const auto z = cascada::Zona_En(p.x(), p.y());
-    if (!z) {
-        Oculta_Marcos();
-        return;
-    }
-    auto& m = marcos_[static_cast<std::size_t>(*z)];
-    if (!m) {
-        m = true;
-        update();
-    }
-}
-
-void Diagrama_Cascada::mouseReleaseEvent(QMouseEvent* e) {
-    click_ = e->position().toPoint();
-    if (const auto z = cascada::Zona_En(click_.x(), click_.y())) emit pulsada(*z);
-}
-
-void Diagrama_Cascada::leaveEvent(QEvent*) { Oculta_Marcos(); }
 
 void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -153,9 +121,9 @@ void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     const double centro = (Tanque_Izq + Tanque_Der) / 2;
     p.drawPolyline(QPolygonF{{centro, Tanque_Fondo}, {centro, Linea_Succion}, {Centro_Bomba.x() - 20, Linea_Succion}});
     p.drawLine(QPointF(Centro_Bomba.x() + 20, Linea_Descarga), QPointF(612, Linea_Descarga));
-    Flecha(p, {Tanque_Der + 16, Linea_Entrada}, false);
-    Flecha(p, {600, Linea_Entrada}, false);
-    Flecha(p, {612, Linea_Descarga}, true);
+    Flecha(p, {Tanque_Der + 16, Linea_Entrada}, -1, 0);
+    Flecha(p, {600, Linea_Entrada}, -1, 0);
+    Flecha(p, {612, Linea_Descarga}, 1, 0);
     Rotulo(p, QRectF(578, 131, 30, 14), QStringLiteral("P1"), 10);
     Rotulo(p, QRectF(228, 131, 30, 14), QStringLiteral("P2"), 10);
 
@@ -187,7 +155,8 @@ void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     Rotulo(p, QRectF(56, 57, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Signals: LT -> LIC, LIC -> FIC (remote set point), FT -> FIC, FIC -> FV.
-    Pluma_Senal(p);
+    p.setPen(Pluma_Senal());
+    p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(142, 57), QPointF(171, 47));
     p.drawLine(QPointF(214, 41), QPointF(410.2, 41));
     p.drawLine(QPointF(432, 81), QPointF(432, 69));
@@ -196,12 +165,7 @@ void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     Burbuja(p, {432, 47}, 22, QStringLiteral("FIC"), QStringLiteral("1001"), Burbuja_Control, true);
     Rotulo(p, QRectF(230, 27, 90, 12), QStringLiteral("consigna remota"), 9, false);
 
-    // Hover frames.
-    for (std::size_t i = 0; i < marcos_.size(); ++i) {
-        if (!marcos_[i]) continue;
-        const cascada::Marco& m = cascada::Marcos[i];
-        Marco(p, QRect(m.X, m.Y, m.Ancho, m.Alto));
-    }
+    Dibuja_Marcos(p);
 }
 
 }  // namespace talvek

@@ -89,6 +89,4 @@ void Pantalla_Comparacion::Muestra_Ciclo() {
     diagrama_->Texto_Entrada()->setText(Q(Texto_Fijo(Comparacion().Pantalla().Texto_Entrada, 2, formato_)));
 }
 
-void Pantalla_Comparacion::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
-
 }  // namespace talvek

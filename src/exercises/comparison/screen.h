@@ -69,7 +69,6 @@ protected:
     void Muestra_Ciclo() override;
     std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::XIC}; }
     std::array<double, 4> Escalas_Historia() const override { return {100, 100, 100, 100}; }
-    void Fuera_Del_Diagrama() override;
     void Al_Abrir() override;
 
 private:

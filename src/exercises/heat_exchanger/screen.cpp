@@ -78,8 +78,6 @@ std::array<double, 4> Pantalla_Intercambiador::Escalas_Historia() const {
     return {p.Rango_TT1001, p.Rango_TT2001, p.Rango_FT1001, p.Rango_FT1002};
 }
 
-void Pantalla_Intercambiador::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
-
 void Pantalla_Intercambiador::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
         if (retardos_) retardos_->close();

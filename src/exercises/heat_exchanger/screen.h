@@ -59,7 +59,6 @@ protected:
     void Muestra_Segundo() override;
     std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override;
     std::array<double, 4> Escalas_Historia() const override;
-    void Fuera_Del_Diagrama() override;
     void Al_Abrir() override;
 
 private:

@@ -10,7 +10,7 @@ Pantalla_Nivel::Pantalla_Nivel(Escritorio& escritorio)
       diagrama_(new Diagrama_Nivel),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);
-    connect(diagrama_, &Diagrama_Nivel::pulsada, this, &Pantalla_Nivel::Pulsa_Zona);
+    connect(diagrama_, &Diagrama_Zonas::pulsada, this, [this](int z) { Pulsa_Zona(static_cast<nivel::Zona>(z)); });
 }
 
 void Pantalla_Nivel::Pulsa_Zona(nivel::Zona z) {
@@ -44,7 +44,5 @@ std::array<double, 4> Pantalla_Nivel::Escalas_Historia() const {
     const Planta_Nivel& p = Sistema().Estado().Nivel;
     return {p.Rango_LT1001, p.Rango_LT1001, 100, p.Rango_FT1002};
 }
-
-void Pantalla_Nivel::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
 
 }  // namespace talvek

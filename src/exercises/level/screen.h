@@ -2,10 +2,9 @@
 // values, lamps and hot spots, on the shared exercise screen.
 #pragma once
 
-#include <QWidget>
 #include <array>
-#include <optional>
 
+#include "exercises/dibujo_diagrama.h"
 #include "exercises/level/model.h"
 #include "exercises/level/zonas.h"
 #include "exercises/pantalla_ejercicio.h"
@@ -20,15 +19,14 @@ class Lampara;
 
 // The process diagram, 620 x 325 pixels: drawn P&ID, value boxes, level
 // bar, lamps, hover frames. Hot spots report through `pulsada`.
-class Diagrama_Nivel : public QWidget {
+class Diagrama_Nivel : public Diagrama_Zonas {
     Q_OBJECT
 public:
     explicit Diagrama_Nivel(QWidget* padre = nullptr);
 
     void Pon_Valores(const Display_Nivel& d, const Formato_Numero& f);
     void Pon_Lamparas_Nivel(bool alto, bool bajo);
-    void Oculta_Marcos();
-    bool Marco_Visible(nivel::Zona z) const { return marcos_[static_cast<std::size_t>(z)]; }
+    bool Marco_Visible(nivel::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
 
     QLabel* Texto_Nivel() const { return texto_[0]; }
     QLabel* Texto_FT1001() const { return texto_[1]; }
@@ -38,17 +36,10 @@ public:
     Lampara* Lampara_Bajo() const { return bajo_; }
     Lampara* Lampara_Bomba() const { return bomba_; }
 
-signals:
-    void pulsada(nivel::Zona zona);
-
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent*) override;
 
 private:
-    std::array<bool, 4> marcos_{};
     std::array<QLabel*, 3> texto_{};
     Barra* barra_ = nullptr;
     Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
@@ -71,7 +62,6 @@ protected:
     void Muestra_Segundo() override;
     std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::LIC}; }
     std::array<double, 4> Escalas_Historia() const override;
-    void Fuera_Del_Diagrama() override;
 
 private:
     Diagrama_Nivel* diagrama_;

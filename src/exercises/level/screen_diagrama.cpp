@@ -3,7 +3,6 @@
 // through pump P-1001 and FT-1002, level loop LT-1001 -> LIC-1001 -> LV-1001
 // in dashed signal lines.
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,23 +18,24 @@ using namespace dibujo;
 namespace {
 
 // The tank's outline: a vertical vessel with elliptical heads.
-QPainterPath Contorno_Tanque() {
-    QPainterPath t;
-    t.moveTo(30, 110);
-    t.lineTo(30, 284);
-    t.cubicTo(30, 302, 150, 302, 150, 284);
-    t.lineTo(150, 110);
-    t.cubicTo(150, 92, 30, 92, 30, 110);
-    t.closeSubpath();
-    return t;
+QPainterPath Contorno_Tanque() { return Recipiente(30, 150, 110, 284, 18); }
+
+// In the order of nivel::Zona; the LIC spot takes clicks further right
+// than its frame.
+std::vector<Diagrama_Zonas::Zona> Zonas_Nivel() {
+    std::vector<Diagrama_Zonas::Zona> z;
+    const Zona_Pixeles hover[4] = {nivel::Zona_A_Hover, nivel::Zona_B, nivel::Zona_C, nivel::Zona_D};
+    const Zona_Pixeles click[4] = {nivel::Zona_A_Click, nivel::Zona_B, nivel::Zona_C, nivel::Zona_D};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const nivel::Marco& m = nivel::Marcos[i];
+        z.push_back({hover[i], click[i], QRect(m.X, m.Y, m.Ancho, m.Alto)});
+    }
+    return z;
 }
 
 }  // namespace
 
-Diagrama_Nivel::Diagrama_Nivel(QWidget* padre) : QWidget(padre) {
-    setFixedSize(620, 325);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+Diagrama_Nivel::Diagrama_Nivel(QWidget* padre) : Diagrama_Zonas(Zonas_Nivel(), false, padre) {
     texto_[0] = Caja_Valor(this, {4, 4, 112, 30}, 19);
     texto_[1] = Caja_Valor(this, {452, 120, 100, 20}, 12);
     texto_[2] = Caja_Valor(this, {452, 266, 100, 20}, 12);
@@ -71,40 +71,9 @@ void Diagrama_Nivel::Pon_Lamparas_Nivel(bool alto, bool bajo) {
     bajo_->Enciende(bajo);
 }
 
-void Diagrama_Nivel::Oculta_Marcos() {
-    if (marcos_ == std::array<bool, 4>{}) return;
-    marcos_ = {};
-    update();
-}
-
-void Diagrama_Nivel::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    const auto z = nivel::Zona_Hover(p.x(), p.y());
-    if (!z) {
-        Oculta_Marcos();
-        return;
-    }
-    auto& m = marcos_[static_cast<std::size_t>(*z)];
-    if (!m) {
-        m = true;
-        update();
-    }
-}
-
-void Diagrama_Nivel::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    if (const auto z = nivel::Zona_Click(p.x(), p.y())) emit pulsada(*z);
-}
-
-void Diagrama_Nivel::leaveEvent(QEvent*) { Oculta_Marcos(); }
-
 void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Fondo);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 206, 216), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+    Fondo_Diagrama(p, rect());
 
     // Tank D-1001 with its liquid.
     const QPainterPath tanque = Contorno_Tanque();
@@ -136,34 +105,15 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
 
     // LV-1001: control valve with its diaphragm actuator.
     Valvula(p, {320, 110}, 28, 20);
-    p.setPen(QPen(Linea, 1.6));
-    p.drawLine(QPointF(320, 110), QPointF(320, 90));
-    QPainterPath actuador;
-    actuador.moveTo(306, 90);
-    actuador.arcTo(QRectF(306, 76, 28, 28), 180, -180);
-    actuador.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(actuador);
+    Actuador(p, {320, 110}, 20);
     Rotulo(p, QRectF(338, 74, 64, 14), QStringLiteral("LV-1001"), 10);
 
     // Hand bypass valve.
     Valvula(p, {257, 198}, 28, 20);
-    p.setPen(QPen(Linea, 1.6));
-    p.drawLine(QPointF(257, 198), QPointF(257, 182));
-    p.drawLine(QPointF(248, 182), QPointF(266, 182));
+    Volante(p, {257, 198});
 
     // Pump P-1001.
-    p.setPen(QPen(Linea, 1.8));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(323, 276), 20, 20);
-    p.drawLine(QPointF(323, 256), QPointF(343, 256));
-    QPolygonF rodete{{313, 266}, {313, 286}, {336, 276}};
-    p.setBrush(QColor(220, 226, 236));
-    p.drawPolygon(rodete);
-    p.drawLine(QPointF(309, 291), QPointF(302, 302));
-    p.drawLine(QPointF(337, 291), QPointF(344, 302));
-    p.drawLine(QPointF(298, 302), QPointF(348, 302));
-    Rotulo(p, QRectF(298, 306, 60, 14), QStringLiteral("P-1001"), 10, true, Qt::AlignHCenter | Qt::AlignVCenter);
+    Bomba(p, {323, 276}, QStringLiteral("P-1001"));
 
     // Flow loops: orifices, transmitters, their tags.
     Orificio(p, 500, 110);
@@ -181,23 +131,13 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(125, 98), QPointF(125, 76));
     Burbuja(p, {125, 62}, 14, QStringLiteral("LT"), QStringLiteral("1001"), Qt::white, false);
     Rotulo(p, QRectF(56, 40, 56, 14), QStringLiteral("LT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
-    QPen senal(Linea, 1.2, Qt::DashLine);
-    senal.setDashPattern({5, 3});
-    p.setPen(senal);
+    p.setPen(Pluma_Senal());
     p.setBrush(Qt::NoBrush);
     p.drawLine(QPointF(137, 56), QPointF(171, 45));
     p.drawPolyline(QPolygonF{{214, 41}, {320, 41}, {320, 76}});
     Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_Control, true);
 
-    // Hover frames.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Marco, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!marcos_[i]) continue;
-        const nivel::Marco& m = nivel::Marcos[i];
-        p.drawRect(QRect(m.X + 1, m.Y + 1, m.Ancho - 3, m.Alto - 3));
-    }
+    Dibuja_Marcos(p);
 }
 
 }  // namespace talvek

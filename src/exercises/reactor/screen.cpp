@@ -42,8 +42,6 @@ std::array<double, 4> Pantalla_Reactor_Qt::Escalas_Historia() const {
     return {r, r, 100, 100};
 }
 
-void Pantalla_Reactor_Qt::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
-
 void Pantalla_Reactor_Qt::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
         if (!proceso5_) proceso5_ = new Ventana_Proceso5(Sistema().Estado(), Sistema().Avisos(), this);

@@ -77,7 +77,6 @@ protected:
     void Muestra_Ciclo() override { Refresca(); }
     std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::XIC}; }
     std::array<double, 4> Escalas_Historia() const override;
-    void Fuera_Del_Diagrama() override;
     void Al_Abrir() override { Refresca(); }
 
 private:

@@ -33,16 +33,7 @@ QColor Color_Paleta(std::int16_t n) {
 
 namespace {
 
-QPainterPath Contorno_Reactor() {
-    QPainterPath t;
-    t.moveTo(240, 165);
-    t.lineTo(240, 238);
-    t.cubicTo(240, 258, 360, 258, 360, 238);
-    t.lineTo(360, 165);
-    t.cubicTo(360, 145, 240, 145, 240, 165);
-    t.closeSubpath();
-    return t;
-}
+QPainterPath Contorno_Reactor() { return Recipiente(240, 360, 165, 238, 20); }
 
 void Luz(QPainter& p, QPointF c, std::int16_t color) {
     p.setPen(QPen(Linea, 1.2));

@@ -14,7 +14,7 @@ Pantalla_Solidos::Pantalla_Solidos(Escritorio& escritorio)
       diagrama_(new Diagrama_Solidos),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);
-    connect(diagrama_, &Diagrama_Solidos::pulsada, this, &Pantalla_Solidos::Pulsa_Zona);
+    connect(diagrama_, &Diagrama_Zonas::pulsada, this, [this](int z) { Pulsa_Zona(static_cast<solidos::Zona>(z)); });
     connect(diagrama_, &Diagrama_Solidos::deslizada, this,
             [this](int v) { Sistema().Estado().Solidos.Slider1 = static_cast<std::int16_t>(v); });
 }
@@ -56,8 +56,6 @@ void Pantalla_Solidos::Muestra_Ciclo() {
 std::array<double, 4> Pantalla_Solidos::Escalas_Historia() const {
     return static_cast<const Ejercicio_Solidos&>(Modelo()).Escalas_Historia();
 }
-
-void Pantalla_Solidos::Fuera_Del_Diagrama() { diagrama_->Oculta_Marcos(); }
 
 void Pantalla_Solidos::closeEvent(QCloseEvent* e) {
     // The transport-time window belongs to this screen and goes with it.

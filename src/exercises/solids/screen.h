@@ -5,10 +5,10 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 #include <array>
 
 #include "dialogs/ventana_proceso3.h"
+#include "exercises/dibujo_diagrama.h"
 #include "exercises/pantalla_ejercicio.h"
 #include "exercises/solids/model.h"
 #include "exercises/solids/zonas.h"
@@ -23,7 +23,7 @@ class Barra;
 
 // The process diagram, 620 x 325 pixels. Hot spots (and the feeder gauge)
 // report through `pulsada`; the slider through `deslizada`.
-class Diagrama_Solidos : public QWidget {
+class Diagrama_Solidos : public Diagrama_Zonas {
     Q_OBJECT
 public:
     explicit Diagrama_Solidos(QWidget* padre = nullptr);
@@ -32,10 +32,11 @@ public:
     void Pon_Valores(const Display_Solidos& d, const Formato_Numero& f);
     // Every tick: the belt segments, the discharge and the sampling lamp.
     void Pon_Cinta(const std::array<double, 25>& segmentos, bool descarga, bool muestreo_verde);
-    void Oculta_Marcos();
-    bool Marco_Visible(solidos::Zona z) const { return marcos_[static_cast<std::size_t>(z)]; }
+    bool Marco_Visible(solidos::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
     // The last pointer position over the diagram, "x,y".
-    const QString& Posicion() const { return posicion_; }
+    QString Posicion() const {
+        return QStringLiteral("%1,%2").arg(Ultimo_Movimiento().x()).arg(Ultimo_Movimiento().y());
+    }
 
     QLabel* Texto_WT1001() const { return texto_; }
     Barra* Gauge_Tolva() const { return gauge_; }
@@ -45,23 +46,19 @@ public:
     bool Muestreo_Verde() const { return verde_; }
 
 signals:
-    void pulsada(solidos::Zona zona);
     void deslizada(int valor);
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent*) override;
+    // A click on the feeder gauge opens what the hopper spot opens.
+    std::optional<int> Zona_Click(QPoint p) const override;
 
 private:
-    std::array<bool, solidos::Num_Zonas> marcos_{};
     std::array<double, 25> segmentos_{};
     bool descarga_ = false, verde_ = true;
     QLabel* texto_ = nullptr;
     Barra* gauge_ = nullptr;
     QSlider* deslizador_ = nullptr;
-    QString posicion_;
 };
 
 class Pantalla_Solidos final : public Pantalla_Ejercicio {
@@ -81,7 +78,6 @@ protected:
     void Muestra_Ciclo() override;
     std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::WIC}; }
     std::array<double, 4> Escalas_Historia() const override;
-    void Fuera_Del_Diagrama() override;
     void Abre_Parametros() override;
     void closeEvent(QCloseEvent* e) override;
 

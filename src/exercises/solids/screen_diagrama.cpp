@@ -5,13 +5,11 @@
 // belt's end, the discharge, and the loop WT-1001 -> WIC-1001 -> feeder
 // with the sampling lamp.
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
 #include <algorithm>
 
-#include "exercises/dibujo_pid.h"
 #include "exercises/solids/screen.h"
 #include "ui/controles.h"
 #include "ui/pantalla_qt.h"
@@ -20,7 +18,7 @@ namespace talvek {
 
 namespace {
 
-using namespace pid;
+using namespace dibujo;
 using namespace solidos;
 
 const QColor Carga(255, 128, 0);
@@ -61,10 +59,7 @@ void Caida(QPainter& p, QPointF desde, QPointF hasta, double ancho) {
 
 }  // namespace
 
-Diagrama_Solidos::Diagrama_Solidos(QWidget* padre) : QWidget(padre) {
-    setFixedSize(620, 325);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+Diagrama_Solidos::Diagrama_Solidos(QWidget* padre) : Diagrama_Zonas(Zonas_Con_Marcos(Zonas, Marcos), false, padre) {
     segmentos_.fill(Alto_Cinta);
     texto_ = Caja_Valor(this, {400, 284, 84, 20}, 12);
     texto_->setToolTip(QStringLiteral("WT-1001"));
@@ -102,36 +97,11 @@ void Diagrama_Solidos::Pon_Cinta(const std::array<double, 25>& segmentos, bool d
     }
 }
 
-void Diagrama_Solidos::Oculta_Marcos() {
-    if (marcos_ == decltype(marcos_){}) return;
-    marcos_ = {};
-    update();
+std::optional<int> Diagrama_Solidos::Zona_Click(QPoint p) const {
+    if (const auto z = Diagrama_Zonas::Zona_Click(p)) return z;
+    if (En_Gauge_Tolva(p.x(), p.y())) return static_cast<int>(solidos::Zona::Tolva);
+    return std::nullopt;
 }
-
-void Diagrama_Solidos::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    posicion_ = QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
-    const auto z = Zona_En(p.x(), p.y());
-    if (!z) {
-        Oculta_Marcos();
-        return;
-    }
-    auto& m = marcos_[static_cast<std::size_t>(*z)];
-    if (!m) {
-        m = true;
-        update();
-    }
-}
-
-void Diagrama_Solidos::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    if (const auto z = Zona_En(p.x(), p.y()))
-        emit pulsada(*z);
-    else if (En_Gauge_Tolva(p.x(), p.y()))
-        emit pulsada(Zona::Tolva);
-}
-
-void Diagrama_Solidos::leaveEvent(QEvent*) { Oculta_Marcos(); }
 
 void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -184,7 +154,7 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     for (double x : {Cinta_X + 0.0, Cinta_Fin + 0.0}) p.drawEllipse(QPointF(x, Cinta_Y + Alto_Cinta + 10), 7, 7);
     for (int x = Cinta_X + 40; x < Cinta_Fin - 20; x += 60)
         if (std::abs(x - Centro_WT) > 20) p.drawEllipse(QPointF(x, Cinta_Y + Alto_Cinta + 10), 4, 4);
-    Flecha(p, {330, static_cast<double>(Cinta_Y + Alto_Cinta + 32)}, true);
+    Flecha(p, {330, static_cast<double>(Cinta_Y + Alto_Cinta + 32)}, 1, 0);
     p.setPen(QPen(Linea, 1.4));
     p.drawLine(QPointF(290, Cinta_Y + Alto_Cinta + 32), QPointF(324, Cinta_Y + Alto_Cinta + 32));
     Rotulo(p, QRectF(340, Cinta_Y + Alto_Cinta + 25, 60, 14), QStringLiteral("CT-1001"), 10);
@@ -217,7 +187,8 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     Rotulo(p, QRectF(487, 284, 20, 20), QStringLiteral("%"), 11);
 
     // Loop: WT-1001 -> WIC-1001 -> feeder opening.
-    Pluma_Senal(p);
+    p.setPen(Pluma_Senal());
+    p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{{Centro_WT + 14, 262}, {604, 262}, {604, 65}, {397, 65}});
     p.drawPolyline(QPolygonF{{353, 65}, {206, 65}, {206, 119}, {183, 119}});
     Burbuja(p, {375.5, 65}, 22, QStringLiteral("WIC"), QStringLiteral("1001"), Burbuja_Control, true);
@@ -228,12 +199,7 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     p.drawEllipse(Lampara_Muestreo);
     Rotulo(p, QRectF(426, 30, 60, 14), QStringLiteral("Muestreo"), 9, false);
 
-    // Hover frames.
-    for (std::size_t i = 0; i < marcos_.size(); ++i) {
-        if (!marcos_[i]) continue;
-        const solidos::Marco& m = Marcos[i];
-        pid::Marco(p, QRect(m.X, m.Y, m.Ancho, m.Alto));
-    }
+    Dibuja_Marcos(p);
 }
 
 }  // namespace talvek
