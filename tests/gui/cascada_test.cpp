@@ -152,7 +152,7 @@ private slots:
     void valores_y_alarmas() {
         Ciclos(5);
         Diagrama_Cascada* d = pant->Diagrama();
-        QCOMPARE(d->Texto_LT1001()->text(), QStringLiteral("83.3"));
+        QCOMPARE(d->Texto_Nivel()->text(), QStringLiteral("83.3"));
         QCOMPARE(d->Texto_FT1001()->text(), QStringLiteral("0.00 M3/H"));
         QCOMPARE(d->Barra_Nivel()->Valor(), 83.3);
         QCOMPARE(pant->Lista_Alarmas()->count(), 1);
@@ -164,7 +164,7 @@ private slots:
         v.Texto_LT1001 = 95.25;
         d->Pon_Valores(v, Formato_Numero::De(",", "."));
         QCOMPARE(d->Texto_FT1001()->text(), QStringLiteral("96,38 M3/H"));
-        QCOMPARE(d->Texto_LT1001()->text(), QStringLiteral("95,2"));
+        QCOMPARE(d->Texto_Nivel()->text(), QStringLiteral("95,2"));
     }
 
     void nivel_alto_enciende_su_lampara() {

@@ -7,7 +7,7 @@
 
 #include "exercises/cascade/model.h"
 #include "exercises/cascade/zonas.h"
-#include "exercises/dibujo_diagrama.h"
+#include "exercises/diagrama_deposito.h"
 #include "exercises/pantalla_ejercicio.h"
 #include "ui/texto_numero.h"
 
@@ -15,36 +15,18 @@ class QLabel;
 
 namespace talvek {
 
-class Barra;
-class Lampara;
-
 // The process diagram, 620 x 325 pixels. Hot spots report through
 // `pulsada`, after the released point has been kept (Ultimo_Click).
-class Diagrama_Cascada : public Diagrama_Zonas {
+class Diagrama_Cascada : public Diagrama_Deposito {
     Q_OBJECT
 public:
     explicit Diagrama_Cascada(QWidget* padre = nullptr);
 
     void Pon_Valores(const Display_Cascada& d, const Formato_Numero& f);
-    void Pon_Lamparas_Nivel(bool alto, bool bajo);
     bool Marco_Visible(cascada::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
-
-    QLabel* Texto_LT1001() const { return texto_[0]; }
-    QLabel* Texto_FT1001() const { return texto_[1]; }
-    QLabel* Texto_FT1002() const { return texto_[2]; }
-    Barra* Barra_Nivel() const { return barra_; }
-    Lampara* Lampara_Alto() const { return alto_; }
-    Lampara* Lampara_Bajo() const { return bajo_; }
-    Lampara* Lampara_Bomba() const { return bomba_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-
-private:
-    std::array<QLabel*, 3> texto_{};
-    Barra* barra_ = nullptr;
-    Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
-    double nivel_ = -1;
 };
 
 class Pantalla_Cascada final : public Pantalla_Ejercicio {

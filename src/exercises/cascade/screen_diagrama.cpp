@@ -45,42 +45,25 @@ constexpr QPointF Centro_Bomba{386, 268};
 
 }  // namespace
 
-Diagrama_Cascada::Diagrama_Cascada(QWidget* padre) : Diagrama_Zonas(Zonas_Con_Marcos(cascada::Zonas, cascada::Marcos), false, padre) {
-    texto_[0] = Caja_Valor(this, {4, 4, 112, 30}, 19);
-    texto_[1] = Caja_Valor(this, {512, 84, 100, 20}, 12);
-    texto_[2] = Caja_Valor(this, {512, 270, 100, 20}, 12);
-    texto_[0]->setToolTip(QStringLiteral("LT-1001"));
-    barra_ = new Barra(Qt::Vertical, QColor(30, 90, 200), this);
-    const cascada::Marco& b = cascada::Barra_Nivel;
-    barra_->setGeometry(b.X, b.Y, b.Ancho, b.Alto);
-    barra_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    alto_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
-    alto_->setGeometry(36, 112, 14, 14);
-    bajo_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
-    bajo_->setGeometry(36, 240, 14, 14);
-    bomba_ = new Lampara(QColor(20, 200, 60), Lampara::Forma::Circulo, this);
-    bomba_->setGeometry(424, 276, 14, 14);
-    alto_->setToolTip(QStringLiteral("Nivel alto"));
-    bajo_->setToolTip(QStringLiteral("Nivel bajo"));
-    bomba_->setToolTip(QStringLiteral("Caudal de salida"));
+Diagrama_Cascada::Diagrama_Cascada(QWidget* padre)
+    : Diagrama_Deposito(Zonas_Con_Marcos(cascada::Zonas, cascada::Marcos),
+                        {.Nivel = {4, 4, 112, 30},
+                         .FT1001 = {512, 84, 100, 20},
+                         .FT1002 = {512, 270, 100, 20},
+                         .Barra = {cascada::Barra_Nivel.X, cascada::Barra_Nivel.Y, cascada::Barra_Nivel.Ancho,
+                                   cascada::Barra_Nivel.Alto},
+                         .Alto = {36, 112, 14, 14},
+                         .Bajo = {36, 240, 14, 14},
+                         .Bomba = {424, 276, 14, 14},
+                         .Liquido = {static_cast<int>(Tanque_Izq), 80, static_cast<int>(Tanque_Der - Tanque_Izq) + 1, 180},
+                         .Decimales_Flujo = 2,
+                         .Unidad_Nivel = ""},
+                        -1, padre) {
+    Texto_Nivel()->setToolTip(QStringLiteral("LT-1001"));
 }
 
 void Diagrama_Cascada::Pon_Valores(const Display_Cascada& d, const Formato_Numero& f) {
-    texto_[0]->setText(Q(Texto_Fijo(d.Texto_LT1001, 1, f)));
-    texto_[1]->setText(Q(Texto_Fijo(d.Texto_FT1001, 2, f) + " M3/H"));
-    texto_[2]->setText(Q(Texto_Fijo(d.Texto_FT1002, 2, f) + " M3/H"));
-    // The gauge shows the level with one decimal, as its text does.
-    barra_->Pon_Valor(Lee_Numero(Texto_Fijo(d.Barra_Nivel, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
-    bomba_->Enciende(d.Lampara_Bomba);
-    if (d.Texto_LT1001 != nivel_) {
-        nivel_ = d.Texto_LT1001;
-        update(static_cast<int>(Tanque_Izq), 80, static_cast<int>(Tanque_Der - Tanque_Izq) + 1, 180);
-    }
-}
-
-void Diagrama_Cascada::Pon_Lamparas_Nivel(bool alto, bool bajo) {
-    alto_->Enciende(alto);
-    bajo_->Enciende(bajo);
+    Pon_Lecturas(d.Texto_LT1001, d.Texto_FT1001, d.Texto_FT1002, d.Barra_Nivel, d.Lampara_Bomba, f);
 }
 
 void Diagrama_Cascada::paintEvent(QPaintEvent*) {
@@ -89,10 +72,10 @@ void Diagrama_Cascada::paintEvent(QPaintEvent*) {
 
     // Tank D-1001 with its liquid; the level is linear in height.
     const QPainterPath tanque = Contorno_Tanque();
-    if (nivel_ >= 0) {
+    if (Nivel() >= 0) {
         p.save();
         p.setClipPath(tanque);
-        const double nivel = std::clamp(nivel_, 0.0, 100.0);
+        const double nivel = std::clamp(Nivel(), 0.0, 100.0);
         const double y = Tanque_Fondo - (Tanque_Fondo - Tanque_Arriba) * nivel / 100;
         p.fillRect(QRectF(Tanque_Izq, y, Tanque_Der - Tanque_Izq + 1, Tanque_Fondo - y + 1), Liquido);
         p.restore();

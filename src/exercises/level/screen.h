@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "exercises/dibujo_diagrama.h"
+#include "exercises/diagrama_deposito.h"
 #include "exercises/level/model.h"
 #include "exercises/level/zonas.h"
 #include "exercises/pantalla_ejercicio.h"
@@ -14,36 +14,18 @@ class QLabel;
 
 namespace talvek {
 
-class Barra;
-class Lampara;
-
 // The process diagram, 620 x 325 pixels: drawn P&ID, value boxes, level
 // bar, lamps, hover frames. Hot spots report through `pulsada`.
-class Diagrama_Nivel : public Diagrama_Zonas {
+class Diagrama_Nivel : public Diagrama_Deposito {
     Q_OBJECT
 public:
     explicit Diagrama_Nivel(QWidget* padre = nullptr);
 
     void Pon_Valores(const Display_Nivel& d, const Formato_Numero& f);
-    void Pon_Lamparas_Nivel(bool alto, bool bajo);
     bool Marco_Visible(nivel::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
-
-    QLabel* Texto_Nivel() const { return texto_[0]; }
-    QLabel* Texto_FT1001() const { return texto_[1]; }
-    QLabel* Texto_FT1002() const { return texto_[2]; }
-    Barra* Barra_Nivel() const { return barra_; }
-    Lampara* Lampara_Alto() const { return alto_; }
-    Lampara* Lampara_Bajo() const { return bajo_; }
-    Lampara* Lampara_Bomba() const { return bomba_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
-
-private:
-    std::array<QLabel*, 3> texto_{};
-    Barra* barra_ = nullptr;
-    Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
-    double nivel_ = 50;
 };
 
 class Pantalla_Nivel final : public Pantalla_Ejercicio {

@@ -35,40 +35,23 @@ std::vector<Diagrama_Zonas::Zona> Zonas_Nivel() {
 
 }  // namespace
 
-Diagrama_Nivel::Diagrama_Nivel(QWidget* padre) : Diagrama_Zonas(Zonas_Nivel(), false, padre) {
-    texto_[0] = Caja_Valor(this, {4, 4, 112, 30}, 19);
-    texto_[1] = Caja_Valor(this, {452, 120, 100, 20}, 12);
-    texto_[2] = Caja_Valor(this, {452, 266, 100, 20}, 12);
-    barra_ = new Barra(Qt::Vertical, QColor(30, 90, 200), this);
-    barra_->setGeometry(nivel::Barra_Nivel.X, nivel::Barra_Nivel.Y, nivel::Barra_Nivel.Ancho, nivel::Barra_Nivel.Alto);
-    barra_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    alto_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
-    alto_->setGeometry(160, 130, 14, 14);
-    bajo_ = new Lampara(QColor(235, 30, 30), Lampara::Forma::Circulo, this);
-    bajo_->setGeometry(160, 240, 14, 14);
-    bomba_ = new Lampara(QColor(20, 200, 60), Lampara::Forma::Circulo, this);
-    bomba_->setGeometry(364, 268, 14, 14);
-    alto_->setToolTip(QStringLiteral("Nivel alto"));
-    bajo_->setToolTip(QStringLiteral("Nivel bajo"));
-    bomba_->setToolTip(QStringLiteral("Caudal de salida"));
-}
+Diagrama_Nivel::Diagrama_Nivel(QWidget* padre)
+    : Diagrama_Deposito(Zonas_Nivel(),
+                        {.Nivel = {4, 4, 112, 30},
+                         .FT1001 = {452, 120, 100, 20},
+                         .FT1002 = {452, 266, 100, 20},
+                         .Barra = {nivel::Barra_Nivel.X, nivel::Barra_Nivel.Y, nivel::Barra_Nivel.Ancho,
+                                   nivel::Barra_Nivel.Alto},
+                         .Alto = {160, 130, 14, 14},
+                         .Bajo = {160, 240, 14, 14},
+                         .Bomba = {364, 268, 14, 14},
+                         .Liquido = {30, 90, 121, 215},
+                         .Decimales_Flujo = 1,
+                         .Unidad_Nivel = " %"},
+                        50, padre) {}
 
 void Diagrama_Nivel::Pon_Valores(const Display_Nivel& d, const Formato_Numero& f) {
-    texto_[0]->setText(Q(Texto_Fijo(d.Texto_Nivel, 1, f) + " %"));
-    texto_[1]->setText(Q(Texto_Fijo(d.Texto_FT1001, 1, f) + " M3/H"));
-    texto_[2]->setText(Q(Texto_Fijo(d.Texto_FT1002, 1, f) + " M3/H"));
-    // The bar shows the level with one decimal, as its text does.
-    barra_->Pon_Valor(Lee_Numero(Texto_Fijo(d.Barra_Nivel, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
-    bomba_->Enciende(d.Lampara_Bomba);
-    if (d.Texto_Nivel != nivel_) {
-        nivel_ = d.Texto_Nivel;
-        update(30, 90, 121, 215);
-    }
-}
-
-void Diagrama_Nivel::Pon_Lamparas_Nivel(bool alto, bool bajo) {
-    alto_->Enciende(alto);
-    bajo_->Enciende(bajo);
+    Pon_Lecturas(d.Texto_Nivel, d.Texto_FT1001, d.Texto_FT1002, d.Barra_Nivel, d.Lampara_Bomba, f);
 }
 
 void Diagrama_Nivel::paintEvent(QPaintEvent*) {
@@ -79,7 +62,7 @@ void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     const QPainterPath tanque = Contorno_Tanque();
     p.save();
     p.setClipPath(tanque);
-    const double nivel = std::clamp(nivel_, 0.0, 100.0);
+    const double nivel = std::clamp(Nivel(), 0.0, 100.0);
     const double y_liquido = 296 - (296 - 96) * nivel / 100;
     p.fillRect(QRectF(30, y_liquido, 121, 300 - y_liquido), Liquido);
     p.restore();

@@ -1,0 +1,56 @@
+// The diagram of tank D-1001 as the level and cascade exercises show it: the
+// level box and the FT-1001 and FT-1002 boxes, the level bar, the high and
+// low alarm lamps and the pump lamp, each where the exercise puts it.
+#pragma once
+
+#include <QRect>
+#include <array>
+
+#include "exercises/dibujo_diagrama.h"
+#include "ui/texto_numero.h"
+
+class QLabel;
+
+namespace talvek {
+
+class Barra;
+class Lampara;
+
+class Diagrama_Deposito : public Diagrama_Zonas {
+    Q_OBJECT
+public:
+    struct Sitios {
+        QRect Nivel, FT1001, FT1002;  // value boxes
+        QRect Barra, Alto, Bajo, Bomba;
+        QRect Liquido;                // what a new level repaints
+        int Decimales_Flujo;          // of the flow boxes
+        const char* Unidad_Nivel;     // after the level's figure
+    };
+    Diagrama_Deposito(std::vector<Zona> zonas, const Sitios& sitios, double nivel, QWidget* padre);
+
+    void Pon_Lamparas_Nivel(bool alto, bool bajo);
+
+    QLabel* Texto_Nivel() const { return texto_[0]; }
+    QLabel* Texto_FT1001() const { return texto_[1]; }
+    QLabel* Texto_FT1002() const { return texto_[2]; }
+    Barra* Barra_Nivel() const { return barra_; }
+    Lampara* Lampara_Alto() const { return alto_; }
+    Lampara* Lampara_Bajo() const { return bajo_; }
+    Lampara* Lampara_Bomba() const { return bomba_; }
+
+protected:
+    // The three readings, the bar (to one decimal, as the level's box) and
+    // the pump lamp; the tank repaints when the level moves.
+    void Pon_Lecturas(double nivel, double ft1001, double ft1002, double barra, bool bomba, const Formato_Numero& f);
+    // The level the tank is drawn at.
+    double Nivel() const { return nivel_; }
+
+private:
+    Sitios sitios_;
+    std::array<QLabel*, 3> texto_{};
+    Barra* barra_ = nullptr;
+    Lampara *alto_ = nullptr, *bajo_ = nullptr, *bomba_ = nullptr;
+    double nivel_;
+};
+
+}  // namespace talvek
