@@ -32,16 +32,8 @@ class Prueba_Cascada : public QObject {
     }
 
 private slots:
-    void init() {
-        ent = std::make_unique<Entorno_Dialogos>();
-        pant = new Pantalla_Cascada(ent->escritorio);
-        pant->Abre();
-        pant->Temporizador().stop();
-    }
-    void cleanup() {
-        delete pant.data();
-        ent.reset();
-    }
+    void init() { Abre_Pantalla(ent, pant); }
+    void cleanup() { Cierra_Pantalla(ent, pant); }
 
     void apertura() {
         QCOMPARE(ent->estado.Ejercicio_Activo, std::int16_t(2));

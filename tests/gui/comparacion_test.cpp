@@ -28,17 +28,8 @@ class Prueba_Comparacion : public QObject {
     }
 
 private slots:
-    void init() {
-        ent = std::make_unique<Entorno>();
-        pant = new Pantalla_Comparacion(ent->escritorio);
-        pant->Abre();
-        pant->Temporizador().stop();
-    }
-    void cleanup() {
-        delete pant.data();
-        Borra_Pendientes();
-        ent.reset();
-    }
+    void init() { Abre_Pantalla(ent, pant); }
+    void cleanup() { Cierra_Pantalla(ent, pant); }
 
     void apertura() {
         Diagrama_Comparacion* d = pant->Diagrama();

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "../ayudas.h"
 #include "shell/escritorio.h"
@@ -50,5 +51,24 @@ inline void Suelta(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
 
 // Runs the deletions that closing windows left pending.
 inline void Borra_Pendientes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Opens exercise screen P on a fresh program E with its timer stopped: the
+// tests drive the scan.
+template <class E, class P>
+void Abre_Pantalla(std::unique_ptr<E>& ent, QPointer<P>& pant) {
+    ent = std::make_unique<E>();
+    pant = new P(ent->escritorio);
+    pant->Abre();
+    pant->Temporizador().stop();
+}
+
+// Deletes the screen, runs the deletions closing left pending, then ends
+// the program.
+template <class E, class P>
+void Cierra_Pantalla(std::unique_ptr<E>& ent, QPointer<P>& pant) {
+    delete pant.data();
+    Borra_Pendientes();
+    ent.reset();
+}
 
 }  // namespace talvek::prueba

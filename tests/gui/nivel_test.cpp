@@ -34,16 +34,8 @@ class Prueba_Nivel : public QObject {
     }
 
 private slots:
-    void init() {
-        ent = std::make_unique<Entorno>();
-        pant = new Pantalla_Nivel(ent->escritorio);
-        pant->Abre();
-        pant->Temporizador().stop();  // the tests drive the scan
-    }
-    void cleanup() {
-        delete pant.data();
-        ent.reset();
-    }
+    void init() { Abre_Pantalla(ent, pant); }
+    void cleanup() { Cierra_Pantalla(ent, pant); }
 
     void apertura() {
         QVERIFY(ent->estado.Ejercicio_Abierto);

@@ -35,17 +35,8 @@ class Prueba_Reactor : public QObject {
     }
 
 private slots:
-    void init() {
-        ent = std::make_unique<Entorno>();
-        pant = new Pantalla_Reactor_Qt(ent->escritorio);
-        pant->Abre();
-        pant->Temporizador().stop();
-    }
-    void cleanup() {
-        delete pant.data();
-        Borra_Pendientes();
-        ent.reset();
-    }
+    void init() { Abre_Pantalla(ent, pant); }
+    void cleanup() { Cierra_Pantalla(ent, pant); }
 
     void apertura() {
         QCOMPARE(ent->estado.Ejercicio_Activo, std::int16_t(5));

@@ -29,16 +29,8 @@ class Prueba_Solidos : public QObject {
     }
 
 private slots:
-    void init() {
-        ent = std::make_unique<Entorno_Dialogos>();
-        pant = new Pantalla_Solidos(ent->escritorio);
-        pant->Abre();
-        pant->Temporizador().stop();
-    }
-    void cleanup() {
-        delete pant.data();
-        ent.reset();
-    }
+    void init() { Abre_Pantalla(ent, pant); }
+    void cleanup() { Cierra_Pantalla(ent, pant); }
 
     // The fourth pen is unused: its box stays, empty and grey.
     void apertura_y_plumas() {
