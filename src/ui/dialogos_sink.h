@@ -1,5 +1,6 @@
 // The windows an exercise screen opens besides its faceplates: the
-// equipment and parameter dialogs. The desktop program plugs the dialog
+// equipment and noise dialogs. (Dialogs that belong to one screen, such as
+// the lead-lag window, are that screen's own.) The desktop program plugs the dialog
 // windows in; the defaults open nothing (tests of a screen alone).
 #pragma once
 
@@ -16,8 +17,6 @@ public:
     // The noise dialog `Ruido`, with the label and value the opening
     // exercise gives it; Objetivo_Ruido is already set.
     virtual void Ruido(std::string_view /*etiqueta*/, double /*valor*/) {}
-    // The lead-lag dialog F_Llag (exercise 4).
-    virtual void Llag() {}
 };
 
 }  // namespace talvek
