@@ -51,34 +51,21 @@ protected:
 }  // namespace
 
 Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
-    : QDialog(padre), estado_(estado), mensajes_(mensajes), formato_(Formato_Local()) {
+    : Ventana_Cajas(estado, mensajes, padre) {
     setWindowTitle(QStringLiteral("Ajuste Llag y Multiplicador"));
     auto* ajuste = new QGroupBox(QStringLiteral("Valores de Ajuste"), this);
     auto* llag = new QGroupBox(QStringLiteral("Llag"), ajuste);
     auto* mult = new QGroupBox(QStringLiteral("Multplicador"), ajuste);
-    auto Nueva = [this](int i, QWidget* marco) {
-        auto* c = new QLineEdit(marco);
-        c->setAlignment(Qt::AlignRight);
-        c->setFixedWidth(90);
-        connect(c, &QLineEdit::returnPressed, this, &Ventana_Llag::Guarda);
-        caja_[static_cast<std::size_t>(i)] = c;
-        return c;
-    };
     auto* gl = new QGridLayout(llag);
     gl->addWidget(new QLabel(QStringLiteral("T1 :"), llag), 0, 0);
-    gl->addWidget(Nueva(0, llag), 0, 1);
+    gl->addWidget(Nueva_Caja(llag, 90), 0, 1);
     gl->addWidget(new QLabel(QStringLiteral("T2 :"), llag), 1, 0);
-    gl->addWidget(Nueva(1, llag), 1, 1);
+    gl->addWidget(Nueva_Caja(llag, 90), 1, 1);
     auto* gm = new QGridLayout(mult);
     gm->addWidget(new QLabel(QStringLiteral("Factor:"), mult), 0, 0);
-    gm->addWidget(Nueva(2, mult), 0, 1);
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), ajuste);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), ajuste);
-    for (QPushButton* b : {aceptar_, cancelar_}) b->setToolTip(QStringLiteral("Guarda los valores de Ajuste"));
-    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); });
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(aceptar_);
-    botones->addWidget(cancelar_);
+    gm->addWidget(Nueva_Caja(mult, 90), 0, 1);
+    QHBoxLayout* botones = Nuevos_Botones(Al_Salir::Oculta, false);
+    for (QPushButton* b : {Aceptar(), Cancelar()}) b->setToolTip(QStringLiteral("Guarda los valores de Ajuste"));
     auto* va = new QVBoxLayout(ajuste);
     va->addWidget(llag);
     va->addWidget(mult);
@@ -90,7 +77,7 @@ Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget*
 
 void Ventana_Llag::Activa() {
     const auto v = Activa_Llag(estado_);
-    for (std::size_t i = 0; i < v.size(); ++i) caja_[i]->setText(Q(Texto_Caja(v[i], formato_)));
+    for (std::size_t i = 0; i < v.size(); ++i) Pon_Caja(i, v[i]);
     if (!isVisible()) Centra(this);
     show();
     raise();
@@ -98,9 +85,7 @@ void Ventana_Llag::Activa() {
 }
 
 void Ventana_Llag::Guarda() {
-    Textos_Llag t;
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = caja_[i]->text().toStdString();
-    for (std::string_view m : Guarda_Valores_Llag(estado_, t, Separador_Decimal(formato_))) mensajes_.Aviso(m);
+    for (std::string_view m : Guarda_Valores_Llag(estado_, Textos<Cajas_Llag>(), Separador_Decimal(formato_))) Avisa(m);
 }
 
 }  // namespace talvek

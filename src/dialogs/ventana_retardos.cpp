@@ -12,7 +12,7 @@
 namespace talvek {
 
 Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
-    : QDialog(padre), estado_(estado), mensajes_(mensajes), formato_(Formato_Local()) {
+    : Ventana_Cajas(estado, mensajes, padre) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Retardos"));
     auto* marco = new QFrame(this);
@@ -44,34 +44,20 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
         g->addWidget(r, f + 2, 0);
     }
     for (int i = 0; i < Cajas_Retardos; ++i) {
-        auto* c = new QLineEdit(marco);
-        c->setAlignment(Qt::AlignRight);
-        c->setFixedWidth(80);
+        QLineEdit* c = Nueva_Caja(marco, 80);
         c->setText(d.Filas_Visibles ? Q(Texto_Caja(d.Caja[static_cast<std::size_t>(i)], formato_)) : QStringLiteral("0"));
         c->setVisible(d.Filas_Visibles);
-        connect(c, &QLineEdit::returnPressed, this, &Ventana_Retardos::Guarda);
-        caja_[static_cast<std::size_t>(i)] = c;
         g->addWidget(c, i % Filas_Retardos + 2, i < Filas_Retardos ? 1 : 3);
     }
 
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); }, Al_Salir::Cierra);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar_);
-    botones->addWidget(cancelar_);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(marco);
-    todo->addLayout(botones);
+    todo->addLayout(Nuevos_Botones(Al_Salir::Cierra));
     Centra(this);
 }
 
 void Ventana_Retardos::Guarda() {
-    Textos_Retardos t;
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = caja_[i]->text().toStdString();
-    const std::string_view m = Guarda_Valores_Retardos(estado_, t, Separador_Decimal(formato_));
-    if (!m.empty()) mensajes_.Aviso(m);
+    Avisa(Guarda_Valores_Retardos(estado_, Textos<Cajas_Retardos>(), Separador_Decimal(formato_)));
 }
 
 }  // namespace talvek
