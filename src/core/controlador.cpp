@@ -90,6 +90,29 @@ void Pid_Posicional_Comun(Controlador& c, Pantalla_Controlador& p, bool con_deri
 
 }  // namespace
 
+void Aplica_Valores_Iniciales(Controlador& c, const Valores_Iniciales& v) {
+    const auto pon = [](auto& campo, const auto& valor) {
+        if (valor) campo = *valor;
+    };
+    pon(c.Rango, v.Rango);
+    pon(c.Consigna, v.Consigna);
+    pon(c.Salida, v.Salida);
+    pon(c.Automatico, v.Automatico);
+    pon(c.Remoto, v.Remoto);
+    pon(c.Banda_Proporcional, v.Banda_Proporcional);
+    pon(c.Tiempo_Reajuste, v.Tiempo_Reajuste);
+    pon(c.Tiempo_Avance, v.Tiempo_Avance);
+    pon(c.Accion, v.Accion);
+    pon(c.Tiempo_Ciclo, v.Tiempo_Ciclo);
+    pon(c.Tiempo_On, v.Tiempo_On);
+    pon(c.Precarga, v.Precarga);
+    pon(c.Realimentacion, v.Realimentacion);
+    pon(c.Ganancia_Derivada, v.Ganancia_Derivada);
+    pon(c.Valor_Tracking, v.Valor_Tracking);
+    pon(c.Tracking, v.Tracking);
+    pon(c.Tracking_Consigna, v.Tracking_Consigna);
+}
+
 double Limita_Porcentaje(double x) {
     if (x >= 100) return 100;
     if (x <= 0) return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace talvek {
 
@@ -38,6 +39,33 @@ struct Controlador {
     bool Tracking = false;         // output tracking
     bool Tracking_Consigna = false;// set-point tracking in manual
 };
+
+// The values an exercise gives a controller when its screen opens. A field
+// left empty is not written: the record keeps what earlier use left in it.
+// It has the fields the exercises set, in Controlador's order, so designated
+// initialisers read like the record; each starts empty.
+struct Valores_Iniciales {
+    std::optional<double> Rango{};
+    std::optional<double> Consigna{};
+    std::optional<double> Salida{};
+    std::optional<bool> Automatico{};
+    std::optional<bool> Remoto{};
+    std::optional<double> Banda_Proporcional{};
+    std::optional<double> Tiempo_Reajuste{};
+    std::optional<double> Tiempo_Avance{};
+    std::optional<bool> Accion{};
+    std::optional<double> Tiempo_Ciclo{};
+    std::optional<double> Tiempo_On{};
+    std::optional<double> Precarga{};
+    std::optional<double> Realimentacion{};
+    std::optional<double> Ganancia_Derivada{};
+    std::optional<double> Valor_Tracking{};
+    std::optional<bool> Tracking{};
+    std::optional<bool> Tracking_Consigna{};
+};
+
+// Writes every field `v` holds into `c`; the others stay as they are.
+void Aplica_Valores_Iniciales(Controlador& c, const Valores_Iniciales& v);
 
 // How a faceplate box shows its number.
 enum class Formato : std::uint8_t { Un_Decimal, Dos_Decimales };  // "0.0", "0.00"

@@ -48,6 +48,12 @@ void Inicia_Retardo(Retardo& r) {
     r.Salida_Retardo = 0;
 }
 
+void Inicia_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muestras_lag) {
+    r.Muestras_Retardo = muestras_retardo;
+    r.Muestras_Lag = muestras_lag;
+    Inicia_Retardo(r);
+}
+
 double Avanza_Retardo(Retardo& r) {
     Prepara_Ventana(r);
     const int n = r.Ventana;
@@ -70,6 +76,12 @@ void Llena_Retardo(Retardo& r, double v) {
     Ordena_Linea(r);
     for (int i = 1; i <= r.Muestras_Retardo; ++i) r.Linea_Fisica[static_cast<std::size_t>(i - 1)] = v;
     r.Salida_Retardo = v;
+}
+
+void Llena_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muestras_lag, double v) {
+    r.Muestras_Retardo = muestras_retardo;
+    r.Muestras_Lag = muestras_lag;
+    Llena_Retardo(r, v);
 }
 
 double Redondea_Milesimas(double x) {

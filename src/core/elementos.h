@@ -38,6 +38,8 @@ struct Retardo {
 
 // Empties the element: slots 0..n and the output to 0. Entrada is kept.
 void Inicia_Retardo(Retardo& r);
+// Gives the element its two counts, then empties it as above.
+void Inicia_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muestras_lag);
 
 // One step. Returns Salida_Retardo rounded to three decimals (see
 // Redondea_Milesimas); the element keeps full precision.
@@ -45,6 +47,8 @@ double Avanza_Retardo(Retardo& r);
 
 // Steady state at v: slots 0..n-1 and the output to v.
 void Llena_Retardo(Retardo& r, double v);
+// Gives the element its two counts, then fills it at v as above.
+void Llena_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muestras_lag, double v);
 
 // x rounded to the nearest multiple of 0.001, judged on the exact binary
 // value of x, the way a correctly rounding "0.000" text pattern does. A value

@@ -12,9 +12,7 @@ namespace {
 
 Retardo Con_Cuentas(int n, int l) {
     Retardo r;
-    r.Muestras_Retardo = static_cast<std::int16_t>(n);
-    r.Muestras_Lag = static_cast<std::int16_t>(l);
-    Inicia_Retardo(r);
+    Inicia_Retardo(r, static_cast<std::int16_t>(n), static_cast<std::int16_t>(l));
     return r;
 }
 

@@ -15,62 +15,28 @@ double* Destino_Ruido_Cascada(Estado_Programa& estado) {
 void Ejercicio_Cascada::Inicializa() {
     Planta_Nivel& p = estado_.Nivel;
     Planta_Cascada& q = estado_.Cascada;
-    q.Retardo_FV1001.Muestras_Retardo = 11;
-    q.Retardo_FV1001.Muestras_Lag = 10;
-    p.Retardo_Entrada.Muestras_Retardo = 1;
-    p.Retardo_Entrada.Muestras_Lag = 30;
-    p.Retardo_Salida.Muestras_Retardo = 11;
-    p.Retardo_Salida.Muestras_Lag = 30;
-    Inicia_Retardo(q.Retardo_FV1001);
-    Inicia_Retardo(p.Retardo_Entrada);
-    Inicia_Retardo(p.Retardo_Salida);
+    Inicia_Retardo(q.Retardo_FV1001, 11, 10);
 
     // LT1001, Ruido_LT1001, FT1002 and the level itself keep what earlier
     // use left: the first step derives the level from the volume.
-    p.Diametro = 0.5;
-    p.Altura_Util = 1.0;
+    Inicia_Deposito(p);
     q.Volumen = p.Diametro * p.Diametro * 3.14159 / 4 * p.Altura_Util / 2;
     q.Cv_FV1001 = 50;
     q.Caracteristica_Iso_FV1001 = false;
     q.Presion_1_FV1001 = 7;
     q.Presion_2_FV1001 = 2;
-    p.Cv_Bypass = 40;
-    p.Apertura_Bypass = 0;
-    p.FT1001 = 0;
-    p.Rango_FT1001 = 100;
     q.Ruido_FT1001 = 0;
-    p.Rango_LT1001 = 100;
-    p.Alarma_Alto = 90;
-    p.Alarma_Bajo = 10;
-    p.Bomba_Marcha = false;
-    p.Velocidad_Bomba = 0;
-    p.Q_Max_Bomba = 100;
-    p.Rango_FT1002 = 100;
 
-    Controlador& lic = estado_.LIC1001;
-    lic.Rango = p.Rango_LT1001;
-    lic.Consigna = 50;
-    lic.Salida = 0;
-    lic.Automatico = false;
-    lic.Remoto = false;
-    lic.Banda_Proporcional = 400;
-    lic.Tiempo_Reajuste = 60;
-    lic.Tiempo_Avance = 0;
-    lic.Accion = false;
-    lic.Ganancia_Derivada = 10;
-
-    Controlador& fic = estado_.FIC1001;
-    fic.Rango = p.Rango_FT1001;
-    fic.Consigna = 0;
-    fic.Salida = 0;
-    fic.Automatico = false;
-    fic.Remoto = false;
-    fic.Banda_Proporcional = 400;
-    fic.Tiempo_Reajuste = 60;
-    fic.Tiempo_Avance = 0;
-    fic.Accion = false;
-    fic.Ganancia_Derivada = 10;
-    fic.Tracking_Consigna = false;
+    // Both keep the Tracking earlier use left, and the master its
+    // Tracking_Consigna too.
+    Valores_Iniciales v{.Rango = p.Rango_LT1001, .Consigna = 50, .Salida = 0, .Automatico = false, .Remoto = false,
+                        .Banda_Proporcional = 400, .Tiempo_Reajuste = 60, .Tiempo_Avance = 0, .Accion = false,
+                        .Ganancia_Derivada = 10};
+    Aplica_Valores_Iniciales(estado_.LIC1001, v);
+    v.Rango = p.Rango_FT1001;
+    v.Consigna = 0;
+    v.Tracking_Consigna = false;
+    Aplica_Valores_Iniciales(estado_.FIC1001, v);
 }
 
 void Ejercicio_Cascada::Ejecuta_Proceso() {

@@ -5,9 +5,7 @@ namespace talvek {
 void Ejercicio_Comparacion::Inicializa() {
     Planta_Comparacion& p = estado_.Comparacion;
     p.Ganancia = 1;
-    p.Proceso.Muestras_Retardo = 55;
-    p.Proceso.Muestras_Lag = 150;
-    Inicia_Retardo(p.Proceso);
+    Inicia_Retardo(p.Proceso, 55, 150);
     p.Perturbacion = 5;
     p.Medida_Proceso = 0;
     p.Rampa = false;
@@ -15,21 +13,11 @@ void Ejercicio_Comparacion::Inicializa() {
     p.Algoritmo_Control = Algoritmo::Inter_Posicional;
 
     // Remoto is left as it is: this loop has no remote set point.
-    Controlador& c = estado_.TIC2001;
-    c.Rango = 100;
-    c.Consigna = 55;
-    c.Salida = 0;
-    c.Automatico = false;
-    c.Banda_Proporcional = 400;
-    c.Tiempo_Reajuste = 60;
-    c.Tiempo_Avance = 0;
-    c.Accion = false;
-    c.Precarga = 100;
-    c.Realimentacion = 0;
-    c.Ganancia_Derivada = 10;
-    c.Tracking = false;
-    c.Tracking_Consigna = false;
-    c.Valor_Tracking = 50;
+    Aplica_Valores_Iniciales(estado_.TIC2001, {.Rango = 100, .Consigna = 55, .Salida = 0, .Automatico = false,
+                                               .Banda_Proporcional = 400, .Tiempo_Reajuste = 60, .Tiempo_Avance = 0,
+                                               .Accion = false, .Precarga = 100, .Realimentacion = 0,
+                                               .Ganancia_Derivada = 10, .Valor_Tracking = 50, .Tracking = false,
+                                               .Tracking_Consigna = false});
 }
 
 void Ejercicio_Comparacion::Ejecuta_Proceso() {

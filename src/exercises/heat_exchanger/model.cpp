@@ -14,17 +14,11 @@ constexpr double Caudal_Minimo = 0.1;
 // Exchange factor: 1 at 0 °C, 0.6 at 300 °C.
 double Factor_Intercambio(double T) { return 0.6 + 0.4 * (300 - T) / 300; }
 
-void Prepara_Controlador(Controlador& c, double rango, double consigna) {
-    c.Rango = rango;
-    c.Consigna = consigna;
-    c.Salida = 0;
-    c.Automatico = false;
-    c.Remoto = false;
-    c.Banda_Proporcional = 200;
-    c.Tiempo_Reajuste = 60;
-    c.Tiempo_Avance = 0;
-    c.Ganancia_Derivada = 10;
-    c.Tracking_Consigna = false;
+// Start values shared by the three controllers; Accion is left as it is.
+Valores_Iniciales Valores_Intercambiador(double rango, double consigna) {
+    return {.Rango = rango, .Consigna = consigna, .Salida = 0, .Automatico = false, .Remoto = false,
+            .Banda_Proporcional = 200, .Tiempo_Reajuste = 60, .Tiempo_Avance = 0, .Ganancia_Derivada = 10,
+            .Tracking_Consigna = false};
 }
 
 }  // namespace
@@ -54,30 +48,22 @@ void Ejercicio_Intercambiador::Inicializa() {
     l.T2 = 6;
     l.Maximo = p.Rango_FT1002;
 
-    p.Linea_FV1001.Muestras_Retardo = 11;
-    p.Linea_FV1001.Muestras_Lag = 10;
-    p.Linea_TV2001.Muestras_Retardo = p.Linea_FV1001.Muestras_Retardo;
-    p.Linea_TV2001.Muestras_Lag = p.Linea_FV1001.Muestras_Lag;
-    p.Linea_Vapor_1.Muestras_Retardo = 41;
-    p.Linea_Vapor_1.Muestras_Lag = 90;
-    p.Linea_Vapor_2.Muestras_Retardo = p.Linea_Vapor_1.Muestras_Retardo;
-    p.Linea_Vapor_2.Muestras_Lag = p.Linea_Vapor_1.Muestras_Lag;
-    p.Linea_Caudal.Muestras_Retardo = 51;
-    p.Linea_Caudal.Muestras_Lag = 45;
-    p.Linea_Temperatura.Muestras_Retardo = 51;
-    p.Linea_Temperatura.Muestras_Lag = 90;
-    Llena_Retardo(p.Linea_FV1001, 0);
-    Llena_Retardo(p.Linea_TV2001, 0);
-    Llena_Retardo(p.Linea_Vapor_1, 0);
-    Llena_Retardo(p.Linea_Vapor_2, 0);
-    Llena_Retardo(p.Linea_Caudal, p.FT1002);
-    Llena_Retardo(p.Linea_Temperatura, p.TT1002);
+    // The TV-2001 and second steam lines take the counts of their twins.
+    Llena_Retardo(p.Linea_FV1001, 11, 10, 0);
+    Llena_Retardo(p.Linea_TV2001, p.Linea_FV1001.Muestras_Retardo, p.Linea_FV1001.Muestras_Lag, 0);
+    Llena_Retardo(p.Linea_Vapor_1, 41, 90, 0);
+    Llena_Retardo(p.Linea_Vapor_2, p.Linea_Vapor_1.Muestras_Retardo, p.Linea_Vapor_1.Muestras_Lag, 0);
+    Llena_Retardo(p.Linea_Caudal, 51, 45, p.FT1002);
+    Llena_Retardo(p.Linea_Temperatura, 51, 90, p.TT1002);
 
-    Prepara_Controlador(estado_.TIC1001, p.Rango_TT1001, 180);
-    Prepara_Controlador(estado_.FIC1001, p.Rango_FT1001, 0);
-    estado_.FIC1001.Tracking = false;
-    Prepara_Controlador(estado_.TIC2001, p.Rango_TT2001, 180);
-    estado_.TIC2001.Tracking = false;
+    // TIC-1001 keeps its Tracking; the other two have it switched off.
+    Aplica_Valores_Iniciales(estado_.TIC1001, Valores_Intercambiador(p.Rango_TT1001, 180));
+    Valores_Iniciales v = Valores_Intercambiador(p.Rango_FT1001, 0);
+    v.Tracking = false;
+    Aplica_Valores_Iniciales(estado_.FIC1001, v);
+    v = Valores_Intercambiador(p.Rango_TT2001, 180);
+    v.Tracking = false;
+    Aplica_Valores_Iniciales(estado_.TIC2001, v);
 }
 
 void Ejercicio_Intercambiador::Ejecuta_Proceso() {

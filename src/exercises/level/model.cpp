@@ -71,51 +71,41 @@ void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double ape
     Actualiza_Estado_Alarma(estado.Estado_Alarma, a.Lineas.size());
 }
 
-void Ejercicio_Nivel::Inicializa() {
-    Planta_Nivel& p = estado_.Nivel;
-    p.Retardo_Valvula.Muestras_Retardo = 11;
-    p.Retardo_Valvula.Muestras_Lag = 10;
-    p.Retardo_Entrada.Muestras_Retardo = 1;
-    p.Retardo_Entrada.Muestras_Lag = 30;
-    p.Retardo_Salida.Muestras_Retardo = 11;
-    p.Retardo_Salida.Muestras_Lag = 30;
-    Inicia_Retardo(p.Retardo_Valvula);
-    Inicia_Retardo(p.Retardo_Entrada);
-    Inicia_Retardo(p.Retardo_Salida);
-
+void Inicia_Deposito(Planta_Nivel& p) {
+    Inicia_Retardo(p.Retardo_Entrada, 1, 30);
+    Inicia_Retardo(p.Retardo_Salida, 11, 30);
     p.Diametro = 0.5;
     p.Altura_Util = 1.0;
     p.Rango_LT1001 = 100;
-    p.Ruido_LT1001 = 0;
     p.Alarma_Alto = 90;
     p.Alarma_Bajo = 10;
-    p.Cv_Valvula = 50;
-    p.Caracteristica_Iso = false;
     p.Cv_Bypass = 40;
     p.Apertura_Bypass = 0;
-    p.Presion_1 = 7;
-    p.Presion_2 = 2;
     p.FT1001 = 0;
     p.Rango_FT1001 = 100;
     p.Bomba_Marcha = false;
     p.Velocidad_Bomba = 0;
     p.Q_Max_Bomba = 100;
-    p.FT1002 = 0;
     p.Rango_FT1002 = 100;
+}
 
-    Controlador& c = estado_.LIC1001;
-    c.Consigna = 55;
-    c.Salida = 0;
-    c.Automatico = false;
-    c.Remoto = false;
-    c.Banda_Proporcional = 400;
-    c.Tiempo_Reajuste = 60;
-    c.Tiempo_Avance = 0;
-    c.Accion = false;
-    c.Ganancia_Derivada = 10;
-    c.Rango = 100;
-    c.Tracking = false;
-    c.Tracking_Consigna = false;
+void Ejercicio_Nivel::Inicializa() {
+    Planta_Nivel& p = estado_.Nivel;
+    Inicia_Deposito(p);
+    p.Ruido_LT1001 = 0;
+    p.FT1002 = 0;
+
+    // The inlet valve LV-1001 and its line.
+    Inicia_Retardo(p.Retardo_Valvula, 11, 10);
+    p.Cv_Valvula = 50;
+    p.Caracteristica_Iso = false;
+    p.Presion_1 = 7;
+    p.Presion_2 = 2;
+
+    Aplica_Valores_Iniciales(estado_.LIC1001, {.Rango = 100, .Consigna = 55, .Salida = 0, .Automatico = false,
+                                               .Remoto = false, .Banda_Proporcional = 400, .Tiempo_Reajuste = 60,
+                                               .Tiempo_Avance = 0, .Accion = false, .Ganancia_Derivada = 10,
+                                               .Tracking = false, .Tracking_Consigna = false});
 
     p.Nivel = 0.5;
 }

@@ -59,6 +59,10 @@ void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando);
 // The tank's alarm check: level alarms, then the end positions of the
 // inlet valve `valvula` ("LV-1001") at opening `apertura`.
 void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula);
+// The start values both exercises give the tank: its inlet and outlet lines
+// emptied, its size, the bypass, the pump, FT1001 and the ranges and alarm
+// limits. The level, Ruido_LT1001 and FT1002 are not touched.
+void Inicia_Deposito(Planta_Nivel& p);
 
 class Ejercicio_Nivel final : public Ejercicio {
 public:

@@ -38,14 +38,14 @@ void Ejercicio_Reactor::Inicializa() {
     // A screen that opens starts from its design values.
     pantalla_ = Pantalla_Reactor{};
 
+    // The steam and water lines only get their counts here; step 3 fills
+    // them at 0.
     p.Linea_Vapor.Muestras_Retardo = 5;
     p.Linea_Vapor.Muestras_Lag = 10;
     p.Linea_Agua.Muestras_Retardo = 5;
     p.Linea_Agua.Muestras_Lag = 10;
-    p.Linea_Calor.Muestras_Retardo = 16;
-    p.Linea_Calor.Muestras_Lag = 25;
-    p.Linea_Temperatura.Muestras_Retardo = 5;
-    p.Linea_Temperatura.Muestras_Lag = 10;
+    Llena_Retardo(p.Linea_Calor, 16, 25, 25);
+    Llena_Retardo(p.Linea_Temperatura, 5, 10, 25);
 
     p.Temperatura_Vapor = 300;
     p.Temperatura_Agua = 30;
@@ -57,23 +57,15 @@ void Ejercicio_Reactor::Inicializa() {
     p.Coeficiente_Agua = 0.3;
     p.Coeficiente_Perdidas = 3;
 
-    Llena_Retardo(p.Linea_Calor, 25);
-    Llena_Retardo(p.Linea_Temperatura, 25);
-
     p.TT1001 = 25;
     p.Rango_TT1001 = 300;
 
-    Controlador& c = estado_.TIC2001;
-    c.Banda_Proporcional = 80;
-    c.Tiempo_Reajuste = 5;
-    c.Tiempo_Avance = 0;
-    c.Ganancia_Derivada = 10;
-    c.Precarga = 100;
-    c.Accion = false;
-    c.Rango = p.Rango_TT1001;
-    c.Consigna = 160;
-    c.Salida = 100;
-    c.Automatico = true;
+    // Remoto and both trackings are left as they are; Paso(0) below sets
+    // Realimentacion.
+    Aplica_Valores_Iniciales(estado_.TIC2001, {.Rango = p.Rango_TT1001, .Consigna = 160, .Salida = 100,
+                                               .Automatico = true, .Banda_Proporcional = 80, .Tiempo_Reajuste = 5,
+                                               .Tiempo_Avance = 0, .Accion = false, .Precarga = 100,
+                                               .Ganancia_Derivada = 10});
 
     pantalla_.Camisa_Solida = false;
     Paso(0);

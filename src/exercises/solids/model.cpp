@@ -35,18 +35,12 @@ void Ejercicio_Solidos::Inicializa() {
     // A newly loaded screen: the gauge at its lowest, the belt end empty.
     display_ = Display_Solidos{};
 
-    Controlador& w = estado_.WIC1001;
-    w.Consigna = 55;
-    w.Salida = 30;
-    w.Rango = 100;
-    w.Automatico = false;
-    w.Banda_Proporcional = 400;
-    w.Tiempo_Reajuste = 60;
-    w.Tiempo_Avance = 0;
-    w.Accion = false;
-    w.Ganancia_Derivada = 10;
-    w.Tiempo_Ciclo = 20;
-    w.Tiempo_On = 100;
+    // Remoto and both trackings are left as they are: the sampling sets
+    // Tracking on every step.
+    Aplica_Valores_Iniciales(estado_.WIC1001, {.Rango = 100, .Consigna = 55, .Salida = 30, .Automatico = false,
+                                               .Banda_Proporcional = 400, .Tiempo_Reajuste = 60, .Tiempo_Avance = 0,
+                                               .Accion = false, .Tiempo_Ciclo = 20, .Tiempo_On = 100,
+                                               .Ganancia_Derivada = 10});
 }
 
 void Ejercicio_Solidos::Antes_Del_Contador() {
