@@ -73,6 +73,7 @@ private slots:
                      {{550, 50}, Tipo_Frontal::XIC, "TIC-2001"}};
         for (const auto& c : casos) {
             Suelta(d, c.p);
+            QCOMPARE(d->Ultimo_Click(), c.p);  // kept before the spot acts
             Ventana_Frontal* f = ent->escritorio.Frontales().Ventana(c.t);
             QVERIFY(f && f->isVisible());
             QCOMPARE(f->windowTitle(), QString::fromLatin1(c.titulo));
