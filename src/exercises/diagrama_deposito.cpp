@@ -26,15 +26,14 @@ Diagrama_Deposito::Diagrama_Deposito(std::vector<Zona> zonas, const Sitios& siti
     bomba_->setToolTip(QStringLiteral("Caudal de salida"));
 }
 
-void Diagrama_Deposito::Pon_Lecturas(double nivel, double ft1001, double ft1002, double barra, bool bomba,
-                                     const Formato_Numero& f) {
-    texto_[0]->setText(Q(Texto_Fijo(nivel, 1, f) + sitios_.Unidad_Nivel));
-    texto_[1]->setText(Q(Texto_Fijo(ft1001, sitios_.Decimales_Flujo, f) + " M3/H"));
-    texto_[2]->setText(Q(Texto_Fijo(ft1002, sitios_.Decimales_Flujo, f) + " M3/H"));
-    barra_->Pon_Valor(Lee_Numero(Texto_Fijo(barra, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
-    bomba_->Enciende(bomba);
-    if (nivel != nivel_) {
-        nivel_ = nivel;
+void Diagrama_Deposito::Pon_Valores(const Display_Nivel& d, const Formato_Numero& f) {
+    texto_[0]->setText(Q(Texto_Fijo(d.Texto_Nivel, 1, f) + sitios_.Unidad_Nivel));
+    texto_[1]->setText(Q(Texto_Fijo(d.Texto_FT1001, sitios_.Decimales_Flujo, f) + " M3/H"));
+    texto_[2]->setText(Q(Texto_Fijo(d.Texto_FT1002, sitios_.Decimales_Flujo, f) + " M3/H"));
+    barra_->Pon_Valor(Lee_Numero(Texto_Fijo(d.Barra_Nivel, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
+    bomba_->Enciende(d.Lampara_Bomba);
+    if (d.Texto_Nivel != nivel_) {
+        nivel_ = d.Texto_Nivel;
         update(sitios_.Liquido);
     }
 }

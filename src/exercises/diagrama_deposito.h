@@ -7,6 +7,7 @@
 #include <array>
 
 #include "exercises/dibujo_diagrama.h"
+#include "exercises/level/model.h"
 #include "ui/texto_numero.h"
 
 class QLabel;
@@ -28,6 +29,9 @@ public:
     };
     Diagrama_Deposito(std::vector<Zona> zonas, const Sitios& sitios, double nivel, QWidget* padre);
 
+    // The three readings, the bar (to one decimal, as the level's box) and
+    // the pump lamp; the tank repaints when the level moves.
+    void Pon_Valores(const Display_Nivel& d, const Formato_Numero& f);
     void Pon_Lamparas_Nivel(bool alto, bool bajo);
 
     QLabel* Texto_Nivel() const { return texto_[0]; }
@@ -39,9 +43,6 @@ public:
     Lampara* Lampara_Bomba() const { return bomba_; }
 
 protected:
-    // The three readings, the bar (to one decimal, as the level's box) and
-    // the pump lamp; the tank repaints when the level moves.
-    void Pon_Lecturas(double nivel, double ft1001, double ft1002, double barra, bool bomba, const Formato_Numero& f);
     // The level the tank is drawn at.
     double Nivel() const { return nivel_; }
 

@@ -225,7 +225,7 @@ TEST_F(Cascada, DisplayValues) {
     const double lt = p().LT1001, ft1 = p().FT1001, ft2 = p().FT1002;
     Ciclos(1);  // the refresh shows the state before this scan's step
     const auto& d = e.Pantalla();
-    EXPECT_EQ(d.Texto_LT1001, lt);
+    EXPECT_EQ(d.Texto_Nivel, lt);
     EXPECT_EQ(d.Barra_Nivel, lt);
     EXPECT_EQ(d.Texto_FT1001, ft1);
     EXPECT_EQ(d.Texto_FT1002, ft2);

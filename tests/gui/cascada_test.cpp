@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!d->Lampara_Bomba()->Encendida());
         Display_Cascada v;
         v.Texto_FT1001 = 96.384;
-        v.Texto_LT1001 = 95.25;
+        v.Texto_Nivel = 95.25;
         d->Pon_Valores(v, Formato_Numero::De(",", "."));
         QCOMPARE(d->Texto_FT1001()->text(), QStringLiteral("96,38 M3/H"));
         QCOMPARE(d->Texto_Nivel()->text(), QStringLiteral("95,2"));

@@ -141,16 +141,7 @@ void Ejercicio_Cascada::Mira_Alarmas() {
     Mira_Alarmas_Deposito(estado_, alarmas_, estado_.Cascada.Apertura_FV1001, "FV-1001");
 }
 
-void Ejercicio_Cascada::display() {
-    const Planta_Nivel& p = estado_.Nivel;
-    display_.Texto_LT1001 = p.LT1001;
-    display_.Barra_Nivel = p.LT1001;
-    display_.Texto_FT1001 = p.FT1001;
-    display_.Texto_FT1002 = p.FT1002;
-    display_.Hora = Texto_Hora(estado_.Hora.Ahora());
-    display_.Lampara_Alarma = Lampara_Alarma(estado_.Estado_Alarma, display_.Lampara_Alarma);
-    display_.Lampara_Bomba = p.FT1002 > 0.1;
-}
+void Ejercicio_Cascada::display() { Display_Deposito(estado_, display_); }
 
 Apertura_Ruido Ejercicio_Cascada::Abre_Ruido(Objetivo_Ruido_Cascada objetivo) {
     estado_.Objetivo_Ruido = objetivo;

@@ -36,15 +36,9 @@
 namespace talvek {
 
 // Values the diagram shows, as the once-a-second refresh leaves them.
-struct Display_Cascada {
-    double Texto_LT1001 = 0;  // LT1001, "0.0", no unit
-    double Barra_Nivel = 0;   // LT1001, "0.0"
-    double Texto_FT1001 = 0;  // "0.00" then " M3/H"
-    double Texto_FT1002 = 0;  // "0.00" then " M3/H"
-    std::string Hora;         // "hh:mm:ss"
-    bool Lampara_Alarma = false;
-    bool Lampara_Bomba = false;  // outlet flow above 0.1 m3/h
-};
+// The same readings as the level exercise's; its screen shows the level
+// without a unit and the flows with two decimals.
+using Display_Cascada = Display_Nivel;
 
 // The alarm list and the high- and low-level lamps.
 using Alarmas_Cascada = Alarmas_Nivel;

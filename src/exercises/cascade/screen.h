@@ -22,7 +22,6 @@ class Diagrama_Cascada : public Diagrama_Deposito {
 public:
     explicit Diagrama_Cascada(QWidget* padre = nullptr);
 
-    void Pon_Valores(const Display_Cascada& d, const Formato_Numero& f);
     bool Marco_Visible(cascada::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
 
 protected:

@@ -62,10 +62,6 @@ Diagrama_Cascada::Diagrama_Cascada(QWidget* padre)
     Texto_Nivel()->setToolTip(QStringLiteral("LT-1001"));
 }
 
-void Diagrama_Cascada::Pon_Valores(const Display_Cascada& d, const Formato_Numero& f) {
-    Pon_Lecturas(d.Texto_LT1001, d.Texto_FT1001, d.Texto_FT1002, d.Barra_Nivel, d.Lampara_Bomba, f);
-}
-
 void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Fondo_Diagrama(p, rect());

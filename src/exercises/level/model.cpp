@@ -174,16 +174,18 @@ void Ejercicio_Nivel::Mira_Alarmas() {
     Mira_Alarmas_Deposito(estado_, alarmas_, estado_.Nivel.Apertura_Valvula, "LV-1001");
 }
 
-void Ejercicio_Nivel::display() {
-    const Planta_Nivel& p = estado_.Nivel;
-    display_.Texto_Nivel = p.LT1001;
-    display_.Barra_Nivel = p.LT1001;
-    display_.Texto_FT1001 = p.FT1001;
-    display_.Texto_FT1002 = p.FT1002;
-    display_.Hora = Texto_Hora(estado_.Hora.Ahora());
-    display_.Lampara_Alarma = Lampara_Alarma(estado_.Estado_Alarma, display_.Lampara_Alarma);
-    display_.Lampara_Bomba = p.FT1002 > 0.1;
+void Display_Deposito(const Estado_Programa& estado, Display_Nivel& d) {
+    const Planta_Nivel& p = estado.Nivel;
+    d.Texto_Nivel = p.LT1001;
+    d.Barra_Nivel = p.LT1001;
+    d.Texto_FT1001 = p.FT1001;
+    d.Texto_FT1002 = p.FT1002;
+    d.Hora = Texto_Hora(estado.Hora.Ahora());
+    d.Lampara_Alarma = Lampara_Alarma(estado.Estado_Alarma, d.Lampara_Alarma);
+    d.Lampara_Bomba = p.FT1002 > 0.1;
 }
+
+void Ejercicio_Nivel::display() { Display_Deposito(estado_, display_); }
 
 void Ejercicio_Nivel::Nombres(Tabla_Nombres& t) {
     Planta_Nivel& p = estado_.Nivel;

@@ -28,7 +28,7 @@ struct Display_Nivel {
     double Texto_FT1002 = 0;
     std::string Hora;         // "hh:mm:ss"
     bool Lampara_Alarma = false;
-    bool Lampara_Bomba = false;
+    bool Lampara_Bomba = false;  // outlet flow above 0.1 m3/h
 };
 
 // The alarm list and lamps as the once-a-second check leaves them.
@@ -63,6 +63,9 @@ void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double ape
 // emptied, its size, the bypass, the pump, FT1001 and the ranges and alarm
 // limits. The level, Ruido_LT1001 and FT1002 are not touched.
 void Inicia_Deposito(Planta_Nivel& p);
+// The once-a-second readings of tank D-1001, for both exercises' screens;
+// the alarm lamp blinks from what `d` held.
+void Display_Deposito(const Estado_Programa& estado, Display_Nivel& d);
 
 class Ejercicio_Nivel final : public Ejercicio {
 public:

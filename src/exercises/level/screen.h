@@ -21,7 +21,6 @@ class Diagrama_Nivel : public Diagrama_Deposito {
 public:
     explicit Diagrama_Nivel(QWidget* padre = nullptr);
 
-    void Pon_Valores(const Display_Nivel& d, const Formato_Numero& f);
     bool Marco_Visible(nivel::Zona z) const { return Diagrama_Zonas::Marco_Visible(static_cast<int>(z)); }
 
 protected:

@@ -50,10 +50,6 @@ Diagrama_Nivel::Diagrama_Nivel(QWidget* padre)
                          .Unidad_Nivel = " %"},
                         50, padre) {}
 
-void Diagrama_Nivel::Pon_Valores(const Display_Nivel& d, const Formato_Numero& f) {
-    Pon_Lecturas(d.Texto_Nivel, d.Texto_FT1001, d.Texto_FT1002, d.Barra_Nivel, d.Lampara_Bomba, f);
-}
-
 void Diagrama_Nivel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Fondo_Diagrama(p, rect());
