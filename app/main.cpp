@@ -1,6 +1,9 @@
 // talvek: the desktop program. The main menu is the first window and lives
 // for the whole run.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,13 @@ int main(int argc, char** argv) {
     // machines never depend on it.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("TALVEK"));
+    // The toolkit's own words (message-box buttons, the boxes' menus) in
+    // Spanish like the rest of the program; without the translation file
+    // they stay in English.
+    QTranslator traduccion;
+    if (traduccion.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traduccion);
 
     using namespace talvek;
     Generador_Uniforme azar;

@@ -3,7 +3,7 @@
 set -euo pipefail
 paquetes=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev libgl-dev libsqlite3-dev libsodium-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
