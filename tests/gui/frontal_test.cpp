@@ -1,6 +1,7 @@
 // The faceplate window: typing, Enter, the buttons and the refresh from the
 // controller step, through its widgets.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,6 +10,7 @@
 #include "entorno.h"
 #include "faceplates/gestor_frontales.h"
 #include "ui/controles.h"
+#include "ui/pantalla_qt.h"
 
 using namespace talvek;
 using namespace talvek::prueba;
@@ -136,6 +138,23 @@ private slots:
         QVERIFY(!f->Caja_Muestreo(0)->isVisible());
         Teclea(w->Caja_Muestreo(0), QStringLiteral("12"));
         QCOMPARE(ent->estado.WIC1001.Tiempo_Ciclo, 12.0);
+    }
+
+    // Coming back out of one of our message boxes is not an activation (the
+    // boxes would reload and lose what was typed); the next one is.
+    void vuelta_de_un_mensaje_no_es_activacion() {
+        Activacion_Ventana a;
+        QEvent fuera(QEvent::WindowDeactivate), dentro(QEvent::WindowActivate);
+        QVERIFY(!a.Es_Nueva(&fuera));
+        QVERIFY(a.Es_Nueva(&dentro));
+        QDialog modal;
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        QVERIFY(QApplication::activeModalWidget());
+        QVERIFY(!a.Es_Nueva(&fuera));
+        modal.hide();
+        QVERIFY(!a.Es_Nueva(&dentro));
+        QVERIFY(a.Es_Nueva(&dentro));
     }
 };
 
