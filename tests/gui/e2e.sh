@@ -34,14 +34,7 @@ pulsa $((fx + 115)) $((fy + 32))
 xdotool key ctrl+a; xdotool type --delay 60 80; xdotool key Return
 sleep 2
 
-# The strip chart: surface pixels 10..542 x 383..515; its newest column 542.
-chart="533x133+$((ex + 10))+$((ey + 383))"
-"$im/import" -window root -crop "$chart" "$tmp/a.png"
-sleep 3
-"$im/import" -window root -crop "$chart" "$tmp/b.png"
-"$im/import" -window root "$tmp/pantalla.png"
-distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
-[ "${distintos%% *}" -gt 0 ] 2>/dev/null || falla "the strip chart did not move ($distintos pixels changed)"
+tira_se_mueve "exercise 1"
 # Set point 80 % of 2000 twips above the bottom 7750: row (7750 - 1600) / 15 = 410.
 amarillo=$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + 410)))
 [ "$amarillo" = "#FFFF00" ] || falla "no set-point pen at 80 % in the newest column (pixel $amarillo)"
@@ -85,10 +78,5 @@ case "$recorte" in *'#00FFFF'*) cyan=1 ;; esac
 # Leave: move the exercise out of the way and press the main menu's "Salir".
 xdotool windowmove "$ej1" 0 700
 for w in $(ventanas '^LIC-1001$') $(ventanas '^P-1001$'); do xdotool windowmove "$w" 900 700; done
-geometria "$menu"
-pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
-for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
-estado=0; wait "$apid" || estado=$?; apid=""
-[ $estado -eq 0 ] || falla "the program ended with status $estado"
+sale_por_el_menu
 echo "e2e: ok"

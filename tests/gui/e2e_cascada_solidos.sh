@@ -38,16 +38,6 @@ abre() {
   sleep 1
 }
 
-# The strip chart (surface 10..542 x 383..515) moves over 3 s.
-tira_se_mueve() {
-  chart="533x133+$((ex + 10))+$((ey + 383))"
-  "$im/import" -window root -crop "$chart" "$tmp/a.png"
-  sleep 3
-  "$im/import" -window root -crop "$chart" "$tmp/b.png"
-  "$im/import" -window root "$tmp/pantalla.png"
-  distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
-  [ "${distintos%% *}" -gt 0 ] 2>/dev/null || falla "$1: the strip chart did not move ($distintos pixels changed)"
-}
 # A pen of colour $2 in the newest column between surface rows $3 and $4.
 pluma_entre() {
   for fila in $(seq "$3" "$4"); do
@@ -59,12 +49,7 @@ pluma_entre() {
 termina() {
   xdotool windowmove "$ej" 0 700
   for w in $(ventanas '^[LFW]IC-1001$'); do xdotool windowmove "$w" 900 700; done
-  geometria "$menu"
-  pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
-  for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
-  estado=0; wait "$apid" || estado=$?; apid=""
-  [ $estado -eq 0 ] || falla "the program ended with status $estado"
+  sale_por_el_menu
 }
 # Rows of the strip chart: v % of the span is row (7750 - 20 v) / 15.
 

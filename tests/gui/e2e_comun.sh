@@ -62,3 +62,25 @@ espera_ventana() {  # name, how many
 geometria() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 pulsa() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
 pixel() { "$im/convert" "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+
+# The strip chart (surface pixels 10..542 x 383..515 of the exercise surface
+# at ex, ey; its newest column 542) moves over 3 s; the whole screen is then
+# in $tmp/pantalla.png. $1 names the check in the failure.
+tira_se_mueve() {
+  chart="533x133+$((ex + 10))+$((ey + 383))"
+  "$im/import" -window root -crop "$chart" "$tmp/a.png"
+  sleep 3
+  "$im/import" -window root -crop "$chart" "$tmp/b.png"
+  "$im/import" -window root "$tmp/pantalla.png"
+  distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
+  [ "${distintos%% *}" -gt 0 ] 2>/dev/null || falla "$1: the strip chart did not move ($distintos pixels changed)"
+}
+# Presses the main menu's "Salir" ($menu): the program must end, with status 0.
+sale_por_el_menu() {
+  geometria "$menu"
+  pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
+  for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
+  estado=0; wait "$apid" || estado=$?; apid=""
+  [ $estado -eq 0 ] || falla "the program ended with status $estado"
+}

@@ -88,10 +88,5 @@ distinto "$tmp/e6a.png" "$tmp/e6b.png" || falla "the loop switch did not open"
 cierra
 
 # Leave: the main menu's "Salir".
-geometria "$menu"
-pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
-for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
-estado=0; wait "$apid" || estado=$?; apid=""
-[ $estado -eq 0 ] || falla "the program ended with status $estado"
+sale_por_el_menu
 echo "e2e: ok"
