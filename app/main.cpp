@@ -12,15 +12,15 @@
 
 #include <xcb/xcb.h>
 
-#include "dialogs/ventana_acceso.h"
-#include "dialogs/ventanas_equipos.h"
-#include "exercises/estado.h"
-#include "history/historia.h"
-#include "history/ventana_visor.h"
-#include "shell/escritorio.h"
-#include "shell/inicio.h"
-#include "ui/almacen.h"
-#include "ui/mensajes_qt.h"
+#include "gui/base/almacen.h"
+#include "gui/base/mensajes_qt.h"
+#include "gui/dialogs/ventana_acceso.h"
+#include "gui/dialogs/ventana_visor.h"
+#include "gui/dialogs/ventanas_equipos.h"
+#include "gui/shell/escritorio.h"
+#include "gui/shell/inicio.h"
+#include "model/estado.h"
+#include "store/historia.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "core/controlador.h"
 #include "core/elementos.h"
-#include "exercises/ciclo.h"
-#include "exercises/level/model.h"
+#include "model/ciclo.h"
+#include "model/level/model.h"
 
 namespace talvek {
 namespace {

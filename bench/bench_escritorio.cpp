@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "exercises/level/screen.h"
-#include "shell/escritorio.h"
-#include "trend/ventana_grafico.h"
-#include "dialogs/acceso.h"
-#include "history/historia.h"
-#include "history/instalacion.h"
-#include "ui/almacen.h"
+#include "gui/base/almacen.h"
+#include "gui/charts/ventana_grafico.h"
+#include "gui/level/pantalla.h"
+#include "gui/shell/escritorio.h"
+#include "store/acceso.h"
+#include "store/historia.h"
+#include "store/instalacion.h"
 
 namespace talvek {
 namespace {

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "history/historia.h"
-#include "history/instalacion.h"
-#include "history/visor.h"
+#include "logic/visor.h"
+#include "store/historia.h"
+#include "store/instalacion.h"
 
 namespace {
 
@@ -175,9 +175,8 @@ void Pagina_Visor(benchmark::State& state) {
     Estado_Programa estado(azar, reloj);
     estado.Escala_Historia = {100, 100, 100, 100};
     Cursor_Historia c(ruta, m);
-    Lector_Cursor lector(c);
     Lienzo_Vacio lienzo;
-    Visor_Historia v(estado, lector, lienzo);
+    Visor_Historia v(estado, c, lienzo);
     double paso_max_ms = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/acceso.h"
-#include "exercises/level/screen.h"
-#include "history/historia.h"
-#include "history/instalacion.h"
-#include "history/ventana_visor.h"
-#include "shell/escritorio.h"
-#include "ui/almacen.h"
+#include "gui/base/almacen.h"
+#include "gui/dialogs/ventana_visor.h"
+#include "gui/level/pantalla.h"
+#include "gui/shell/escritorio.h"
+#include "store/acceso.h"
+#include "store/historia.h"
+#include "store/instalacion.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exercises/ejercicio.h"
-#include "exercises/plataforma.h"
+#include "model/ejercicio.h"
+#include "model/plataforma.h"
 
 namespace talvek::prueba {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "history/instalacion.h"
+#include "store/instalacion.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "exercises/catalogo.h"
-#include "exercises/ciclo.h"
-#include "history/historia.h"
+#include "model/catalogo.h"
+#include "model/ciclo.h"
+#include "store/historia.h"
 
 namespace talvek {
 namespace {

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "entorno_dialogos.h"
-#include "exercises/cascade/screen.h"
-#include "ui/controles.h"
+#include "gui/base/controles.h"
+#include "gui/cascade/pantalla.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

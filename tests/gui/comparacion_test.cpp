@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include "entorno.h"
-#include "exercises/comparison/screen.h"
-#include "faceplates/ventana_frontal.h"
+#include "gui/comparison/pantalla.h"
+#include "gui/faceplates/ventana_frontal.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

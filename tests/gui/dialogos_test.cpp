@@ -13,17 +13,17 @@
 #include <QtTest>
 #include <cmath>
 
-#include "../exercises/entradas_malas.h"
-#include "../history/ayudas_historia.h"
-#include "dialogs/acceso.h"
-#include "dialogs/ventana_acceso.h"
-#include "dialogs/ventana_proceso.h"
-#include "dialogs/ventanas_equipos.h"
+#include "../model/entradas_malas.h"
+#include "../store/ayudas_historia.h"
 #include "entorno.h"
-#include "exercises/level/screen.h"
-#include "exercises/nombres.h"
-#include "history/historia.h"
-#include "ui/pantalla_qt.h"
+#include "gui/base/pantalla_qt.h"
+#include "gui/dialogs/ventana_acceso.h"
+#include "gui/dialogs/ventana_proceso.h"
+#include "gui/dialogs/ventanas_equipos.h"
+#include "gui/level/pantalla.h"
+#include "model/nombres.h"
+#include "store/acceso.h"
+#include "store/historia.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

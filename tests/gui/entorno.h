@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "../ayudas.h"
-#include "shell/escritorio.h"
+#include "gui/shell/escritorio.h"
 
 namespace talvek::prueba {
 

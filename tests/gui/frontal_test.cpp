@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "entorno.h"
-#include "faceplates/gestor_frontales.h"
-#include "ui/controles.h"
-#include "ui/pantalla_qt.h"
+#include "gui/base/controles.h"
+#include "gui/base/pantalla_qt.h"
+#include "gui/faceplates/gestor_frontales.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

@@ -5,12 +5,12 @@
 #include <QtTest>
 
 #include "entorno.h"
-#include "exercises/pantalla_ejercicio.h"
-#include "shell/ayuda.h"
-#include "shell/caratula.h"
-#include "shell/inicio.h"
-#include "trend/lienzo_grafico.h"
-#include "trend/ventana_grafico.h"
+#include "gui/charts/lienzo_grafico.h"
+#include "gui/charts/ventana_grafico.h"
+#include "gui/screens/pantalla_ejercicio.h"
+#include "gui/shell/ayuda.h"
+#include "gui/shell/caratula.h"
+#include "gui/shell/inicio.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "dialogs/ventana_llag.h"
-#include "dialogs/ventana_retardos.h"
 #include "entorno.h"
-#include "exercises/heat_exchanger/screen.h"
-#include "faceplates/ventana_frontal.h"
+#include "gui/dialogs/ventana_llag.h"
+#include "gui/dialogs/ventana_retardos.h"
+#include "gui/faceplates/ventana_frontal.h"
+#include "gui/heat_exchanger/pantalla.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

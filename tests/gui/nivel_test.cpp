@@ -12,13 +12,13 @@
 #include <QtTest>
 
 #include "entorno.h"
-#include "exercises/level/screen.h"
-#include "shell/ayuda.h"
-#include "shell/caratula.h"
-#include "trend/lienzo_grafico.h"
-#include "trend/ventana_grafico.h"
-#include "ui/controles.h"
-#include "ui/pantalla_qt.h"
+#include "gui/base/controles.h"
+#include "gui/base/pantalla_qt.h"
+#include "gui/charts/lienzo_grafico.h"
+#include "gui/charts/ventana_grafico.h"
+#include "gui/level/pantalla.h"
+#include "gui/shell/ayuda.h"
+#include "gui/shell/caratula.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "dialogs/ventana_proceso5.h"
 #include "entorno.h"
-#include "exercises/reactor/screen.h"
-#include "faceplates/ventana_frontal.h"
+#include "gui/dialogs/ventana_proceso5.h"
+#include "gui/faceplates/ventana_frontal.h"
+#include "gui/reactor/pantalla.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

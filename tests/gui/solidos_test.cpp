@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "entorno_dialogos.h"
-#include "exercises/solids/screen.h"
-#include "ui/controles.h"
+#include "gui/base/controles.h"
+#include "gui/solids/pantalla.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "../history/ayudas_historia.h"
+#include "../store/ayudas_historia.h"
 #include "entorno.h"
-#include "history/historia.h"
-#include "ui/pantalla_qt.h"
-#include "history/ventana_visor.h"
-#include "trend/lienzo_grafico.h"
-#include "trend/registro.h"
+#include "gui/base/pantalla_qt.h"
+#include "gui/charts/lienzo_grafico.h"
+#include "gui/dialogs/ventana_visor.h"
+#include "logic/registro.h"
+#include "store/historia.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

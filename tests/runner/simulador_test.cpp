@@ -10,8 +10,8 @@
 
 #include "../ayudas.h"
 #include "ayudas_runner.h"
-#include "exercises/ciclo.h"
-#include "exercises/level/model.h"
+#include "model/ciclo.h"
+#include "model/level/model.h"
 
 namespace talvek {
 namespace {

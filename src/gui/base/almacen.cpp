@@ -1,0 +1,40 @@
+#include "gui/base/almacen.h"
+
+namespace talvek {
+
+template <class F>
+void Historia_Almacen::Protege(F&& f) {
+    if (fallo_) return;
+    try {
+        f();
+    } catch (const Fallo_Base_Datos&) {
+        fallo_ = true;
+        historia_.Cerrar_Historia();
+        termina_();
+    }
+}
+
+void Historia_Almacen::Abrir_Historia() {
+    Protege([&] { historia_.Abrir_Historia(); });
+}
+
+void Historia_Almacen::Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
+                                       std::int16_t Periodo_Captura) {
+    Protege([&] { historia_.Anotar_Historia(Contador_Captura, Periodo_Captura, valores); });
+}
+
+void Historia_Almacen::Cerrar_Historia() {
+    Protege([&] { historia_.Cerrar_Historia(); });
+}
+
+void Acceso_Almacen::Carga_Clave(Estado_Programa& estado) {
+    if (fallo_) return;
+    try {
+        Carga_Claves(estado, ruta_, mensajes_);
+    } catch (const Fallo_Base_Datos&) {
+        fallo_ = true;
+        termina_();
+    }
+}
+
+}  // namespace talvek

@@ -1,0 +1,55 @@
+// The history store and the stored password behind the screens' services.
+// A database failure has already been shown to the trainee by the store;
+// here it marks the service failed and calls `termina`, which ends the
+// program with a non-zero status. After a failure nothing more is written.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "logic/acceso_sink.h"
+#include "logic/historia_sink.h"
+#include "store/acceso.h"
+#include "store/historia.h"
+
+namespace talvek {
+
+class Historia_Almacen final : public Historia_Sink {
+public:
+    Historia_Almacen(Historia& historia, std::function<void()> termina)
+        : historia_(historia), termina_(std::move(termina)) {}
+
+    void Abrir_Historia() override;
+    void Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
+                         std::int16_t Periodo_Captura) override;
+    void Cerrar_Historia() override;
+
+    bool Fallo() const { return fallo_; }
+
+private:
+    template <class F>
+    void Protege(F&& f);
+
+    Historia& historia_;
+    std::function<void()> termina_;
+    bool fallo_ = false;
+};
+
+class Acceso_Almacen : public Acceso_Sink {
+public:
+    Acceso_Almacen(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
+        : ruta_(std::move(ruta)), mensajes_(mensajes), termina_(std::move(termina)) {}
+
+    void Carga_Clave(Estado_Programa& estado) override;
+    void Retira_Acceso(Estado_Programa& estado) override { talvek::Retira_Acceso(estado); }
+
+    bool Fallo() const { return fallo_; }
+
+private:
+    std::string ruta_;
+    Mensajes& mensajes_;
+    std::function<void()> termina_;
+    bool fallo_ = false;
+};
+
+}  // namespace talvek

@@ -1,0 +1,65 @@
+#include "gui/base/pantalla_qt.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include "logic/registro.h"
+
+namespace talvek {
+
+namespace {
+Escala_Twips De_Pantalla(const QScreen* s) {
+    if (!s) return {};
+    return {Twips_Por_Pixel(s->logicalDotsPerInchX()), Twips_Por_Pixel(s->logicalDotsPerInchY())};
+}
+}  // namespace
+
+Escala_Twips Escala_Twips::De(const QWidget* w) { return De_Pantalla(w ? w->screen() : QGuiApplication::primaryScreen()); }
+
+Escala_Twips Escala_Twips::Principal() { return De_Pantalla(QGuiApplication::primaryScreen()); }
+
+Formato_Numero Formato_Local() {
+    const QLocale l;
+    return Formato_Numero::De(l.decimalPoint().toStdString(), l.groupSeparator().toStdString());
+}
+
+void Centra(QWidget* w) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect r = s->availableGeometry();
+    w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButton* cancelar,
+                              std::function<void()> guarda, Al_Salir salir) {
+    aceptar->setAutoDefault(false);
+    cancelar->setAutoDefault(false);
+    const auto sal = [ventana, salir] {
+        if (salir == Al_Salir::Cierra)
+            ventana->close();
+        else
+            ventana->hide();
+    };
+    QObject::connect(aceptar, &QPushButton::clicked, ventana, [guarda = std::move(guarda), sal] {
+        guarda();
+        sal();
+    });
+    QObject::connect(cancelar, &QPushButton::clicked, ventana, sal);
+}
+
+bool Activacion_Ventana::Es_Nueva(const QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate) {
+        por_mensaje_ = QApplication::activeModalWidget() != nullptr;
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (!por_mensaje_) return true;
+        por_mensaje_ = false;
+    }
+    return false;
+}
+
+}  // namespace talvek

@@ -1,0 +1,92 @@
+#include "gui/comparison/pantalla.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gui/base/pantalla_qt.h"
+#include "gui/shell/escritorio.h"
+
+namespace talvek {
+
+inline constexpr std::string_view Mensaje_Parametros_En_Pantalla =
+    "Los parámetros de Proceso se ajustan en la propia pantalla";
+
+Pantalla_Comparacion::Pantalla_Comparacion(Escritorio& escritorio)
+    : Pantalla_Ejercicio(escritorio, 6, QStringLiteral("SIMULADOR para comparar tres algoritmos de control.")),
+      diagrama_(new Diagrama_Comparacion),
+      formato_(Formato_Local()) {
+    Coloca_Diagrama(diagrama_);
+    // Every setting is on the diagram: no button, and the menu only says so.
+    Boton_Proceso()->hide();
+    Menu_Proceso()->setEnabled(true);
+    connect(diagrama_, &Diagrama_Zonas::pulsada, this,
+            [this](int z) { Pulsa_Zona(static_cast<comparacion::Zona>(z)); });
+    for (int k : {0, 1, 2, 3, 7, 8})
+        connect(Caja_De(k), &QLineEdit::returnPressed, this, [this, k] { Entra_Caja(k); });
+    connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] { Comparacion().Pulsa_Rampa(); });
+    for (Algoritmo a : {Algoritmo::No_Inter_Incremental, Algoritmo::No_Inter_Posicional, Algoritmo::Inter_Posicional})
+        connect(diagrama_->Opcion(a), &QRadioButton::toggled, this, [this, a](bool marcado) {
+            if (marcado) Comparacion().Selecciona_Algoritmo(a);
+        });
+}
+
+QLineEdit* Pantalla_Comparacion::Caja_De(int k) const {
+    if (k == 7) return diagrama_->Caja_KD();
+    if (k == 8) return diagrama_->Caja_Tracking();
+    return diagrama_->Caja(k);
+}
+
+void Pantalla_Comparacion::Pulsa_Zona(comparacion::Zona z) {
+    switch (z) {
+        case comparacion::Zona::Controlador: Muestra_Frontal(Tipo_Frontal::XIC); break;
+        case comparacion::Zona::Interruptor:
+            Comparacion().Pulsa_Interruptor();
+            diagrama_->Pon_Lazo_Abierto(Sistema().Estado().Comparacion.Lazo_Abierto);
+            break;
+    }
+}
+
+void Pantalla_Comparacion::Entra_Caja(int k) {
+    QLineEdit* caja = Caja_De(k);
+    const std::string texto = caja->text().toStdString();
+    const char sep = Separador_Decimal(formato_);
+    const Resultado_Entrada r = k == 7   ? Comparacion().Entra_Text7(texto, sep)
+                                : k == 8 ? Comparacion().Entra_Text8(texto, sep)
+                                         : Comparacion().Entra_Text4(k, texto, sep);
+    if (!r.Aceptada()) {
+        Sistema().Avisos().Aviso(r.Mensaje);
+        return;
+    }
+    if (r.Caja) caja->setText(Q(Texto_General(*r.Caja, formato_)));
+}
+
+void Pantalla_Comparacion::Abre_Parametros() { Sistema().Avisos().Aviso(Mensaje_Parametros_En_Pantalla); }
+
+void Pantalla_Comparacion::Al_Abrir() {
+    const Planta_Comparacion& p = Sistema().Estado().Comparacion;
+    const Controlador& c = Sistema().Estado().TIC2001;
+    diagrama_->Caja(0)->setText(Q(Texto_General(p.Perturbacion, formato_)));
+    diagrama_->Caja(1)->setText(Q(Texto_General(Comparacion().Segundos_Retardo(), formato_)));
+    diagrama_->Caja(2)->setText(Q(Texto_General(Comparacion().Segundos_Lag(), formato_)));
+    diagrama_->Caja(3)->setText(Q(Texto_General(p.Ganancia, formato_)));
+    diagrama_->Caja_KD()->setText(Q(Texto_General(c.Ganancia_Derivada, formato_)));
+    diagrama_->Caja_Tracking()->setText(Q(Texto_General(c.Valor_Tracking, formato_)));
+    diagrama_->Opcion(p.Algoritmo_Control)->setChecked(true);
+    diagrama_->Pon_Lazo_Abierto(p.Lazo_Abierto);
+    Muestra_Ciclo();
+}
+
+void Pantalla_Comparacion::Muestra_Segundo() {
+    const Display_Comparacion& d = Comparacion().Pantalla();
+    diagrama_->Texto_Medida()->setText(Q(Texto_Fijo(d.Texto_Medida, 2, formato_)));
+    Pon_Hora(d.Hora);
+}
+
+void Pantalla_Comparacion::Muestra_Ciclo() {
+    diagrama_->Texto_Entrada()->setText(Q(Texto_Fijo(Comparacion().Pantalla().Texto_Entrada, 2, formato_)));
+}
+
+}  // namespace talvek

@@ -1,0 +1,120 @@
+#include "gui/dialogs/ventana_acceso.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui/base/pantalla_qt.h"
+#include "gui/dialogs/ventana_proceso.h"
+#include "gui/dialogs/ventanas_equipos.h"
+#include "store/acceso.h"
+#include "store/historia.h"
+
+namespace talvek {
+
+Ventana_Acceso::Ventana_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
+                               std::function<void()> al_fallar)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      estado_(estado),
+      historia_(historia),
+      mensajes_(mensajes),
+      al_fallar_(std::move(al_fallar)) {
+    setWindowTitle(QStringLiteral("Acceso a Parámetros de Proceso"));
+    setModal(true);
+    setFixedSize(330, 200);
+    auto fila = [this](const QString& rotulo, int y) {
+        auto* l = new QLabel(rotulo, this);
+        l->setGeometry(12, y, 130, 22);
+        auto* c = new QLineEdit(this);
+        c->setGeometry(145, y, 170, 22);
+        c->setEchoMode(QLineEdit::Password);
+        c->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+        l->setBuddy(c);
+        return c;
+    };
+    clave_ = fila(QStringLiteral("&Contraseña:"), 12);
+    auto* linea = new QFrame(this);
+    linea->setFrameShape(QFrame::HLine);
+    linea->setFrameShadow(QFrame::Sunken);
+    linea->setGeometry(10, 44, 310, 8);
+    nueva_ = fila(QStringLiteral("Nueva Contraseña:"), 58);
+    confirmacion_ = fila(QStringLiteral("Confirmación:"), 86);
+    auto* nota = new QLabel(QStringLiteral("(Las contraseñas deben tener de 4 a 8 caracteres)"), this);
+    nota->setGeometry(12, 116, 306, 22);
+    nota->setAlignment(Qt::AlignCenter);
+    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    aceptar_->setGeometry(60, 154, 100, 30);
+    cancelar_->setGeometry(170, 154, 100, 30);
+    aceptar_->setDefault(true);
+    connect(aceptar_, &QPushButton::clicked, this, &Ventana_Acceso::Acepta);
+    connect(cancelar_, &QPushButton::clicked, this, &Ventana_Acceso::reject);
+}
+
+void Ventana_Acceso::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Each showing starts empty, in the password box.
+    clave_->clear();
+    nueva_->clear();
+    confirmacion_->clear();
+    clave_->setFocus();
+}
+
+void Ventana_Acceso::Acepta() {
+    Resultado_Acceso r = Resultado_Acceso::Cerrar;
+    try {
+        r = Acepta_Acceso(estado_, historia_, mensajes_, S(clave_->text()), S(nueva_->text()),
+                          S(confirmacion_->text()));
+    } catch (const Fallo_Base_Datos&) {
+        // The new password could not be stored: shown by the store.
+        Cancela_Acceso(estado_);
+        QDialog::reject();
+        if (al_fallar_) al_fallar_();
+        return;
+    }
+    if (r == Resultado_Acceso::Clave_No_Valida) {
+        clave_->setFocus();
+        clave_->selectAll();
+        return;
+    }
+    accept();
+}
+
+void Ventana_Acceso::reject() {
+    Cancela_Acceso(estado_);
+    QDialog::reject();
+}
+
+// --- The service ------------------------------------------------------------
+
+Acceso_Qt::Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia)
+    : Acceso_Almacen(std::move(ruta), mensajes, termina),
+      mensajes_qt_(mensajes),
+      termina_qt_(std::move(termina)),
+      historia_(historia) {}
+
+Acceso_Qt::~Acceso_Qt() { delete proceso_.data(); }
+
+Ventana_Proceso* Acceso_Qt::Proceso() const { return proceso_.data(); }
+
+void Acceso_Qt::Pide_Acceso(Estado_Programa& estado) {
+    if (!Disponible()) return;
+    if (!dialogo_) {
+        dialogo_ = std::make_unique<Ventana_Acceso>(estado, historia_, mensajes_qt_, [this] {
+            fallo_clave_ = true;
+            if (termina_qt_) termina_qt_();
+        });
+    }
+    Centra(dialogo_.get());
+    dialogo_->exec();
+}
+
+void Acceso_Qt::Muestra_Parametros(Estado_Programa& estado) {
+    if (estado.Ejercicio_Activo != 1 && estado.Ejercicio_Activo != 2) return;
+    // Built anew for each opening; one already open comes to the front.
+    if (!proceso_) proceso_ = new Ventana_Proceso(estado, mensajes_qt_);
+    Presenta(proceso_.data());
+}
+
+}  // namespace talvek

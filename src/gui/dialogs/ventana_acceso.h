@@ -1,0 +1,80 @@
+// The access dialog frmLogin ("Acceso a Parámetros de Proceso") and the
+// access service of the desktop program: the gate's modal dialog (the scan
+// keeps running under it) and the process data dialog it leads to in the
+// level exercises.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/base/almacen.h"
+#include "model/estado.h"
+#include "model/plataforma.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace talvek {
+
+class Historia;
+class Ventana_Proceso;
+
+class Ventana_Acceso : public QDialog {
+    Q_OBJECT
+public:
+    // `al_fallar` runs when storing a new password failed in the database
+    // (the failure has been shown); the dialog then closes without access.
+    Ventana_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
+                   std::function<void()> al_fallar = {});
+
+    QLineEdit* Caja_Clave() const { return clave_; }
+    QLineEdit* Caja_Nueva() const { return nueva_; }
+    QLineEdit* Caja_Confirmacion() const { return confirmacion_; }
+    QPushButton* Boton_Aceptar() const { return aceptar_; }
+    QPushButton* Boton_Cancelar() const { return cancelar_; }
+
+    // "Aceptar".
+    void Acepta();
+    // "Cancelar", Esc or the close box.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Estado_Programa& estado_;
+    Historia& historia_;
+    Mensajes& mensajes_;
+    std::function<void()> al_fallar_;
+    QLineEdit *clave_ = nullptr, *nueva_ = nullptr, *confirmacion_ = nullptr;
+    QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+};
+
+// The access service with its windows: the stored password (Acceso_Almacen),
+// frmLogin kept hidden between uses, and f_Proceso for exercises 1 and 2.
+class Acceso_Qt : public Acceso_Almacen {
+public:
+    Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia);
+    ~Acceso_Qt() override;
+
+    bool Disponible() const override { return !Fallo() && !fallo_clave_; }
+    void Pide_Acceso(Estado_Programa& estado) override;
+    void Muestra_Parametros(Estado_Programa& estado) override;
+
+    Ventana_Acceso* Dialogo() const { return dialogo_.get(); }
+    Ventana_Proceso* Proceso() const;
+
+private:
+    Mensajes& mensajes_qt_;
+    std::function<void()> termina_qt_;
+    Historia& historia_;
+    bool fallo_clave_ = false;
+    std::unique_ptr<Ventana_Acceso> dialogo_;
+    QPointer<Ventana_Proceso> proceso_;
+};
+
+}  // namespace talvek

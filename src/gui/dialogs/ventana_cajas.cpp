@@ -1,0 +1,40 @@
+#include "gui/dialogs/ventana_cajas.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace talvek {
+
+Ventana_Cajas::Ventana_Cajas(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
+    : QDialog(padre), estado_(estado), formato_(Formato_Local()), mensajes_(mensajes) {}
+
+QLineEdit* Ventana_Cajas::Nueva_Caja(QWidget* marco, int ancho) {
+    auto* c = new QLineEdit(marco);
+    c->setAlignment(Qt::AlignRight);
+    c->setFixedWidth(ancho);
+    connect(c, &QLineEdit::returnPressed, this, [this] { Guarda(); });
+    cajas_.push_back(c);
+    return c;
+}
+
+QHBoxLayout* Ventana_Cajas::Nuevos_Botones(Al_Salir salir, bool a_la_derecha) {
+    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); }, salir);
+    auto* fila = new QHBoxLayout;
+    if (a_la_derecha) fila->addStretch();
+    fila->addWidget(aceptar_);
+    fila->addWidget(cancelar_);
+    return fila;
+}
+
+void Ventana_Cajas::Pon_Caja(std::size_t i, const Valor_Caja& v) { cajas_.at(i)->setText(Q(Texto_Caja(v, formato_))); }
+
+std::string Ventana_Cajas::Texto(std::size_t i) const { return cajas_.at(i)->text().toStdString(); }
+
+void Ventana_Cajas::Avisa(std::string_view mensaje) {
+    if (!mensaje.empty()) mensajes_.Aviso(mensaje);
+}
+
+}  // namespace talvek

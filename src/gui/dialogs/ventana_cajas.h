@@ -1,0 +1,62 @@
+// A parameter window of number boxes with Aceptar and Cancelar, as the
+// lead-lag, delays and reactor-parameter windows are: Enter in a box stores
+// the values and keeps the window open, Aceptar stores and leaves, Cancelar
+// only leaves.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "gui/base/pantalla_qt.h"
+#include "logic/cajas.h"
+#include "logic/texto_numero.h"
+#include "model/estado.h"
+#include "model/plataforma.h"
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace talvek {
+
+class Ventana_Cajas : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit* Caja(int i) const { return cajas_.at(static_cast<std::size_t>(i)); }
+    QPushButton* Aceptar() const { return aceptar_; }
+    QPushButton* Cancelar() const { return cancelar_; }
+    // Stores the boxes as they stand.
+    virtual void Guarda() = 0;
+
+protected:
+    Ventana_Cajas(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre);
+
+    // The next box, `ancho` pixels wide, in `marco`.
+    QLineEdit* Nueva_Caja(QWidget* marco, int ancho);
+    // The two buttons, made now (after the boxes, for the tab order), in a
+    // row of their own; leaving hides or closes the window.
+    QHBoxLayout* Nuevos_Botones(Al_Salir salir, bool a_la_derecha = true);
+    template <std::size_t N>
+    std::array<std::string, N> Textos() const {
+        std::array<std::string, N> t;
+        for (std::size_t i = 0; i < N; ++i) t[i] = Texto(i);
+        return t;
+    }
+    // Box i shows `v`.
+    void Pon_Caja(std::size_t i, const Valor_Caja& v);
+    void Avisa(std::string_view mensaje);
+
+    Estado_Programa& estado_;
+    const Formato_Numero formato_;
+
+private:
+    std::string Texto(std::size_t i) const;
+
+    Mensajes& mensajes_;
+    std::vector<QLineEdit*> cajas_;
+    QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+};
+
+}  // namespace talvek

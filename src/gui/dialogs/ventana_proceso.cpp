@@ -1,0 +1,124 @@
+#include "gui/dialogs/ventana_proceso.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "gui/base/pantalla_qt.h"
+#include "gui/dialogs/ventanas_equipos.h"
+
+namespace talvek {
+
+Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      estado_(estado),
+      mensajes_(mensajes),
+      formato_(Formato_Local()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Datos de Proceso"));
+    setFixedSize(400, 260);
+    pestanas_ = new QTabWidget(this);
+    pestanas_->setGeometry(6, 6, 388, 204);
+    std::array<QWidget*, 4> hoja{};
+    const char* const titulos[] = {"Depósito", "Entrada", "Salida", "Retardos"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        hoja[i] = new QWidget;
+        pestanas_->addTab(hoja[i], QString::fromUtf8(titulos[i]));
+    }
+    auto caja = [this](int i, QWidget* padre, int x, int y, int ancho = 80) {
+        auto* c = new QLineEdit(QStringLiteral("0"), padre);
+        c->setGeometry(x, y, ancho, 22);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(c, &QLineEdit::returnPressed, this, &Ventana_Proceso::Guarda_Valores);
+        cajas_[static_cast<std::size_t>(i)] = c;
+        return c;
+    };
+    auto rotulo = [](const QString& t, QWidget* padre, int x, int y, int ancho) {
+        auto* l = new QLabel(t, padre);
+        l->setGeometry(x, y, ancho, 22);
+        return l;
+    };
+    // A row: label, box, unit.
+    auto fila = [&](QWidget* h, int i, const char* texto, const char* unidad, int y) {
+        rotulo(QString::fromUtf8(texto), h, 16, y, 130);
+        caja(i, h, 150, y);
+        if (unidad) rotulo(QString::fromUtf8(unidad), h, 236, y, 50);
+    };
+    fila(hoja[0], 0, "Diámetro :", "m.", 14);
+    fila(hoja[0], 1, "Altura útil :", "m.", 44);
+    fila(hoja[0], 2, "Alarma Alto :", "%", 74);
+    fila(hoja[0], 3, "Alarma Bajo :", "%", 104);
+
+    fila(hoja[1], 4, "CV máx Válvula :", nullptr, 14);
+    combo_ = new QComboBox(hoja[1]);
+    combo_->addItems({QStringLiteral("LIN"), QStringLiteral("ISO")});
+    combo_->setGeometry(240, 14, 70, 22);
+    connect(combo_, &QComboBox::activated, this, [this](int i) { Elige_Caracteristica(estado_, i == 1); });
+    fila(hoja[1], 5, "CV máx Byp. :", nullptr, 42);
+    fila(hoja[1], 6, "Presión 1", "bar", 70);
+    fila(hoja[1], 10, "Presión 2", "bar", 98);
+    fila(hoja[1], 11, "Rango FT1001 :", "m3/h", 126);
+
+    fila(hoja[2], 7, "Q máx bomba :", "m3/h", 14);
+    fila(hoja[2], 8, "Q máx. Válvula :", "m3/h", 44);
+    fila(hoja[2], 9, "Rango FT1002 :", "m3/h", 74);
+    QLineEdit* q = cajas_[Caja_Q_Maxima_Valvula];
+    q->setReadOnly(true);
+    q->setFocusPolicy(Qt::NoFocus);
+    q->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: #c0c0c0; }"));
+
+    rotulo(QStringLiteral("T. Muerto"), hoja[3], 150, 10, 80)->setAlignment(Qt::AlignCenter);
+    rotulo(QStringLiteral("T. Retraso"), hoja[3], 250, 10, 80)->setAlignment(Qt::AlignCenter);
+    rotulo_entrada_ = rotulo(QStringLiteral("Retardo 1"), hoja[3], 16, 40, 130);
+    caja(19, hoja[3], 150, 40);
+    caja(15, hoja[3], 250, 40);
+    rotulo_valvula_ = rotulo(QStringLiteral("Retardo 1"), hoja[3], 16, 70, 130);
+    caja(18, hoja[3], 150, 70);
+    caja(14, hoja[3], 250, 70);
+    // Two rows that stay hidden, each holding "0".
+    for (const auto& [m, r] : {std::pair{17, 13}, std::pair{16, 12}}) {
+        rotulo(QStringLiteral("Retardo 1"), hoja[3], 16, 100, 130)->hide();
+        caja(m, hoja[3], 150, 100)->hide();
+        caja(r, hoja[3], 250, 100)->hide();
+    }
+    connect(pestanas_, &QTabWidget::currentChanged, this, [this](int p) {
+        if (const auto v = Cambia_Pestana_Proceso(p, Textos(), Separador_Decimal(formato_)))
+            cajas_[Caja_Q_Maxima_Valvula]->setText(Q(Texto_Caja(*v, formato_)));
+    });
+
+    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    aceptar_->setGeometry(90, 220, 100, 30);
+    cancelar_->setGeometry(210, 220, 100, 30);
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda_Valores(); }, Al_Salir::Cierra);
+
+    // Load.
+    const Datos_Proceso d = Carga_Datos_Proceso(estado_);
+    for (std::size_t i = 0; i < Cajas_Proceso; ++i)
+        if (d.Caja[i]) cajas_[i]->setText(Q(Texto_Caja(*d.Caja[i], formato_)));
+    if (d.Iso) combo_->setCurrentIndex(*d.Iso ? 1 : 0);
+    else combo_->setCurrentIndex(-1);
+    if (!d.Rotulo_Entrada.empty()) rotulo_entrada_->setText(Q(d.Rotulo_Entrada));
+    if (!d.Rotulo_Valvula.empty()) rotulo_valvula_->setText(Q(d.Rotulo_Valvula));
+    {
+        const QSignalBlocker b(pestanas_);
+        pestanas_->setCurrentIndex(d.Pestana);
+    }
+    Centra(this);
+}
+
+Textos_Proceso Ventana_Proceso::Textos() const {
+    Textos_Proceso t;
+    for (std::size_t i = 0; i < Cajas_Proceso; ++i) t[i] = S(cajas_[i]->text());
+    return t;
+}
+
+void Ventana_Proceso::Guarda_Valores() {
+    const std::string_view m =
+        Guarda_Valores_Proceso(estado_, Textos(), combo_->currentIndex() == 1, Separador_Decimal(formato_));
+    if (!m.empty()) mensajes_.Aviso(m);
+}
+
+}  // namespace talvek

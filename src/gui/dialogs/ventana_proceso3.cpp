@@ -1,0 +1,79 @@
+#include "gui/dialogs/ventana_proceso3.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/base/pantalla_qt.h"
+#include "logic/equipos.h"
+
+namespace talvek {
+
+Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
+    : QWidget(padre, Qt::Dialog), estado_(estado), mensajes_(mensajes) {
+    setWindowTitle(QStringLiteral("Parámetros de Proceso"));
+    titulo_ = new QLabel(this);
+    QFont grande = titulo_->font();
+    grande.setPointSize(14);
+    grande.setBold(true);
+    titulo_->setFont(grande);
+    titulo_->setAlignment(Qt::AlignCenter);
+    titulo_->setStyleSheet(QStringLiteral("color: #12345f;"));
+    indicacion_ = new QLabel(this);
+    indicacion_->setWordWrap(true);
+    indicacion_->setAlignment(Qt::AlignCenter);
+    caja_ = new QLineEdit(this);
+    caja_->setAlignment(Qt::AlignRight);
+    caja_->setMaxLength(40);
+    caja_->setFixedWidth(90);
+    auto* unidad = new QLabel(QStringLiteral("s."), this);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    fila->addWidget(caja_);
+    fila->addWidget(unidad);
+    fila->addStretch();
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cancelar_);
+    botones->addWidget(aceptar_);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(18, 14, 18, 14);
+    v->setSpacing(12);
+    v->addWidget(titulo_);
+    v->addWidget(indicacion_);
+    v->addLayout(fila);
+    v->addLayout(botones);
+    setFixedWidth(360);
+
+    connect(caja_, &QLineEdit::returnPressed, this, [this] { Guarda(); });
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); });
+}
+
+void Ventana_Proceso3::Abre() {
+    const Apertura_Proceso3 a = Abre_Proceso3(estado_);
+    titulo_->setText(Q(a.Titulo));
+    indicacion_->setText(Q(a.Indicacion));
+    caja_->setText(Q(Texto_General(a.Valor, Formato_Local())));
+    if (!isVisible()) Centra(this);
+    show();
+    raise();
+    activateWindow();
+    caja_->setFocus();
+    caja_->selectAll();
+}
+
+bool Ventana_Proceso3::Guarda() {
+    const std::string decimal = Formato_Local().Decimal;
+    const Resultado_Entrada r =
+        Guarda_Valores_Proceso3(estado_, S(caja_->text()), decimal.size() == 1 ? decimal[0] : '.');
+    if (!r.Aceptada()) mensajes_.Aviso(r.Mensaje);
+    return r.Aceptada();
+}
+
+}  // namespace talvek

@@ -1,0 +1,65 @@
+#include "gui/faceplates/gestor_frontales.h"
+
+#include "gui/base/pantalla_qt.h"
+
+namespace talvek {
+
+Controlador& Registro_De(Estado_Programa& e, Tipo_Frontal t) {
+    switch (t) {
+        case Tipo_Frontal::LIC: return e.LIC1001;
+        case Tipo_Frontal::FIC: return e.FIC1001;
+        case Tipo_Frontal::XIC: return e.TIC2001;
+        case Tipo_Frontal::X2IC: return e.TIC1001;
+        case Tipo_Frontal::WIC: return e.WIC1001;
+    }
+    return e.LIC1001;
+}
+
+Pantalla_Controlador& Pantalla_De(Estado_Programa& e, Tipo_Frontal t) {
+    switch (t) {
+        case Tipo_Frontal::LIC: return e.Pantalla_LIC1001;
+        case Tipo_Frontal::FIC: return e.Pantalla_FIC1001;
+        case Tipo_Frontal::XIC: return e.Pantalla_TIC2001;
+        case Tipo_Frontal::X2IC: return e.Pantalla_TIC1001;
+        case Tipo_Frontal::WIC: return e.Pantalla_WIC1001;
+    }
+    return e.Pantalla_LIC1001;
+}
+
+Gestor_Frontales::Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes)
+    : estado_(estado), mensajes_(mensajes) {}
+
+Gestor_Frontales::~Gestor_Frontales() {
+    for (auto& v : ventanas_) delete v.data();
+}
+
+Ventana_Frontal* Gestor_Frontales::Muestra(Tipo_Frontal t, const Configuracion_Frontal& cfg) {
+    auto& v = ventanas_[static_cast<std::size_t>(t)];
+    const bool nueva = v.isNull();
+    if (nueva) {
+        v = new Ventana_Frontal(std::make_unique<Frontal>(t, Registro_De(estado_, t), Pantalla_De(estado_, t),
+                                                          estado_.Ejercicio_Activo, mensajes_, Formato_Local()));
+    }
+    v->Logica().Configura(cfg);
+    v->Muestra_Estado();
+    if (nueva) Centra(v);
+    v->show();
+    v->raise();
+    v->activateWindow();
+    return v;
+}
+
+Ventana_Frontal* Gestor_Frontales::Ventana(Tipo_Frontal t) const { return ventanas_[static_cast<std::size_t>(t)].data(); }
+
+void Gestor_Frontales::Refresca() {
+    for (auto& v : ventanas_)
+        if (v) v->Refresca();
+}
+
+void Gestor_Frontales::Cierra(Tipo_Frontal t) { delete ventanas_[static_cast<std::size_t>(t)].data(); }
+
+void Gestor_Frontales::Cierra_Todos() {
+    for (auto& v : ventanas_) delete v.data();
+}
+
+}  // namespace talvek

@@ -1,0 +1,42 @@
+// The five faceplate windows of the program, each bound for good to its
+// controller record. A window is created when first needed, in its design
+// state, and destroyed when closed; the record outlives it.
+#pragma once
+
+#include <QPointer>
+#include <array>
+
+#include "gui/faceplates/ventana_frontal.h"
+#include "logic/frontal.h"
+#include "model/estado.h"
+
+namespace talvek {
+
+// The record and display a faceplate is bound to.
+Controlador& Registro_De(Estado_Programa& estado, Tipo_Frontal t);
+Pantalla_Controlador& Pantalla_De(Estado_Programa& estado, Tipo_Frontal t);
+
+class Gestor_Frontales {
+public:
+    Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes);
+    ~Gestor_Frontales();
+    Gestor_Frontales(const Gestor_Frontales&) = delete;
+    Gestor_Frontales& operator=(const Gestor_Frontales&) = delete;
+
+    // Configures (exercise settings) and shows faceplate t, modeless.
+    Ventana_Frontal* Muestra(Tipo_Frontal t, const Configuracion_Frontal& cfg);
+    // The window of t if it exists.
+    Ventana_Frontal* Ventana(Tipo_Frontal t) const;
+    // After the scan's controller steps.
+    void Refresca();
+    // Destroys the window of t / all of them (an exercise ends).
+    void Cierra(Tipo_Frontal t);
+    void Cierra_Todos();
+
+private:
+    Estado_Programa& estado_;
+    Mensajes& mensajes_;
+    std::array<QPointer<Ventana_Frontal>, 5> ventanas_;
+};
+
+}  // namespace talvek

@@ -1,0 +1,270 @@
+#include "gui/faceplates/ventana_frontal.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "gui/base/controles.h"
+#include "gui/base/pantalla_qt.h"
+
+namespace talvek {
+
+namespace {
+
+// Positions are designed in pixels of a 96-dpi display (15 twips each) and
+// scaled with the display.
+struct Disposicion {
+    Escala_Twips e;
+    QRect R(int x, int y, int w, int h) const { return e.Rect(x * 15, y * 15, w * 15, h * 15); }
+};
+
+const char* const Estilo_Visor =
+    "QLineEdit { background: #101010; color: #7CFC7C; border: 1px solid #5a5a5a;"
+    " font-family: 'DejaVu Sans Mono'; font-weight: bold; }";
+const char* const Estilo_Salida =
+    "QLineEdit { background: #101010; color: #FFC040; border: 1px solid #5a5a5a;"
+    " font-family: 'DejaVu Sans Mono'; font-weight: bold; }";
+const char* const Estilo_Boton =
+    "QPushButton { background: #d8d8d8; border: 1px solid #3c3c3c; border-radius: 3px; font-weight: bold; }"
+    "QPushButton:pressed { background: #a8a8a8; }"
+    "QPushButton:disabled { color: #8a8a8a; background: #bcbcbc; }";
+
+}  // namespace
+
+Ventana_Frontal::Ventana_Frontal(std::unique_ptr<Frontal> logica)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      logica_(std::move(logica)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    Construye();
+    Muestra_Estado();
+}
+
+Ventana_Frontal::~Ventana_Frontal() = default;
+
+void Ventana_Frontal::Construye() {
+    const Disposicion d{Escala_Twips::Principal()};
+    alto_px_ = d.e.Px_Y(Alto_Frontal);
+    panel_px_ = d.e.Px_X(Ancho_Panel_Operacion);
+    QFont f = font();
+    f.setPointSizeF(8);
+    setFont(f);
+
+    // Operating panel.
+    auto caja = [&](int i, QRect r, const char* estilo) {
+        auto* c = new QLineEdit(this);
+        c->setGeometry(r);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        c->setStyleSheet(QString::fromLatin1(estilo));
+        connect(c, &QLineEdit::textEdited, this, [this, i](const QString& t) { logica_->Texto[static_cast<std::size_t>(i)] = S(t); });
+        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { l.Enter(i); }); });
+        cajas_[static_cast<std::size_t>(i)] = c;
+    };
+    caja(Caja_Medida, d.R(6, 22, 68, 20), Estilo_Visor);
+    caja(Caja_Consigna, d.R(81, 22, 68, 20), Estilo_Visor);
+    caja(Caja_Salida, d.R(40, 196, 75, 20), Estilo_Salida);
+
+    barra_medida_ = new Barra(Qt::Vertical, QColor(60, 200, 60), this);
+    barra_medida_->setGeometry(d.R(16, 48, 18, 108));
+    barra_consigna_ = new Barra(Qt::Vertical, QColor(240, 170, 30), this);
+    barra_consigna_->setGeometry(d.R(121, 48, 18, 108));
+    barra_salida_ = new Barra(Qt::Horizontal, QColor(60, 120, 230), this);
+    barra_salida_->setGeometry(d.R(6, 176, 143, 14));
+
+    auto boton = [&](const QString& texto, QRect r) {
+        auto* b = new QPushButton(texto, this);
+        b->setGeometry(r);
+        b->setStyleSheet(QString::fromLatin1(Estilo_Boton));
+        b->setFocusPolicy(Qt::TabFocus);
+        return b;
+    };
+    am_ = boton(QStringLiteral("A"), d.R(52, 48, 50, 24));
+    rl_ = boton(QStringLiteral("R"), d.R(52, 76, 50, 24));
+    trk_ = boton(QStringLiteral("Trk."), d.R(52, 104, 50, 24));
+    ajust_ = boton(QStringLiteral("Ajust"), d.R(52, 134, 50, 22));
+    menos_ = boton(QStringLiteral("-"), d.R(6, 194, 30, 24));
+    mas_ = boton(QStringLiteral("+"), d.R(119, 194, 30, 24));
+    connect(am_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_AM(); }); });
+    connect(rl_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_RL(); }); });
+    connect(trk_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Tracking(); }); });
+    connect(ajust_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Ajust(); }); });
+    connect(menos_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Menos(); }); });
+    connect(mas_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Mas(); }); });
+
+    // Tuning panel.
+    ajustes_ = new QGroupBox(QStringLiteral("Ajustes del Controlador"), this);
+    ajustes_->setGeometry(d.R(159, 2, 228, 226));
+    auto etiqueta = [&](const QString& t, QRect r, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(t, ajustes_);
+        l->setGeometry(r);
+        l->setAlignment(a);
+        return l;
+    };
+    auto caja_ajuste = [&](int i, QRect r) {
+        auto* c = new QLineEdit(ajustes_);
+        c->setGeometry(r);
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(c, &QLineEdit::textEdited, this, [this, i](const QString& t) { logica_->Texto[static_cast<std::size_t>(i)] = S(t); });
+        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { l.Enter(i); }); });
+        cajas_[static_cast<std::size_t>(i)] = c;
+    };
+    const struct {
+        int caja;
+        const char* antes;
+        const char* despues;
+    } filas[] = {{Caja_Banda, "Banda Proporcional :", "%"},
+                 {Caja_Reajuste, "Tiempo de reajuste :", "min./r."},
+                 {Caja_Avance, "Tiempo de avance :", "min."},
+                 {Caja_Precarga, "Precarga :", "%"}};
+    int y = 20;
+    for (const auto& fila : filas) {
+        QLabel* a = etiqueta(QString::fromUtf8(fila.antes), d.R(6, y, 114, 20));
+        caja_ajuste(fila.caja, d.R(122, y, 56, 20));
+        QLabel* u = etiqueta(QString::fromUtf8(fila.despues), d.R(181, y, 44, 20));
+        if (fila.caja == Caja_Precarga) {
+            etiqueta_precarga_ = a;
+            unidad_precarga_ = u;
+        }
+        y += 23;
+    }
+    check_ = new QCheckBox(QStringLiteral("Set-Point Tracking"), ajustes_);
+    check_->setGeometry(d.R(6, 112, 210, 20));
+    connect(check_, &QCheckBox::clicked, this, [this](bool v) { Accion([v](Frontal& l) { l.Marca_Check(v); }); });
+
+    directa_ = new QRadioButton(QStringLiteral("Medida  Salida\n    ↑            ↑"), ajustes_);
+    directa_->setGeometry(d.R(6, 134, 106, 36));
+    inversa_ = new QRadioButton(QStringLiteral("Medida  Salida\n    ↑            ↓"), ajustes_);
+    inversa_->setGeometry(d.R(116, 134, 106, 36));
+    directa_->setToolTip(QStringLiteral("Acción directa"));
+    inversa_->setToolTip(QStringLiteral("Acción inversa"));
+    connect(directa_, &QRadioButton::clicked, this, [this] { Accion([](Frontal& l) { l.Elige_Accion(true); }); });
+    connect(inversa_, &QRadioButton::clicked, this, [this] { Accion([](Frontal& l) { l.Elige_Accion(false); }); });
+
+    etiquetas_muestreo_[0] = etiqueta(QStringLiteral("T. Ciclo:"), d.R(6, 173, 50, 20));
+    etiquetas_muestreo_[1] = etiqueta(QStringLiteral("s."), d.R(98, 173, 14, 20));
+    etiquetas_muestreo_[2] = etiqueta(QStringLiteral("T. ON:"), d.R(118, 173, 38, 20));
+    etiquetas_muestreo_[3] = etiqueta(QStringLiteral("%"), d.R(200, 173, 14, 20));
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new QLineEdit(ajustes_);
+        c->setGeometry(i == 0 ? d.R(56, 173, 40, 20) : d.R(157, 173, 40, 20));
+        c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(c, &QLineEdit::textEdited, this, [this, i](const QString& t) { logica_->Texto_Muestreo[static_cast<std::size_t>(i)] = S(t); });
+        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { l.Enter_Muestreo(i); }); });
+        muestreo_[static_cast<std::size_t>(i)] = c;
+    }
+    const bool muestreo = Rasgos(logica_->Tipo()).Muestreo;
+    for (QLabel* l : etiquetas_muestreo_) l->setVisible(muestreo);
+    for (QLineEdit* c : muestreo_) c->setVisible(muestreo);
+
+    set1_ = new QPushButton(QStringLiteral("Set 1"), ajustes_);
+    set1_->setGeometry(d.R(6, 197, 104, 24));
+    set1_->setToolTip(QStringLiteral("Configura el controlador con ajustes oscilatorios"));
+    set2_ = new QPushButton(QStringLiteral("Set 2"), ajustes_);
+    set2_->setGeometry(d.R(116, 197, 104, 24));
+    set2_->setToolTip(QStringLiteral("Configura el controlador con ajustes satisfactorios"));
+    connect(set1_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Set(1); }); });
+    connect(set2_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Set(2); }); });
+}
+
+void Ventana_Frontal::Muestra_Estado() {
+    const Frontal& l = *logica_;
+    const Escala_Twips e = Escala_Twips::Principal();
+    setWindowTitle(Q(l.Titulo));
+    const QSize tam(e.Px_X(l.Ancho), alto_px_);
+    if (size() != tam) setFixedSize(tam);
+    for (int i = 0; i < Num_Cajas; ++i) {
+        const QString t = Q(l.Texto[static_cast<std::size_t>(i)]);
+        QLineEdit* c = cajas_[static_cast<std::size_t>(i)];
+        if (c->text() != t) c->setText(t);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString t = Q(l.Texto_Muestreo[i]);
+        if (muestreo_[i]->text() != t) muestreo_[i]->setText(t);
+    }
+    cajas_[Caja_Salida]->setReadOnly(l.Registro().Automatico);
+    am_->setText(Q(l.Rotulo_AM));
+    rl_->setText(Q(l.Rotulo_RL));
+    trk_->setText(Q(l.Rotulo_Tracking));
+    trk_->setVisible(l.Tracking_Visible);
+    rl_->setEnabled(l.RL_Habilitado);
+    menos_->setEnabled(l.Menos_Mas_Habilitados);
+    mas_->setEnabled(l.Menos_Mas_Habilitados);
+    etiqueta_precarga_->setVisible(l.Precarga_Visible);
+    cajas_[Caja_Precarga]->setVisible(l.Precarga_Visible);
+    unidad_precarga_->setVisible(l.Precarga_Visible);
+    check_->setVisible(l.Check_Visible);
+    check_->setChecked(l.Check);
+    directa_->setChecked(l.Opcion_Directa);
+    inversa_->setChecked(!l.Opcion_Directa);
+    barra_medida_->Pon_Valor(l.Barra_Medida);
+    barra_consigna_->Pon_Valor(l.Barra_Consigna);
+    barra_salida_->Pon_Valor(l.Barra_Salida);
+    update(0, 0, panel_px_, 20);
+}
+
+void Ventana_Frontal::Refresca() {
+    // A controller step changes only the three live boxes and the gauges.
+    logica_->Refresca();
+    for (int i : {Caja_Medida, Caja_Consigna, Caja_Salida}) {
+        const QString t = Q(logica_->Texto[static_cast<std::size_t>(i)]);
+        QLineEdit* c = cajas_[static_cast<std::size_t>(i)];
+        if (c->text() != t) c->setText(t);
+    }
+    barra_medida_->Pon_Valor(logica_->Barra_Medida);
+    barra_consigna_->Pon_Valor(logica_->Barra_Consigna);
+    barra_salida_->Pon_Valor(logica_->Barra_Salida);
+}
+
+void Ventana_Frontal::Activa() {
+    logica_->Activa();
+    Muestra_Estado();
+}
+
+void Ventana_Frontal::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Activa();
+}
+
+bool Ventana_Frontal::event(QEvent* e) {
+    if (activacion_.Es_Nueva(e)) Activa();
+    return QWidget::event(e);
+}
+
+void Ventana_Frontal::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The front of a panel controller: brushed grey with a bezel.
+    const QRect panel(0, 0, panel_px_, alto_px_);
+    QLinearGradient g(panel.topLeft(), panel.bottomLeft());
+    g.setColorAt(0, QColor(112, 118, 126));
+    g.setColorAt(1, QColor(70, 74, 80));
+    p.fillRect(panel, g);
+    p.setPen(QColor(40, 40, 44));
+    p.drawRect(panel.adjusted(0, 0, -1, -1));
+    p.setPen(QColor(160, 166, 174));
+    p.drawLine(1, 1, panel.right() - 1, 1);
+    p.drawLine(1, 1, 1, panel.bottom() - 1);
+    // Tag plate.
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(8.5);
+    p.setFont(f);
+    p.drawText(QRect(0, 2, panel_px_, 18), Qt::AlignCenter, Q(logica_->Titulo));
+    f.setBold(false);
+    f.setPointSizeF(7);
+    p.setFont(f);
+    p.setPen(QColor(230, 230, 230));
+    const Escala_Twips e = Escala_Twips::Principal();
+    auto px = [&e](int x, int y, int w, int h) { return e.Rect(x * 15, y * 15, w * 15, h * 15); };
+    p.drawText(px(10, 157, 30, 14), Qt::AlignCenter, QStringLiteral("PV"));
+    p.drawText(px(115, 157, 30, 14), Qt::AlignCenter, QStringLiteral("SP"));
+    p.drawText(px(52, 157, 50, 14), Qt::AlignCenter, QStringLiteral("OUT"));
+    if (width() > panel_px_) p.fillRect(QRect(panel_px_, 0, width() - panel_px_, alto_px_), palette().window());
+}
+
+}  // namespace talvek

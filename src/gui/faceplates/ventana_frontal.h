@@ -1,0 +1,83 @@
+// The faceplate window: one class for the five faceplates. It renders the
+// Frontal state (operating panel on a drawn controller front, tuning panel
+// "Ajustes del Controlador") and forwards every click, typed text and Enter
+// to it. Closing the window destroys it with its view and settings.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "gui/base/pantalla_qt.h"
+#include "logic/frontal.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace talvek {
+
+class Barra;
+
+class Ventana_Frontal : public QWidget {
+    Q_OBJECT
+public:
+    explicit Ventana_Frontal(std::unique_ptr<Frontal> logica);
+    ~Ventana_Frontal() override;
+
+    Frontal& Logica() { return *logica_; }
+    // After a controller step: the boxes and gauges the step wrote.
+    void Refresca();
+    // Shows the state of the logic.
+    void Muestra_Estado();
+
+    // Controls, for tests.
+    QLineEdit* Caja(int i) const { return cajas_[static_cast<std::size_t>(i)]; }
+    QLineEdit* Caja_Muestreo(int i) const { return muestreo_[static_cast<std::size_t>(i)]; }
+    QPushButton* Boton_AM() const { return am_; }
+    QPushButton* Boton_RL() const { return rl_; }
+    QPushButton* Boton_Tracking() const { return trk_; }
+    QPushButton* Boton_Ajust() const { return ajust_; }
+    QPushButton* Boton_Menos() const { return menos_; }
+    QPushButton* Boton_Mas() const { return mas_; }
+    QPushButton* Boton_Set(int n) const { return n == 1 ? set1_ : set2_; }
+    QCheckBox* Check() const { return check_; }
+    QRadioButton* Opcion(int i) const { return i == 0 ? directa_ : inversa_; }
+    Barra* Barra_Medida() const { return barra_medida_; }
+    Barra* Barra_Consigna() const { return barra_consigna_; }
+    Barra* Barra_Salida() const { return barra_salida_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void Construye();
+    void Activa();
+    template <typename F>
+    void Accion(F f) {
+        f(*logica_);
+        Muestra_Estado();
+    }
+
+    std::unique_ptr<Frontal> logica_;
+    std::array<QLineEdit*, Num_Cajas> cajas_{};
+    std::array<QLineEdit*, 2> muestreo_{};
+    std::array<QLabel*, 4> etiquetas_muestreo_{};
+    QPushButton *am_ = nullptr, *rl_ = nullptr, *trk_ = nullptr, *ajust_ = nullptr;
+    QPushButton *menos_ = nullptr, *mas_ = nullptr, *set1_ = nullptr, *set2_ = nullptr;
+    QCheckBox* check_ = nullptr;
+    QRadioButton *directa_ = nullptr, *inversa_ = nullptr;
+    QLabel *etiqueta_precarga_ = nullptr, *unidad_precarga_ = nullptr;
+    Barra *barra_medida_ = nullptr, *barra_consigna_ = nullptr, *barra_salida_ = nullptr;
+    QGroupBox* ajustes_ = nullptr;
+    int alto_px_ = 231;
+    int panel_px_ = 155;
+    Activacion_Ventana activacion_;
+};
+
+}  // namespace talvek

@@ -1,0 +1,90 @@
+#include "gui/heat_exchanger/pantalla.h"
+
+#include <QLineEdit>
+
+#include "gui/base/pantalla_qt.h"
+#include "gui/dialogs/ventana_llag.h"
+#include "gui/dialogs/ventana_retardos.h"
+#include "gui/shell/escritorio.h"
+
+namespace talvek {
+
+
+Pantalla_Intercambiador::Pantalla_Intercambiador(Escritorio& escritorio)
+    : Pantalla_Ejercicio(escritorio, 4, QStringLiteral("Control Feedback/Feedforward de temperatura.")),
+      diagrama_(new Diagrama_Intercambiador),
+      formato_(Formato_Local()) {
+    Coloca_Diagrama(diagrama_);
+    connect(diagrama_, &Diagrama_Zonas::pulsada, this,
+            [this](int z) { Pulsa_Zona(static_cast<intercambiador::Zona>(z)); });
+    for (int k = 2; k <= 4; ++k)
+        connect(diagrama_->Caja(k), &QLineEdit::returnPressed, this, [this, k] { Entra_Caja(k); });
+}
+
+void Pantalla_Intercambiador::Pulsa_Zona(intercambiador::Zona z) {
+    switch (z) {
+        case intercambiador::Zona::TIC1001: Muestra_Frontal(Tipo_Frontal::X2IC); break;
+        case intercambiador::Zona::FIC1001: Muestra_Frontal(Tipo_Frontal::FIC); break;
+        case intercambiador::Zona::TIC2001: Muestra_Frontal(Tipo_Frontal::XIC); break;
+        case intercambiador::Zona::LLag:
+        case intercambiador::Zona::Multiplicador: Llag().Activa(); break;
+    }
+}
+
+Ventana_Llag& Pantalla_Intercambiador::Llag() {
+    if (!llag_) llag_ = new Ventana_Llag(Sistema().Estado(), Sistema().Avisos(), this);
+    return *llag_;
+}
+
+void Pantalla_Intercambiador::Escribe_Caja(int k, double v) { diagrama_->Caja(k)->setText(Q(Texto_General(v, formato_))); }
+
+void Pantalla_Intercambiador::Entra_Caja(int k) {
+    const std::string texto = diagrama_->Caja(k)->text().toStdString();
+    const Resultado_Entrada r = Intercambiador().Entra_Text4(k, texto, Separador_Decimal(formato_));
+    if (!r.Aceptada()) {
+        Sistema().Avisos().Aviso(r.Mensaje);
+        return;
+    }
+    if (!r.Caja) return;
+    if (k == 2 || k == 3) {
+        Escribe_Caja(2, *r.Caja);
+        Escribe_Caja(3, *r.Caja);
+    } else {
+        Escribe_Caja(k, *r.Caja);
+    }
+}
+
+void Pantalla_Intercambiador::Muestra_Segundo() {
+    const Display_Intercambiador& d = Intercambiador().Pantalla();
+    diagrama_->Caja(0)->setText(Q(Texto_Fijo(d.Texto_TT2001, 0, formato_)));
+    diagrama_->Caja(1)->setText(Q(Texto_Fijo(d.Texto_TT1001, 0, formato_)));
+    diagrama_->Caja(5)->setText(Q(Texto_General(d.Texto_Consigna_Feedforward, formato_)));
+    Pon_Hora(d.Hora);
+}
+
+void Pantalla_Intercambiador::Al_Abrir() {
+    const Planta_Intercambiador& p = Sistema().Estado().Intercambiador;
+    Escribe_Caja(2, p.FT1002);
+    Escribe_Caja(3, p.FT1002);
+    Escribe_Caja(4, p.TT1002);
+}
+
+std::vector<Tipo_Frontal> Pantalla_Intercambiador::Frontales_Del_Ejercicio() const {
+    return {Tipo_Frontal::LIC, Tipo_Frontal::FIC, Tipo_Frontal::XIC, Tipo_Frontal::X2IC};
+}
+
+std::array<double, 4> Pantalla_Intercambiador::Escalas_Historia() const {
+    const Planta_Intercambiador& p = Sistema().Estado().Intercambiador;
+    return {p.Rango_TT1001, p.Rango_TT2001, p.Rango_FT1001, p.Rango_FT1002};
+}
+
+void Pantalla_Intercambiador::Abre_Parametros() {
+    Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
+        if (retardos_) retardos_->close();
+        retardos_ = new Ventana_Retardos(Sistema().Estado(), Sistema().Avisos(), this);
+        retardos_->show();
+        retardos_->raise();
+    });
+}
+
+}  // namespace talvek

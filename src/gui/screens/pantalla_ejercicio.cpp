@@ -1,0 +1,329 @@
+#include "gui/screens/pantalla_ejercicio.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include "gui/base/arte.h"
+#include "gui/base/controles.h"
+#include "gui/base/mensajes_qt.h"
+#include "gui/base/pantalla_qt.h"
+#include "gui/charts/lienzo_grafico.h"
+#include "gui/charts/ventana_grafico.h"
+#include "gui/screens/dibujo_diagrama.h"
+#include "gui/shell/escritorio.h"
+#include "logic/pantalla.h"
+#include "model/ciclo.h"
+#include "model/comun/alarmas.h"
+
+namespace talvek {
+
+// The scan's once-a-second sample: the strip chart, the graph, the history.
+class Pantalla_Ejercicio::Consumidor final : public Consumidor_Muestras {
+public:
+    explicit Consumidor(Pantalla_Ejercicio& p) : p_(p) {}
+    void Registro_Tendencia(const std::array<std::int16_t, 4>& v, bool redib) override {
+        p_.tira_->Registra(v, redib, Color_Negro);
+    }
+    void Registro(const std::array<std::int16_t, 4>& v, bool redib) override {
+        p_.escritorio_.Grafico().Registro(v, redib);
+    }
+    void Anotar_Historia(const std::array<double, 4>& v) override {
+        p_.escritorio_.Historia().Anotar_Historia(v, p_.datos_.Contador_Captura, p_.escritorio_.Estado().Periodo_Captura);
+    }
+    void Abrir_Historia() override { p_.escritorio_.Historia().Abrir_Historia(); }
+
+private:
+    Pantalla_Ejercicio& p_;
+};
+
+namespace {
+
+// The top panel's background.
+class Panel_Superior : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        QLinearGradient g(rect().topLeft(), rect().bottomLeft());
+        g.setColorAt(0, QColor(232, 236, 242));
+        g.setColorAt(1, QColor(204, 212, 224));
+        p.fillRect(rect(), g);
+        p.setPen(QColor(150, 160, 176));
+        p.drawLine(rect().bottomLeft(), rect().bottomRight());
+        QFrame::paintEvent(e);
+    }
+};
+
+Datos_Ejercicio& Datos_De(Escritorio& e, int n) {
+    Datos_Ejercicio* d = e.Datos(n);
+    if (!d) throw std::logic_error("exercise without a model");
+    return *d;
+}
+
+}  // namespace
+
+Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const QString& titulo)
+    : QMainWindow(nullptr), escritorio_(escritorio), datos_(Datos_De(escritorio, numero)),
+      consumidor_(std::make_unique<Consumidor>(*this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Titulo_Programa);
+    temporizador_.setInterval(200);
+    temporizador_.setTimerType(Qt::PreciseTimer);
+    connect(&temporizador_, &QTimer::timeout, this, &Pantalla_Ejercicio::Ciclo);
+    Construye(titulo);
+}
+
+Pantalla_Ejercicio::~Pantalla_Ejercicio() {
+    if (!cerrada_) {
+        temporizador_.stop();
+        Cierra_Ejercicio(escritorio_.Estado());
+    }
+}
+
+void Pantalla_Ejercicio::Construye(const QString& titulo) {
+    const Escala_Twips e = Escala_Twips::Principal();
+    auto R = [&e](int x, int y, int w, int h) { return e.Rect(x * 15, y * 15, w * 15, h * 15); };
+
+    superficie_ = new QWidget(this);
+    superficie_->setMouseTracking(true);
+    superficie_->installEventFilter(this);
+    superficie_->setMinimumSize(e.Tamano(Ancho_Twips, Alto_Twips));
+    setCentralWidget(superficie_);
+
+    // Menus.
+    menu_salir_ = menuBar()->addAction(QStringLiteral("&Salir"));
+    menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
+    menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
+    ayuda->addSeparator();
+    menu_ayuda_ = ayuda->addAction(QStringLiteral("&Ayuda"));
+    connect(menu_salir_, &QAction::triggered, this, [this] { Salir(false); });
+    connect(menu_proceso_, &QAction::triggered, this,
+            [this] { Abre_Parametros(); });
+    connect(menu_acerca_, &QAction::triggered, this, [this] { escritorio_.Muestra_Caratula(); });
+    // The help key's target, reached from the menu as well.
+    connect(menu_ayuda_, &QAction::triggered, this, [this] { escritorio_.Abre_Ayuda(); });
+
+    // Top panel.
+    auto* panel = new Panel_Superior(superficie_);
+    panel->setGeometry(0, 0, e.Px_X(Ancho_Twips), R(0, 0, 0, 36).height());
+    auto* rotulo = new QLabel(titulo, panel);
+    QFont serif(QStringLiteral("DejaVu Serif"));
+    serif.setPointSize(12);
+    serif.setBold(true);
+    serif.setItalic(true);
+    rotulo->setGeometry(R(10, 4, 420, 28));
+    // A long title takes a smaller size rather than running under the lamp.
+    while (serif.pointSizeF() > 8 && QFontMetrics(serif).horizontalAdvance(titulo) > rotulo->width() - 4)
+        serif.setPointSizeF(serif.pointSizeF() - 0.5);
+    rotulo->setFont(serif);
+    rotulo->setStyleSheet(QStringLiteral("color: #12345f;"));
+
+    lampara_ = new Lampara(QColor(255, 220, 0), Lampara::Forma::Circulo, panel);
+    lampara_->setGeometry(R(438, 7, 22, 22));
+    lampara_->setToolTip(QStringLiteral("Alarmas"));
+    ack_ = new QPushButton(QStringLiteral("ACK"), panel);
+    ack_->setGeometry(R(466, 6, 46, 24));
+    connect(ack_, &QPushButton::clicked, this, [this] { Reconoce_Alarmas(escritorio_.Estado()); });
+    proceso_ = new QPushButton(panel);
+    proceso_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    proceso_->setGeometry(R(518, 6, 32, 24));
+    proceso_->setToolTip(QStringLiteral("Parámetros de Proceso"));
+    connect(proceso_, &QPushButton::clicked, this,
+            [this] { Abre_Parametros(); });
+    // The process dialogs and the access dialog arrive later: until the
+    // access service can show them, the commands stay disabled.
+    proceso_->setEnabled(escritorio_.Acceso().Disponible());
+    menu_proceso_->setEnabled(escritorio_.Acceso().Disponible());
+    salir_ = new QPushButton(QStringLiteral("Salir"), panel);
+    salir_->setGeometry(R(556, 6, 70, 24));
+    salir_->setToolTip(QStringLiteral("Terminar"));
+    connect(salir_, &QPushButton::clicked, this, [this] { Salir(true); });
+    reloj_ = new QLabel(panel);
+    reloj_->setGeometry(R(660, 7, 124, 22));
+    reloj_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    reloj_->setFrameShape(QFrame::Panel);
+    reloj_->setFrameShadow(QFrame::Sunken);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPointSize(11);
+    mono.setBold(true);
+    reloj_->setFont(mono);
+    reloj_->setStyleSheet(QStringLiteral("background: #ffffff; padding-right: 6px;"));
+
+    // Under the diagram.
+    auto* pista = new QLabel(QStringLiteral("Click sobre el registro para zoom"), superficie_);
+    pista->setGeometry(R(10, 366, 400, 16));
+    QFont chica = pista->font();
+    chica.setPointSizeF(8);
+    chica.setItalic(true);
+    pista->setFont(chica);
+    pista->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // Right panel.
+    auto* titulo_alarmas = new QLabel(QStringLiteral("Alarmas"), superficie_);
+    titulo_alarmas->setGeometry(R(632, 40, 154, 16));
+    QFont negrita = titulo_alarmas->font();
+    negrita.setBold(true);
+    titulo_alarmas->setFont(negrita);
+    lista_ = new QListWidget(superficie_);
+    lista_->setGeometry(R(632, 57, 154, 195));
+    lista_->setFocusPolicy(Qt::NoFocus);
+    lista_->setStyleSheet(QStringLiteral("QListWidget { color: #b00000; }"));
+    auto* logo = new Imagen_Pulsable(Imagen_Pulsable::Arte::Logo, superficie_);
+    logo->setGeometry(R(632, 258, 154, 106));
+    logo->setToolTip(QStringLiteral("Acerca de TALVEK"));
+    connect(logo, &Imagen_Pulsable::pulsada, this, [this] { escritorio_.Muestra_Caratula(); });
+    logo_ = logo;
+
+    // Bottom: strip chart, pens, history controls.
+    tira_ = new Lienzo_Grafico(Geometria_Tira, superficie_);
+    tira_->setCursor(Qt::PointingHandCursor);
+    estilos_plumas_ = {QStringLiteral("background: rgb(255,0,0); color: white;"),
+                       QStringLiteral("background: rgb(255,255,0); color: black;"),
+                       QStringLiteral("background: rgb(0,0,255); color: white;"),
+                       QStringLiteral("background: rgb(0,255,255); color: black;")};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* t = new QLineEdit(superficie_);
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setGeometry(R(606, 385 + static_cast<int>(i) * 20, 180, 18));
+        t->setStyleSheet(QStringLiteral("QLineEdit { %1 border: 1px solid #404040; font-weight: bold; }")
+                             .arg(estilos_plumas_[i]));
+        plumas_[i] = t;
+    }
+    auto* tiempo = new QLabel(QStringLiteral("Tiempo Historia"), superficie_);
+    tiempo->setGeometry(R(606, 468, 92, 22));
+    combo_ = new QComboBox(superficie_);
+    combo_->setGeometry(R(700, 468, 86, 22));
+    combo_->setToolTip(QStringLiteral("Período de captura histórica"));
+    for (const Periodo& p : Periodos_Captura) combo_->addItem(Q(p.Texto), static_cast<int>(p.Segundos));
+    connect(combo_, &QComboBox::activated, this, [this](int i) {
+        escritorio_.Estado().Periodo_Captura = static_cast<std::int16_t>(combo_->itemData(i).toInt());
+    });
+    ver_historia_ = new QPushButton(QStringLiteral("Ver Historia"), superficie_);
+    ver_historia_->setGeometry(R(606, 494, 180, 24));
+    ver_historia_->setToolTip(QStringLiteral("Ver gráfico histórico"));
+    // The history viewer arrives later; until it does, the button waits.
+    ver_historia_->setEnabled(escritorio_.Visor().Disponible());
+    connect(ver_historia_, &QPushButton::clicked, this, &Pantalla_Ejercicio::Ver_Historia);
+
+    resize(e.Px_X(Ancho_Twips), e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height());
+}
+
+Ejercicio& Pantalla_Ejercicio::Modelo() { return *datos_.Modelo; }
+const Ejercicio& Pantalla_Ejercicio::Modelo() const { return *datos_.Modelo; }
+
+void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
+    diagrama_ = diagrama;
+    diagrama->setParent(superficie_);
+    diagrama->setGeometry(Diagrama_X, Diagrama_Y, 620, 325);
+    diagrama->lower();
+}
+
+void Pantalla_Ejercicio::Abre() {
+    Estado_Programa& estado = escritorio_.Estado();
+    escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
+    Abre_Ejercicio(estado, Modelo(), *consumidor_);
+    Carga_combos();
+    Al_Abrir();
+    temporizador_.start();
+    Centra(this);
+    show();
+}
+
+void Pantalla_Ejercicio::Carga_combos() {
+    const auto nombres = Modelo().Nombres_Plumas();
+    // A pen the exercise does not use keeps its box, empty and grey.
+    for (std::size_t i = 0; i < 4; ++i) {
+        plumas_[i]->setText(Q(nombres[i]));
+        plumas_[i]->setStyleSheet(
+            QStringLiteral("QLineEdit { %1 border: 1px solid #404040; font-weight: bold; }")
+                .arg(nombres[i].empty() ? QStringLiteral("background: rgb(192,192,192);") : estilos_plumas_[i]));
+    }
+    combo_->setCurrentIndex(0);
+    escritorio_.Estado().Periodo_Captura = Periodos_Captura[0].Segundos;
+}
+
+void Pantalla_Ejercicio::Ciclo() {
+    Ejecuta_Ciclo(Modelo(), *consumidor_);
+    // The once-a-second work ran in this scan when the counter went back to 0.
+    if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
+    Muestra_Ciclo();
+    escritorio_.Frontales().Refresca();
+}
+
+void Pantalla_Ejercicio::Salir(bool por_boton) {
+    if (!Confirma_Salida(escritorio_.Estado(), escritorio_.Avisos(), escritorio_.Historia(), escritorio_.Acceso(),
+                         por_boton))
+        return;
+    hide();
+    close();
+}
+
+void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
+    // The unload, whichever way the window closes.
+    if (!cerrada_) {
+        cerrada_ = true;
+        temporizador_.stop();
+        Cierra_Ejercicio(escritorio_.Estado());
+        for (Tipo_Frontal t : Frontales_Del_Ejercicio()) escritorio_.Frontales().Cierra(t);
+    }
+    e->accept();
+}
+
+bool Pantalla_Ejercicio::eventFilter(QObject* o, QEvent* e) {
+    if (o == superficie_) {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            const QPoint t = Escala_Twips::De(this).Twips(m->position().toPoint());
+            if (En_Zona_Tira(t.x(), t.y())) {
+                Ventana_Grafico& g = escritorio_.Grafico();
+                g.show();
+                g.raise();
+                g.activateWindow();
+            }
+        } else if (e->type() == QEvent::MouseMove && diagrama_) {
+            diagrama_->Oculta_Marcos();
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void Pantalla_Ejercicio::Pon_Alarmas(const std::vector<std::string>& lineas) {
+    lista_->clear();
+    for (const std::string& l : lineas) lista_->addItem(Q(l));
+}
+
+void Pantalla_Ejercicio::Pon_Lampara_Alarma(bool encendida) { lampara_->Enciende(encendida); }
+
+void Pantalla_Ejercicio::Pon_Hora(const std::string& hora) { reloj_->setText(Q(hora)); }
+
+void Pantalla_Ejercicio::Muestra_Frontal(Tipo_Frontal t) {
+    const auto cfg = Configuracion_Para(t, Modelo().Numero());
+    escritorio_.Frontales().Muestra(t, cfg.value_or(Configuracion_Frontal{}));
+}
+
+void Pantalla_Ejercicio::Ver_Historia() {
+    if (!escritorio_.Visor().Disponible()) return;
+    std::array<std::string, 4> nombres;
+    const auto n = Modelo().Nombres_Plumas();
+    for (std::size_t i = 0; i < 4; ++i) nombres[i] = std::string(n[i]);
+    escritorio_.Visor().Ver_Historia(nombres, Escalas_Historia());
+}
+
+void Pantalla_Ejercicio::Abre_Parametros() { Parametros_Proceso(escritorio_.Estado(), escritorio_.Acceso()); }
+
+}  // namespace talvek

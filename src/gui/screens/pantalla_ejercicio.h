@@ -1,0 +1,128 @@
+// The exercise screen that all six share: the window with its top panel
+// (title, alarm lamp, "ACK", process parameters, "Salir", clock), the
+// diagram's place, the alarm list and logo, the strip chart with its pen
+// labels, "Tiempo Historia" and "Ver Historia", the menus, the 200 ms scan
+// timer, opening and closing. An exercise's screen adds its diagram and
+// the wiring of its hot spots, and renders its model's display state once
+// a second (Muestra_Segundo).
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "logic/frontal.h"
+#include "model/ejercicio.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace talvek {
+
+class Diagrama_Zonas;
+class Escritorio;
+class Lampara;
+class Lienzo_Grafico;
+struct Datos_Ejercicio;
+
+class Pantalla_Ejercicio : public QMainWindow {
+    Q_OBJECT
+public:
+    // Window size (the surface under the menu bar), in twips.
+    static constexpr int Ancho_Twips = 11880;
+    static constexpr int Alto_Twips = 7830;
+    // Where the diagram sits on the surface, in pixels.
+    static constexpr int Diagrama_X = 6, Diagrama_Y = 40;
+
+    Pantalla_Ejercicio(Escritorio& escritorio, int numero, const QString& titulo);
+    ~Pantalla_Ejercicio() override;
+
+    // The screen's load: marks the exercise open, clears the strip chart and
+    // the graph, initialises the model and opens the history, loads the
+    // pen labels and the capture period, starts the scan timer; then shows.
+    void Abre();
+    // One tick of the scan timer.
+    void Ciclo();
+    // The exit commands: the "Salir" button (por_boton) or the menu.
+    void Salir(bool por_boton);
+
+    Ejercicio& Modelo();
+    const Ejercicio& Modelo() const;
+    QWidget* Superficie() const { return superficie_; }
+    Lienzo_Grafico* Tira() const { return tira_; }
+    QListWidget* Lista_Alarmas() const { return lista_; }
+    Lampara* Lampara_Alarma() const { return lampara_; }
+    QLabel* Reloj() const { return reloj_; }
+    QComboBox* Combo_Periodo() const { return combo_; }
+    QLineEdit* Etiqueta_Pluma(int i) const { return plumas_[static_cast<std::size_t>(i)]; }
+    QPushButton* Boton_ACK() const { return ack_; }
+    QPushButton* Boton_Salir() const { return salir_; }
+    QPushButton* Boton_Proceso() const { return proceso_; }
+    QPushButton* Boton_Ver_Historia() const { return ver_historia_; }
+    QAction* Menu_Salir() const { return menu_salir_; }
+    QAction* Menu_Proceso() const { return menu_proceso_; }
+    QAction* Menu_Acerca() const { return menu_acerca_; }
+    QAction* Menu_Ayuda() const { return menu_ayuda_; }
+    QTimer& Temporizador() { return temporizador_; }
+
+protected:
+    // Once a second, after the model's alarm check and display refresh.
+    virtual void Muestra_Segundo() = 0;
+    // Every tick, after the scan: what a screen shows as the model moves.
+    virtual void Muestra_Ciclo() {}
+    // The faceplates that close with the screen.
+    virtual std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const = 0;
+    // Full scales handed to the history viewer with the pen names.
+    virtual std::array<double, 4> Escalas_Historia() const = 0;
+    // The process-parameter button and menu: by default the gate, then the
+    // access service's process dialog. A screen with a dialog of its own
+    // calls Parametros_Proceso with it.
+    virtual void Abre_Parametros();
+    // Once the model is initialised on opening, before the screen shows.
+    virtual void Al_Abrir() {}
+
+    // For the exercise screens.
+    // Puts the exercise's diagram on the surface; the pointer moving over
+    // the surface outside it hides its hover frames.
+    void Coloca_Diagrama(Diagrama_Zonas* diagrama);
+    void Pon_Alarmas(const std::vector<std::string>& lineas);
+    void Pon_Lampara_Alarma(bool encendida);
+    void Pon_Hora(const std::string& hora);
+    void Muestra_Frontal(Tipo_Frontal t);
+    Escritorio& Sistema() const { return escritorio_; }
+
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    class Consumidor;
+    void Construye(const QString& titulo);
+    void Carga_combos();
+    void Ver_Historia();
+
+    Escritorio& escritorio_;
+    Datos_Ejercicio& datos_;
+    std::unique_ptr<Consumidor> consumidor_;
+    QTimer temporizador_;
+    QWidget* superficie_ = nullptr;
+    Diagrama_Zonas* diagrama_ = nullptr;
+    Lienzo_Grafico* tira_ = nullptr;
+    QListWidget* lista_ = nullptr;
+    Lampara* lampara_ = nullptr;
+    QLabel* reloj_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    std::array<QLineEdit*, 4> plumas_{};
+    std::array<QString, 4> estilos_plumas_;
+    QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
+    QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
+    QWidget* logo_ = nullptr;
+    bool cerrada_ = false;
+};
+
+}  // namespace talvek

@@ -1,0 +1,48 @@
+#include "gui/shell/caratula.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "gui/base/arte.h"
+#include "gui/base/mensajes_qt.h"
+#include "gui/base/pantalla_qt.h"
+
+namespace talvek {
+
+Caratula::Caratula(QString web, QString correo)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      web_(std::move(web)),
+      correo_(std::move(correo)) {
+    setWindowTitle(Titulo_Programa);
+    const Escala_Twips e = Escala_Twips::Principal();
+    setFixedSize(e.Tamano(10770, 8580));
+    auto* portada = new Imagen_Pulsable(Imagen_Pulsable::Arte::Portada, this);
+    portada->setGeometry(rect());
+
+    const std::array<QString, 4> textos{web_, QStringLiteral("Información y novedades en la web"),
+                                        QStringLiteral("Soporte técnico en la web"),
+                                        QStringLiteral("email: ") + correo_};
+    int y = height() - 150;
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto* l = new QLabel(this);
+        const QString destino = Destino(static_cast<int>(i));
+        l->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0033cc; text-decoration: underline;\">%2</a>")
+                       .arg(destino.toHtmlEscaped(), textos[i].toHtmlEscaped()));
+        l->setTextFormat(Qt::RichText);
+        l->setOpenExternalLinks(false);
+        l->setGeometry(30, y, 460, 22);
+        connect(l, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+        enlaces_[i] = l;
+        y += 26;
+    }
+    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    aceptar_->setGeometry(width() - 130, height() - 52, 104, 32);
+    connect(aceptar_, &QPushButton::clicked, this, &QWidget::hide);
+    Centra(this);
+}
+
+QString Caratula::Destino(int i) const { return i == 3 ? QStringLiteral("mailto:") + correo_ : web_; }
+
+}  // namespace talvek

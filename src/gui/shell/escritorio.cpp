@@ -1,0 +1,49 @@
+#include "gui/shell/escritorio.h"
+
+#include "gui/charts/ventana_grafico.h"
+#include "gui/shell/ayuda.h"
+#include "gui/shell/caratula.h"
+#include "model/catalogo.h"
+
+#ifndef TALVEK_WEB
+#define TALVEK_WEB "https://www.example.com/"
+#endif
+#ifndef TALVEK_CORREO
+#define TALVEK_CORREO "talvek@example.com"
+#endif
+
+namespace talvek {
+
+Escritorio::Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios)
+    : estado_(estado), mensajes_(mensajes), servicios_(servicios), frontales_(estado, mensajes) {}
+
+Escritorio::~Escritorio() = default;
+
+Ventana_Grafico& Escritorio::Grafico() {
+    if (!grafico_) grafico_ = std::make_unique<Ventana_Grafico>(estado_, mensajes_);
+    return *grafico_;
+}
+
+void Escritorio::Muestra_Caratula() {
+    if (!caratula_) caratula_ = std::make_unique<Caratula>(Web(), Correo());
+    caratula_->show();
+    caratula_->raise();
+    caratula_->activateWindow();
+}
+
+void Escritorio::Abre_Ayuda() {
+    if (!ayuda_) ayuda_ = std::make_unique<Ventana_Ayuda>();
+    ayuda_->Abre_Contenido();
+}
+
+Datos_Ejercicio* Escritorio::Datos(int n) {
+    if (n < 1 || n > 6) return nullptr;
+    Datos_Ejercicio& d = datos_[static_cast<std::size_t>(n - 1)];
+    if (!d.Modelo) d.Modelo = Crea_Ejercicio(n, estado_);
+    return d.Modelo ? &d : nullptr;
+}
+
+QString Escritorio::Web() { return QStringLiteral(TALVEK_WEB); }
+QString Escritorio::Correo() { return QStringLiteral(TALVEK_CORREO); }
+
+}  // namespace talvek

@@ -1,0 +1,81 @@
+// What the program's windows share: the program-wide state, the message
+// boxes, the history and access services, the faceplates, and the windows
+// there is one of (the real-time graph, the cover screen, the help). Each
+// exercise's model lives here too, so its scan counter and capture counter
+// outlast its screen being closed and opened again.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "gui/faceplates/gestor_frontales.h"
+#include "logic/acceso_sink.h"
+#include "logic/dialogos_sink.h"
+#include "logic/historia_sink.h"
+#include "model/ejercicio.h"
+#include "model/estado.h"
+
+namespace talvek {
+
+class Ventana_Grafico;
+class Caratula;
+class Ventana_Ayuda;
+
+// An exercise's model and the counters of its screen.
+struct Datos_Ejercicio {
+    std::unique_ptr<Ejercicio> Modelo;
+    std::int32_t Contador_Captura = 0;
+};
+
+struct Servicios {
+    Historia_Sink& Historia;
+    Visor_Historia_Sink& Visor;
+    Acceso_Sink& Acceso;
+    Dialogos_Sink& Dialogos;
+};
+
+class Escritorio {
+public:
+    Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios);
+    ~Escritorio();
+    Escritorio(const Escritorio&) = delete;
+    Escritorio& operator=(const Escritorio&) = delete;
+
+    Estado_Programa& Estado() { return estado_; }
+    Mensajes& Avisos() { return mensajes_; }
+    Historia_Sink& Historia() { return servicios_.Historia; }
+    Visor_Historia_Sink& Visor() { return servicios_.Visor; }
+    Acceso_Sink& Acceso() { return servicios_.Acceso; }
+    Dialogos_Sink& Dialogos() { return servicios_.Dialogos; }
+    Gestor_Frontales& Frontales() { return frontales_; }
+
+    // The real-time graph, created (hidden) the first time it is needed.
+    Ventana_Grafico& Grafico();
+    bool Hay_Grafico() const { return grafico_ != nullptr; }
+    // The cover screen and the help.
+    void Muestra_Caratula();
+    Caratula* Ventana_Caratula() const { return caratula_.get(); }
+    void Abre_Ayuda();
+    Ventana_Ayuda* Ayuda() const { return ayuda_.get(); }
+
+    // Exercise n's model (1..6), created the first time; nullptr for a
+    // number with no model.
+    Datos_Ejercicio* Datos(int n);
+
+    // The maker's links on the cover screen.
+    static QString Web();
+    static QString Correo();
+
+private:
+    Estado_Programa& estado_;
+    Mensajes& mensajes_;
+    Servicios servicios_;
+    Gestor_Frontales frontales_;
+    std::unique_ptr<Ventana_Grafico> grafico_;
+    std::unique_ptr<Caratula> caratula_;
+    std::unique_ptr<Ventana_Ayuda> ayuda_;
+    std::array<Datos_Ejercicio, 6> datos_;
+};
+
+}  // namespace talvek

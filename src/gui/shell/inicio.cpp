@@ -1,0 +1,119 @@
+#include "gui/shell/inicio.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "gui/base/arte.h"
+#include "gui/base/mensajes_qt.h"
+#include "gui/base/pantalla_qt.h"
+#include "gui/screens/pantalla_ejercicio.h"
+#include "gui/shell/escritorio.h"
+#include "gui/shell/pantallas.h"
+#include "logic/inicio.h"
+
+namespace talvek {
+
+const std::array<Ejercicio_Menu, 6> Ejercicios_Menu{{
+    {"Ejercicio 1", "Regulación de nivel", "LIC - Regulación de nivel"},
+    {"Ejercicio 2", "Sistema en cascada nivel / caudal",
+     "LIC/FIC - Sistema en cascada nivel/caudal, con proceso lineal y no lineal"},
+    {"Ejercicio 3", "Control continuo y muestreado de caudal de sólidos",
+     "Control continuo y muestreado de caudal de sólidos"},
+    {"Ejercicio 4", "Control Feedback / Feedforward de la temperatura de un intercambiador de calor",
+     "TIC - Control Feedback / Feedforward de la temperatura de un intercambiador de calor"},
+    {"Ejercicio 5", "Control de un reactor discontínuo", "REACTOR - Control de un reactor discontinuo"},
+    {"Ejercicio 6", "Comparación operativa de tres diseños de sistemas en cascada",
+     "SIMULADOR para comparar distintos algoritmos de Control"},
+}};
+
+namespace {
+// The coloured line under each description.
+const std::array<QColor, 6> Colores_Linea{QColor(30, 110, 220), QColor(0, 150, 130), QColor(200, 140, 0),
+                                          QColor(210, 60, 40), QColor(150, 60, 170), QColor(90, 90, 90)};
+constexpr int Fila_Y = 98, Fila_Paso = 47;
+}  // namespace
+
+Inicio::Inicio(Escritorio& escritorio)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint),
+      escritorio_(escritorio) {
+    setWindowTitle(Titulo_Programa);
+    const Escala_Twips e = Escala_Twips::Principal();
+    setFixedSize(e.Tamano(10320, 6585));
+    Al_Terminar = [] { QCoreApplication::exit(0); };
+
+    auto* banner = new Imagen_Pulsable(Imagen_Pulsable::Arte::Banner, this);
+    banner->setGeometry(0, 0, width(), 86);
+
+    QFont negrita = font();
+    negrita.setBold(true);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const Ejercicio_Menu& m = Ejercicios_Menu[i];
+        const int y = Fila_Y + static_cast<int>(i) * Fila_Paso;
+        auto* b = new QPushButton(QString::fromUtf8(m.Boton), this);
+        b->setGeometry(18, y, 112, 32);
+        b->setToolTip(QString::fromUtf8(m.Ayuda));
+        b->setFont(negrita);
+        const int n = static_cast<int>(i) + 1;
+        connect(b, &QPushButton::clicked, this, [this, n] { Pulsa_Ejercicio(n); });
+        botones_[i] = b;
+        auto* d = new QLabel(QString::fromUtf8(m.Descripcion), this);
+        d->setGeometry(146, y + 2, width() - 164, 24);
+        d->setToolTip(QString::fromUtf8(m.Ayuda));
+    }
+    salir_ = new QPushButton(QStringLiteral("Salir"), this);
+    salir_->setGeometry(width() - 116, height() - 42, 98, 30);
+    salir_->setFont(negrita);
+    connect(salir_, &QPushButton::clicked, this, &Inicio::Salir);
+
+    // The help key, wherever the focus is in the program.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { escritorio_.Abre_Ayuda(); });
+
+    Carga_Inicio(escritorio_.Estado(), escritorio_.Acceso());
+    Centra(this);
+}
+
+Inicio::~Inicio() { delete pantalla_.data(); }
+
+Pantalla_Ejercicio* Inicio::Pantalla() const { return pantalla_.data(); }
+
+void Inicio::Pulsa_Ejercicio(int n) {
+    if (!Puede_Abrir_Ejercicio(escritorio_.Estado())) return;
+    Pantalla_Ejercicio* p = Crea_Pantalla(n, escritorio_);
+    if (!p) return;
+    delete pantalla_.data();  // a screen closed but not yet destroyed
+    pantalla_ = p;
+    p->Abre();
+}
+
+void Inicio::Salir() {
+    // At once, with no question: open windows go without their exit handling.
+    if (Al_Terminar) Al_Terminar();
+}
+
+bool Inicio::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Activa_Inicio(escritorio_.Estado(), escritorio_.Acceso());
+    return QWidget::event(e);
+}
+
+void Inicio::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Salir();
+}
+
+void Inicio::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(246, 248, 251));
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int y = Fila_Y + static_cast<int>(i) * Fila_Paso + 29;
+        p.fillRect(QRect(146, y, width() - 164, 2), Colores_Linea[i]);
+    }
+}
+
+}  // namespace talvek

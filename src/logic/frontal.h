@@ -1,0 +1,140 @@
+// The controller faceplate without its window: what every button, box and
+// option does to the bound Controlador record, and what the window shows.
+// The five faceplate windows share this one class; their differences are a
+// table (Rasgos), and what each exercise sets before showing one is another
+// (Configuracion_Para). The window only renders this state and forwards the
+// trainee's actions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/controlador.h"
+#include "logic/texto_numero.h"
+#include "model/entrada_numerica.h"
+#include "model/plataforma.h"
+
+namespace talvek {
+
+// The five windows: f_LIC, f_FIC, f_XIC, f_x2ic, f_WIC.
+enum class Tipo_Frontal : std::uint8_t { LIC, FIC, XIC, X2IC, WIC };
+inline constexpr std::array<Tipo_Frontal, 5> Todos_Los_Frontales{Tipo_Frontal::LIC, Tipo_Frontal::FIC,
+                                                                 Tipo_Frontal::XIC, Tipo_Frontal::X2IC,
+                                                                 Tipo_Frontal::WIC};
+
+// How the windows differ. Everything not here is the same for all five.
+struct Rasgos_Frontal {
+    std::string_view Ventana;       // "f_LIC" ...
+    std::string_view Titulo_Diseno; // caption of a fresh window
+    // Bias: true = 0..100 and stored apart from the four-box check (f_LIC,
+    // f_WIC); false = 1..100 and part of it.
+    bool Precarga_Aparte;
+    bool Reescribe_Cortados;  // writes the stored band, reset and bias back
+    bool Muestreo;            // has the sampling boxes T. Ciclo / T. ON
+};
+const Rasgos_Frontal& Rasgos(Tipo_Frontal t);
+
+// Widths of the window in twips.
+inline constexpr int Ancho_Compacto = 2355;
+inline constexpr int Ancho_Extendido = 5970;
+inline constexpr int Ancho_Diseno = 5835;
+inline constexpr int Alto_Frontal = 3465;
+inline constexpr int Ancho_Panel_Operacion = 2325;
+
+// What an exercise sets on a faceplate before showing it. An empty caption
+// or view leaves the window's own.
+struct Configuracion_Frontal {
+    std::optional<std::string> Titulo;
+    bool Tracking_Visible = true;
+    bool Precarga_Visible = true;
+    bool Check_Visible = true;
+    bool RL_Habilitado = true;
+    std::optional<int> Ancho;  // twips
+};
+
+// The settings of faceplate `t` when exercise `ejercicio` shows it
+// (Prepara_Lic, Prepara_Fic ...); nullopt when that exercise does not use
+// that window.
+std::optional<Configuracion_Frontal> Configuracion_Para(Tipo_Frontal t, int ejercicio);
+
+// The text boxes Text1(0..6).
+enum Caja : int {
+    Caja_Medida = 0,
+    Caja_Consigna = 1,
+    Caja_Salida = 2,
+    Caja_Avance = 3,    // Tiempo_Avance
+    Caja_Reajuste = 4,  // Tiempo_Reajuste
+    Caja_Banda = 5,     // Banda_Proporcional
+    Caja_Precarga = 6,
+};
+inline constexpr int Num_Cajas = 7;
+
+
+// The tuning presets "Set 1" (oscillatory) and "Set 2" (satisfactory) on a
+// record. Returns false when this window has no preset for this exercise
+// and must leave its boxes alone as well.
+bool Aplica_Preset(Tipo_Frontal t, int ejercicio, int set, Controlador& c);
+
+class Frontal {
+public:
+    Frontal(Tipo_Frontal tipo, Controlador& c, const Pantalla_Controlador& p, const std::int16_t& ejercicio_activo,
+            Mensajes& mensajes, Formato_Numero formato);
+
+    Tipo_Frontal Tipo() const { return tipo_; }
+    const Controlador& Registro() const { return c_; }
+
+    // Exercise settings, before showing.
+    void Configura(const Configuracion_Frontal& cfg);
+
+    // The window is shown or becomes the active window.
+    void Activa();
+    // After a controller step: boxes the step wrote and the gauges.
+    void Refresca();
+
+    void Pulsa_AM();
+    void Pulsa_RL();
+    void Pulsa_Tracking();
+    void Marca_Check(bool marcado);
+    void Elige_Accion(bool directa);
+    void Pulsa_Ajust();
+    void Pulsa_Menos();
+    void Pulsa_Mas();
+    void Pulsa_Set(int set);  // 1 or 2
+    // Enter in Text1(caja) / in Text2(caja) of the sampling boxes.
+    void Enter(int caja);
+    void Enter_Muestreo(int caja);
+    void Update_Bandas();
+
+    // What the window shows. The window writes the texts as the trainee types.
+    std::array<std::string, Num_Cajas> Texto;
+    std::array<std::string, 2> Texto_Muestreo{"888", "888"};
+    std::string Titulo;
+    std::string Rotulo_AM = "A", Rotulo_RL = "R", Rotulo_Tracking = "Trk.";
+    bool Menos_Mas_Habilitados = true;
+    bool Check = false;
+    bool Opcion_Directa = true;
+    double Barra_Medida = 0, Barra_Consigna = 0, Barra_Salida = 0;
+    int Ancho = Ancho_Diseno;
+    bool Tracking_Visible = true, Precarga_Visible = true, Check_Visible = true, RL_Habilitado = true;
+
+    const Formato_Numero& Formato() const { return formato_; }
+
+private:
+    std::optional<double> Numero(int caja) const { return Lee_Numero(Texto[static_cast<std::size_t>(caja)], formato_); }
+    void Mueve_Salida(double paso);
+    void Escribe_Ajustes();
+    void Recuerda_Escrituras();
+
+    Tipo_Frontal tipo_;
+    Controlador& c_;
+    const Pantalla_Controlador& p_;
+    const std::int16_t& ejercicio_;
+    Mensajes& mensajes_;
+    Formato_Numero formato_;
+    std::uint64_t visto_medida_ = 0, visto_consigna_ = 0, visto_salida_ = 0;
+};
+
+}  // namespace talvek

@@ -1,0 +1,23 @@
+// Numbers as people read them on the screens: the fixed patterns "0.0" and
+// "0.00" and the general text (the shortest text that gives the number
+// back, at most 15 significant digits), with the user's decimal separator.
+// The conversions go through std::to_chars, so the C locale that the
+// toolkit switches never changes a result. Typed numbers are read by
+// Lee_Numero (model/numero.h).
+#pragma once
+
+#include <string>
+
+#include "model/numero.h"
+
+namespace talvek {
+
+// Fixed-point text with `decimales` digits after the separator ("0.0" is 1,
+// "0.00" is 2). Never "-0.0": a value that rounds to zero is shown as zero.
+std::string Texto_Fijo(double v, int decimales, const Formato_Numero& f);
+
+// The shortest text that reads back as v, with at most 15 significant
+// digits and no trailing zeros: 120, 0.45, 0.035, 1e-07.
+std::string Texto_General(double v, const Formato_Numero& f);
+
+}  // namespace talvek

@@ -1,0 +1,136 @@
+#include "model/comparison/model.h"
+
+namespace talvek {
+
+void Ejercicio_Comparacion::Inicializa() {
+    Planta_Comparacion& p = estado_.Comparacion;
+    p.Ganancia = 1;
+    Inicia_Retardo(p.Proceso, 55, 150);
+    p.Perturbacion = 5;
+    p.Medida_Proceso = 0;
+    p.Rampa = false;
+    p.Lazo_Abierto = false;
+    p.Algoritmo_Control = Algoritmo::Inter_Posicional;
+
+    // Remoto is left as it is: this loop has no remote set point.
+    Aplica_Valores_Iniciales(estado_.TIC2001, {.Rango = 100, .Consigna = 55, .Salida = 0, .Automatico = false,
+                                               .Banda_Proporcional = 400, .Tiempo_Reajuste = 60, .Tiempo_Avance = 0,
+                                               .Accion = false, .Precarga = 100, .Realimentacion = 0,
+                                               .Ganancia_Derivada = 10, .Valor_Tracking = 50, .Tracking = false,
+                                               .Tracking_Consigna = false});
+}
+
+void Ejercicio_Comparacion::Ejecuta_Proceso() {
+    Planta_Comparacion& p = estado_.Comparacion;
+    const double u = p.Lazo_Abierto ? 0 : estado_.TIC2001.Salida;
+    p.Entrada_Proceso = u;
+    display_.Texto_Entrada = u;
+    p.Proceso.Entrada = Limita_Porcentaje(u + p.Perturbacion);
+    if (p.Rampa) {
+        p.Medida_Proceso = p.Medida_Proceso + 0.1;
+    } else {
+        const double v = Avanza_Retardo(p.Proceso);
+        p.Medida_Proceso = Limita_Porcentaje(p.Ganancia * v);
+    }
+}
+
+void Ejercicio_Comparacion::Control_lic1001() {
+    Controlador& c = estado_.TIC2001;
+    c.Medida = estado_.Comparacion.Medida_Proceso;
+    switch (estado_.Comparacion.Algoritmo_Control) {
+        case Algoritmo::No_Inter_Incremental:
+            Pid_Incremental(c, estado_.Pantalla_TIC2001);
+            break;
+        case Algoritmo::No_Inter_Posicional:
+            Pid_Posicional(c, estado_.Pantalla_TIC2001);
+            break;
+        case Algoritmo::Inter_Posicional:
+            Pid_Interactivo(c, estado_.Pantalla_TIC2001);
+            break;
+    }
+}
+
+Plumas Ejercicio_Comparacion::Forma_Plumas() const {
+    const Controlador& c = estado_.TIC2001;
+    return {{estado_.Comparacion.Medida_Proceso, c.Consigna, c.Salida, 0}, {100, 100, 100, 200}};
+}
+
+void Ejercicio_Comparacion::display() {
+    display_.Texto_Medida = estado_.Comparacion.Medida_Proceso;
+    display_.Hora = Texto_Hora(estado_.Hora.Ahora());
+}
+
+Resultado_Entrada Ejercicio_Comparacion::Entra_Text4(int k, std::string_view texto, char separador) {
+    const auto v = Lee_Numero(texto, separador);
+    if (!v) return Entrada_No_Numerica();
+    Planta_Comparacion& p = estado_.Comparacion;
+    switch (k) {
+        case 0: {
+            double d = *v;
+            if (d > 100) d = 100;
+            if (d < -100) d = -100;
+            p.Perturbacion = d;
+            return {{}, p.Perturbacion};
+        }
+        case 1:
+            if (*v >= 0) p.Proceso.Muestras_Retardo = A_Entero16((*v + 1) * 5);
+            return {{}, Segundos_Retardo()};
+        case 2:
+            if (*v > 0) p.Proceso.Muestras_Lag = A_Entero16(*v * 5);
+            return {{}, Segundos_Lag()};
+        case 3:
+            p.Ganancia = *v;
+            return {};
+        default:
+            return {};
+    }
+}
+
+Resultado_Entrada Ejercicio_Comparacion::Entra_Text7(std::string_view texto, char separador) {
+    const auto v = Lee_Numero(texto, separador);
+    if (!v) return Entrada_No_Numerica();
+    estado_.TIC2001.Ganancia_Derivada = *v;
+    return {{}, estado_.TIC2001.Ganancia_Derivada};
+}
+
+Resultado_Entrada Ejercicio_Comparacion::Entra_Text8(std::string_view texto, char separador) {
+    const auto v = Lee_Numero(texto, separador);
+    if (!v) return Entrada_No_Numerica();
+    estado_.TIC2001.Valor_Tracking = *v;
+    return {};
+}
+
+void Ejercicio_Comparacion::Pulsa_Rampa() { estado_.Comparacion.Rampa = !estado_.Comparacion.Rampa; }
+
+void Ejercicio_Comparacion::Pulsa_Interruptor() {
+    estado_.Comparacion.Lazo_Abierto = !estado_.Comparacion.Lazo_Abierto;
+}
+
+void Ejercicio_Comparacion::Selecciona_Algoritmo(Algoritmo a) { estado_.Comparacion.Algoritmo_Control = a; }
+
+double Ejercicio_Comparacion::Segundos_Retardo() const {
+    return estado_.Comparacion.Proceso.Muestras_Retardo / 5.0 - 1;
+}
+
+double Ejercicio_Comparacion::Segundos_Lag() const { return estado_.Comparacion.Proceso.Muestras_Lag / 5.0; }
+
+void Ejercicio_Comparacion::Nombres(Tabla_Nombres& t) {
+    Planta_Comparacion& p = estado_.Comparacion;
+    t.Controlador_Completo("C1001", estado_.TIC2001);
+    t.Real("Medida_Proceso", p.Medida_Proceso);
+    t.Real("Ganancia", p.Ganancia);
+    t.Real("Perturbacion", p.Perturbacion);
+    t.Booleano("Rampa", p.Rampa);
+    t.Booleano("Lazo_Abierto", p.Lazo_Abierto);
+    // Only the three options exist; any other number leaves the choice.
+    t.Agrega({"Algoritmo", Tipo_Nombre::Entero, [&p] { return static_cast<double>(p.Algoritmo_Control); },
+              [&p](double x) {
+                  if (x == 1 || x == 2 || x == 3) p.Algoritmo_Control = static_cast<Algoritmo>(static_cast<int>(x));
+              },
+              nullptr});
+    t.Entero("Proceso.Muestras_Retardo", p.Proceso.Muestras_Retardo);
+    t.Entero("Proceso.Muestras_Lag", p.Proceso.Muestras_Lag);
+    t.Real("Entrada_Proceso", p.Entrada_Proceso);
+}
+
+}  // namespace talvek

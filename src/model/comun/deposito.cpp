@@ -1,0 +1,85 @@
+#include "model/comun/deposito.h"
+
+#include <cmath>
+
+namespace talvek {
+
+void Mide_Nivel(Planta_Nivel& p, double r) {
+    // A height of 0 or below has no percent scale; the level then reads 0.
+    const double porcentaje = p.Altura_Util > 0 ? p.Nivel / p.Altura_Util * 100 : 0;
+    p.LT1001 = (r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001 / 100 + porcentaje;
+    if (p.LT1001 >= 100) p.LT1001 = 100;
+    if (p.LT1001 <= 0) p.LT1001 = 0;
+    if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
+
+    p.Alarma_Nivel_Alto = p.LT1001 >= p.Alarma_Alto;
+    p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
+}
+
+void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando) {
+    bool entrega = false;
+    if (p.Bomba_Marcha) {
+        if (p.LT1001 > 10) {
+            entrega = true;
+            aspirando = true;
+        } else if (p.LT1001 <= 1) {
+            aspirando = false;
+        } else {
+            entrega = aspirando;
+        }
+    }
+    if (entrega) {
+        const double demanda = p.Velocidad_Bomba * p.Q_Max_Bomba / 100;
+        p.Retardo_Salida.Entrada = std::isfinite(demanda) ? demanda : 0;
+        p.Caudal_Salida = Avanza_Retardo(p.Retardo_Salida);
+    } else {
+        p.Caudal_Salida = 0;
+    }
+    p.FT1002 = p.Caudal_Salida;
+    if (p.FT1002 < 0) p.FT1002 = 0;
+    if (p.FT1002 > p.Rango_FT1002) p.FT1002 = p.Rango_FT1002;
+}
+
+void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula) {
+    const Planta_Nivel& p = estado.Nivel;
+    const std::string hora = Texto_Hora(estado.Hora.Ahora()) + " ";
+    a.Lineas.clear();
+    a.Lampara_Alto = p.Alarma_Nivel_Alto;
+    if (p.Alarma_Nivel_Alto) a.Lineas.push_back(hora + "Nivel Alto");
+    a.Lampara_Bajo = p.Alarma_Nivel_Bajo;
+    if (p.Alarma_Nivel_Bajo) a.Lineas.push_back(hora + "Nivel Bajo");
+    if (apertura >= 99) a.Lineas.push_back(hora + std::string(valvula) + " 100%");
+    if (apertura <= 1) a.Lineas.push_back(hora + std::string(valvula) + " 0%");
+    Actualiza_Estado_Alarma(estado.Estado_Alarma, a.Lineas.size());
+}
+
+void Inicia_Deposito(Planta_Nivel& p) {
+    Inicia_Retardo(p.Retardo_Entrada, 1, 30);
+    Inicia_Retardo(p.Retardo_Salida, 11, 30);
+    p.Diametro = 0.5;
+    p.Altura_Util = 1.0;
+    p.Rango_LT1001 = 100;
+    p.Alarma_Alto = 90;
+    p.Alarma_Bajo = 10;
+    p.Cv_Bypass = 40;
+    p.Apertura_Bypass = 0;
+    p.FT1001 = 0;
+    p.Rango_FT1001 = 100;
+    p.Bomba_Marcha = false;
+    p.Velocidad_Bomba = 0;
+    p.Q_Max_Bomba = 100;
+    p.Rango_FT1002 = 100;
+}
+
+void Display_Deposito(const Estado_Programa& estado, Display_Nivel& d) {
+    const Planta_Nivel& p = estado.Nivel;
+    d.Texto_Nivel = p.LT1001;
+    d.Barra_Nivel = p.LT1001;
+    d.Texto_FT1001 = p.FT1001;
+    d.Texto_FT1002 = p.FT1002;
+    d.Hora = Texto_Hora(estado.Hora.Ahora());
+    d.Lampara_Alarma = Lampara_Alarma(estado.Estado_Alarma, d.Lampara_Alarma);
+    d.Lampara_Bomba = p.FT1002 > 0.1;
+}
+
+}  // namespace talvek

@@ -1,0 +1,52 @@
+// Tank D-1001 with its pump and transmitters, the same plant in the level
+// and the cascade exercises (see model/level/model.h and
+// model/cascade/model.h for the equations of each).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/comun/alarmas.h"
+#include "model/estado.h"
+
+namespace talvek {
+
+// Values the diagram shows, as the once-a-second refresh leaves them.
+struct Display_Nivel {
+    double Texto_Nivel = 0;   // LT1001, "0.0 %"
+    double Barra_Nivel = 0;   // LT1001
+    double Texto_FT1001 = 0;  // "0.0 M3/H"
+    double Texto_FT1002 = 0;
+    std::string Hora;         // "hh:mm:ss"
+    bool Lampara_Alarma = false;
+    bool Lampara_Bomba = false;  // outlet flow above 0.1 m3/h
+};
+
+// The alarm list and lamps as the once-a-second check leaves them.
+struct Alarmas_Nivel {
+    std::vector<std::string> Lineas;  // "hh:mm:ss Nivel Alto" ...
+    bool Lampara_Alto = false;
+    bool Lampara_Bajo = false;
+};
+
+// Tank D-1001 serves the level and the cascade exercises; these steps are
+// the same in both.
+// LT-1001 from the level with its noise (r uniform in [0, 1)), cut to
+// 0..100, and the level alarm flags.
+void Mide_Nivel(Planta_Nivel& p, double r);
+// Outlet line: pump P-1001 with its 10 % / 1 % cut-out on LT1001 and the
+// delivery state `aspirando`, then FT-1002.
+void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando);
+// The tank's alarm check: level alarms, then the end positions of the
+// inlet valve `valvula` ("LV-1001") at opening `apertura`.
+void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula);
+// The start values both exercises give the tank: its inlet and outlet lines
+// emptied, its size, the bypass, the pump, FT1001 and the ranges and alarm
+// limits. The level, Ruido_LT1001 and FT1002 are not touched.
+void Inicia_Deposito(Planta_Nivel& p);
+// The once-a-second readings of tank D-1001, for both exercises' screens;
+// the alarm lamp blinks from what `d` held.
+void Display_Deposito(const Estado_Programa& estado, Display_Nivel& d);
+
+}  // namespace talvek

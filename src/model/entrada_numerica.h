@@ -1,0 +1,41 @@
+// What a box typed on a diagram hands to the model: the text, read as a
+// number, and what the screen does afterwards (a message, or a number to
+// rewrite the box with). The screen formats and shows; the model decides.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/numero.h"
+
+namespace talvek {
+
+// The two messages for a box that holds no number: the second in the
+// faceplates' set-point, output and tuning boxes and the process data,
+// delays and reactor dialogs; the first everywhere else.
+inline constexpr std::string_view Mensaje_No_Numerico = "Error, el valor debe ser numérico";
+inline constexpr std::string_view Mensaje_Debe_Ser_Numerico = "Error, debe ser numérico";
+
+// The number written in `texto` with `separador` as the decimal separator,
+// or nullopt if it holds none (see Lee_Numero in model/numero.h, the one
+// reader of typed numbers).
+inline std::optional<double> Lee_Numero(std::string_view texto, char separador = '.') {
+    return Lee_Numero(texto, Formato_Numero{std::string(1, separador), {}});
+}
+
+// The outcome of Enter in a box.
+struct Resultado_Entrada {
+    // Empty when the entry was taken; otherwise the text of the message box
+    // (OK button only) and nothing was stored.
+    std::string_view Mensaje;
+    // The number the box is rewritten with (as its shortest general text);
+    // nullopt when the box keeps what was typed.
+    std::optional<double> Caja;
+
+    bool Aceptada() const { return Mensaje.empty(); }
+};
+
+inline Resultado_Entrada Entrada_No_Numerica() { return {Mensaje_No_Numerico, std::nullopt}; }
+
+}  // namespace talvek

@@ -1,0 +1,86 @@
+// Exercise 4: two steam-heated exchangers on one process stream (flow
+// FT1002, inlet temperature TT1002).
+//
+// Exchanger 1: TIC-1001 trims a feedforward network that sets FIC-1001's
+// remote set point; FIC-1001 positions FV-1001. Exchanger 2: TIC-2001 drives
+// TV-2001 directly. Both see the process flow and the inlet temperature
+// through one flow line (10 s dead time, 9 s lag) and one temperature line
+// (10 s, 18 s); each valve has a 2 s / 2 s actuator line and each steam flow
+// an 8 s / 18 s line. With the delayed values Tin_d, F_d and S_d:
+//
+//   steam flow       S  = capacity (155) * opening / 100
+//   exchange factor  f(T) = 0.6 + 0.4 (300 - T) / 300   (T of the last step)
+//   outlet           T  = Tin_d + f a b S_d / (F_d c),   a, b, c = 300, 1, 1
+//                         never above 295 nor above the transmitter range
+//   feedforward      FF = LLag(FT1002) * (TIC-1001 output * 300 / 100 - TT1002)
+//                         * factor (0.0054), never below 0
+//
+// FIC-1001 follows FF while remote. Per scan: the process step, then
+// FIC-1001, TIC-2001, TIC-1001.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/ejercicio.h"
+#include "model/entrada_numerica.h"
+
+namespace talvek {
+
+// Values the diagram shows, as the once-a-second refresh leaves them.
+struct Display_Intercambiador {
+    double Texto_TT2001 = 0;                // Text4(0), whole number ("0")
+    double Texto_TT1001 = 0;                // Text4(1), whole number ("0")
+    double Texto_Consigna_Feedforward = 0;  // Text4(5), shortest general text
+    std::string Hora;                       // "hh:mm:ss"
+};
+
+// What storing the delays dialog does once it has written the counts of the
+// FV-1001 valve line, steam line 1, the flow line and the temperature line:
+// the TV-2001 valve line and steam line 2 take the counts of their twins,
+// and the flow line restarts in steady state at its own present input.
+void Copia_Retardos(Planta_Intercambiador& p);
+
+class Ejercicio_Intercambiador final : public Ejercicio {
+public:
+    using Ejercicio::Ejercicio;
+
+    std::int16_t Numero() const override { return 4; }
+    std::array<std::string_view, 4> Nombres_Plumas() const override { return {"TT1001", "TT2001", "FT1001", "FT1002"}; }
+    void Inicializa() override;
+    void Ejecuta_Proceso() override;
+    void Controla() override {
+        Control_FIC1001();
+        Control_TIC2001();
+        Control_tic1001();
+    }
+    Plumas Forma_Plumas() const override;
+    void display() override;
+    void Nombres(Tabla_Nombres& t) override;
+
+    void Control_FIC1001();
+    void Control_TIC2001();
+    void Control_tic1001();
+
+    // Enter in the diagram box Text4(k), k = 0..5. A text that is not a
+    // number gives the message and changes nothing, whatever the box. Then:
+    // k = 2 or 3 sets the process flow (Entra_Caudal), and both flow boxes
+    // Text4(2) and Text4(3) are rewritten with the result's number; k = 4
+    // sets the inlet temperature and rewrites Text4(4); k = 0, 1, 5 (display
+    // boxes) and any other k do nothing more.
+    Resultado_Entrada Entra_Text4(int k, std::string_view texto, char separador = '.');
+    // Process flow: cut to 0..100, then raised to 0.1 if below 0.1.
+    void Entra_Caudal(double v);
+    // Inlet temperature: cut to 0..100.
+    void Entra_Temperatura_Entrada(double v);
+
+    // Copia_Retardos on this exercise's plant.
+    void Copia_Retardos() { talvek::Copia_Retardos(estado_.Intercambiador); }
+
+    const Display_Intercambiador& Pantalla() const { return display_; }
+
+private:
+    Display_Intercambiador display_;
+};
+
+}  // namespace talvek

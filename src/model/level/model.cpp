@@ -1,0 +1,126 @@
+#include "model/level/model.h"
+
+#include <cmath>
+
+namespace talvek {
+
+void Ejercicio_Nivel::Inicializa() {
+    Planta_Nivel& p = estado_.Nivel;
+    Inicia_Deposito(p);
+    p.Ruido_LT1001 = 0;
+    p.FT1002 = 0;
+
+    // The inlet valve LV-1001 and its line.
+    Inicia_Retardo(p.Retardo_Valvula, 11, 10);
+    p.Cv_Valvula = 50;
+    p.Caracteristica_Iso = false;
+    p.Presion_1 = 7;
+    p.Presion_2 = 2;
+
+    Aplica_Valores_Iniciales(estado_.LIC1001, {.Rango = 100, .Consigna = 55, .Salida = 0, .Automatico = false,
+                                               .Remoto = false, .Banda_Proporcional = 400, .Tiempo_Reajuste = 60,
+                                               .Tiempo_Avance = 0, .Accion = false, .Ganancia_Derivada = 10,
+                                               .Tracking = false, .Tracking_Consigna = false});
+
+    p.Nivel = 0.5;
+}
+
+void Ejercicio_Nivel::Ejecuta_Proceso() {
+    Planta_Nivel& p = estado_.Nivel;
+    estado_.LIC1001.Medida = p.LT1001;
+    estado_.LIC1001.Rango = p.Rango_LT1001;
+
+    p.Retardo_Valvula.Entrada = estado_.LIC1001.Salida;
+    p.Apertura_Valvula = Avanza_Retardo(p.Retardo_Valvula);
+
+    Linea_Entrada();
+    Linea_Salida();
+    E_Deposito();
+
+    Mide_Nivel(p, estado_.Azar.Uniforme());
+
+    Control_lic1001();
+}
+
+void Ejercicio_Nivel::Linea_Entrada() {
+    Planta_Nivel& p = estado_.Nivel;
+    if (p.Presion_1 > p.Presion_2) {
+        const double k = 1 / (std::sqrt(1 / (p.Presion_1 - p.Presion_2)) * 1.16);
+        if (!p.Caracteristica_Iso) {
+            p.Caudal_Valvula = p.Cv_Valvula * k * p.Apertura_Valvula / 100;
+        } else if (p.Apertura_Valvula > 2) {
+            p.Caudal_Valvula = p.Cv_Valvula * k * 0.02 * std::exp(p.Apertura_Valvula / 100 * 3.912);
+        } else {
+            p.Caudal_Valvula = 0;
+        }
+        p.Caudal_Bypass = p.Cv_Bypass * k * p.Apertura_Bypass / 100;
+    } else {
+        p.Caudal_Valvula = 0;
+        p.Caudal_Bypass = 0;
+    }
+    p.Caudal_Entrada = p.Caudal_Bypass + p.Caudal_Valvula;
+    p.FT1001 = p.Caudal_Entrada;
+    if (p.FT1001 < 0) p.FT1001 = 0;
+    if (p.FT1001 > p.Rango_FT1001) p.FT1001 = p.Rango_FT1001;
+}
+
+void Ejercicio_Nivel::Linea_Salida() { Linea_Salida_Bomba(estado_.Nivel, estado_.Nivel.Bomba_Aspirando); }
+
+void Ejercicio_Nivel::E_Deposito() {
+    Planta_Nivel& p = estado_.Nivel;
+    const double A = p.Diametro * p.Diametro * 3.14159 / 4;
+    p.Retardo_Entrada.Entrada = p.Caudal_Entrada;
+    const double Qt = Avanza_Retardo(p.Retardo_Entrada);
+    // A tank with no section cannot integrate; its level stays where it is.
+    if (A > 0) p.Nivel = p.Nivel + 0.2 * (Qt - p.Caudal_Salida) / (A * 3600);
+    if (p.Nivel < 0) p.Nivel = 0;
+    if (p.Nivel > p.Altura_Util) p.Nivel = p.Altura_Util;
+    if (!std::isfinite(p.Nivel)) p.Nivel = 0;
+}
+
+void Ejercicio_Nivel::Control_lic1001() { Pid_Posicional(estado_.LIC1001, estado_.Pantalla_LIC1001); }
+
+Plumas Ejercicio_Nivel::Forma_Plumas() const {
+    const Planta_Nivel& p = estado_.Nivel;
+    return {{p.LT1001, estado_.LIC1001.Consigna, estado_.LIC1001.Salida, p.FT1002}, {100, 100, 100, p.Rango_FT1002}};
+}
+
+void Ejercicio_Nivel::Mira_Alarmas() {
+    Mira_Alarmas_Deposito(estado_, alarmas_, estado_.Nivel.Apertura_Valvula, "LV-1001");
+}
+
+void Ejercicio_Nivel::display() { Display_Deposito(estado_, display_); }
+
+void Ejercicio_Nivel::Nombres(Tabla_Nombres& t) {
+    Planta_Nivel& p = estado_.Nivel;
+    t.Controlador_Completo("LIC1001", estado_.LIC1001);
+    t.Real("Nivel", p.Nivel);
+    t.Real("LT1001", p.LT1001);
+    t.Real("FT1001", p.FT1001);
+    t.Real("FT1002", p.FT1002);
+    t.Real("Apertura_Valvula", p.Apertura_Valvula);
+    t.Real("Caudal_Valvula", p.Caudal_Valvula);
+    t.Real("Caudal_Bypass", p.Caudal_Bypass);
+    t.Real("Caudal_Entrada", p.Caudal_Entrada);
+    t.Real("Caudal_Salida", p.Caudal_Salida);
+    t.Booleano("Bomba_Marcha", p.Bomba_Marcha);
+    t.Real("Velocidad_Bomba", p.Velocidad_Bomba);
+    t.Real("Apertura_Bypass", p.Apertura_Bypass);
+    t.Real("Ruido_LT1001", p.Ruido_LT1001);
+    t.Real("Diametro", p.Diametro);
+    t.Real("Altura_Util", p.Altura_Util);
+    t.Real("Cv_Valvula", p.Cv_Valvula);
+    t.Real("Cv_Bypass", p.Cv_Bypass);
+    t.Real("Presion_1", p.Presion_1);
+    t.Real("Presion_2", p.Presion_2);
+    t.Booleano("Caracteristica_Iso", p.Caracteristica_Iso);
+    t.Real("Q_Max_Bomba", p.Q_Max_Bomba);
+    t.Real("Rango_FT1001", p.Rango_FT1001);
+    t.Real("Rango_FT1002", p.Rango_FT1002);
+    t.Real("Alarma_Alto", p.Alarma_Alto);
+    t.Real("Alarma_Bajo", p.Alarma_Bajo);
+    t.Real("Rango_LT1001", p.Rango_LT1001);
+    t.Booleano("Bomba_Aspirando", p.Bomba_Aspirando);
+}
+
+}  // namespace talvek

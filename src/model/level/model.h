@@ -1,0 +1,50 @@
+// Exercise 1, level control of tank D-1001.
+//
+// LV-1001 (behind a 2 s dead time and 2 s lag) and a manual bypass feed the
+// tank; pump P-1001 empties it through a 2 s dead time and 6 s lag. With
+// k = sqrt(P1 - P2) / 1.16:
+//   linear valve:           Q = Cv k a / 100
+//   equal percentage (a>2): Q = Cv k 0.02 exp(3.912 a / 100), else 0
+//   tank:                   dNivel = 0.2 (Qin_lagged - Qout) / (A 3600),
+//                           A = D^2 3.14159 / 4, Nivel kept in 0..Altura_Util
+//   transmitter:            LT1001 = (r - 0.5) Rango Ruido / 100
+//                                    + 100 Nivel / Altura_Util, cut to 0..100
+// The pump delivers above 10 % level, keeps delivering down to 1 %, then
+// waits for 10 % again. LIC-1001 steps twice per scan.
+#pragma once
+
+#include "model/comun/deposito.h"
+#include "model/ejercicio.h"
+
+namespace talvek {
+
+class Ejercicio_Nivel final : public Ejercicio {
+public:
+    using Ejercicio::Ejercicio;
+
+    std::int16_t Numero() const override { return 1; }
+    std::array<std::string_view, 4> Nombres_Plumas() const override {
+        return {"LT1001", "LIC1001.Consigna", "LIC1001.Salida", "FT1002"};
+    }
+    void Inicializa() override;
+    void Ejecuta_Proceso() override;
+    void Controla() override { Control_lic1001(); }
+    Plumas Forma_Plumas() const override;
+    void Mira_Alarmas() override;
+    void display() override;
+    void Nombres(Tabla_Nombres& t) override;
+
+    void Linea_Entrada();
+    void Linea_Salida();
+    void E_Deposito();
+    void Control_lic1001();
+
+    const Display_Nivel& Pantalla() const { return display_; }
+    const Alarmas_Nivel& Alarmas() const { return alarmas_; }
+
+private:
+    Display_Nivel display_;
+    Alarmas_Nivel alarmas_;
+};
+
+}  // namespace talvek

@@ -1,0 +1,116 @@
+// Exercise 5, a batch reactor run through a sequence of steps.
+//
+// TIC-1001 (the record shared with TIC-2001 and C-1001) holds the reactor
+// temperature T with a split-range output u:
+//   steam valve TICV-1001 A = cut0..100((u - 50) 2)
+//   water valve TICV-1001 B = 100 - cut0..100(u 2), forced to 100 while
+//                             cooling and emptying
+// Each valve feeds its line (0.8 s dead time, 2 s lag) only while the
+// sequence holds its block valve open. Heat balance of one sample:
+//   P  = (Tagua - T) Fagua 0.3 + (Tvapor - T) Fvapor 0.5
+//   U += heat line[(P + Q - 3 T) 0.2 / 3600]      (3 s dead time, 5 s lag)
+//   T  = temperature line[U]                      (0.8 s dead time, 2 s lag)
+// Q is the reaction heat the sequence releases. The controller steps
+// inside Ejecuta_Proceso, after the sequence; the scan adds no controller
+// step of its own.
+//
+// Sequence (Paso_Actual): 0 stopped, 1 filling, 2 wait, 3 reagent, 4 wait,
+// 5 agitator, 6 heating, 7 catalyst, 8 reaction, 9 cooling, 10 emptying,
+// 11 the temperature relaxes to 25 degC and the sequence returns to 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/ejercicio.h"
+
+namespace talvek {
+
+// Palette colours of the reactor screen.
+namespace Color_Reactor {
+inline constexpr std::int16_t Gris_Claro = 7;
+inline constexpr std::int16_t Gris = 8;
+inline constexpr std::int16_t Azul = 9;
+inline constexpr std::int16_t Verde = 10;
+inline constexpr std::int16_t Rojo = 12;
+}  // namespace Color_Reactor
+
+// A valve or agitator lamp: green open (running), red closed (stopped).
+constexpr std::int16_t Color_Lampara(bool abierta) { return abierta ? Color_Reactor::Verde : Color_Reactor::Rojo; }
+
+// Whole number of x, halves to even, never "-0": the "0" text pattern.
+std::string Texto_Entero(double x);
+
+// Screen values the model writes: the sequence's on entering a step and on
+// each tick, the once-a-second refresh's (display). A screen that opens
+// starts from these defaults, as the window was designed.
+struct Pantalla_Reactor {
+    // Frame "Control del Reactor".
+    std::string_view Texto_Paso;       // step caption (Text4)
+    std::string Cuenta_Atras;          // countdown (Text7)
+    std::int16_t Progreso = 0;         // gauge 0..100 (Gauge1)
+    // Diagram.
+    double Cima_Liquido = 250;         // top edge of the liquid picture, pixels
+    bool Camisa_Solida = false;        // jacket bars filled (true) or transparent
+    std::int16_t Color_Camisa = Color_Reactor::Gris;
+    bool Linea_Salida_Agua = true;     // signal line controller -> TICV-1001 B
+    bool Linea_Forzado_Agua = false;   // signal line "100%" -> TICV-1001 B
+    std::int16_t Fondo_Forzado = Color_Reactor::Gris_Claro;  // background of the "100%" box
+    // Sequence buttons.
+    bool Iniciar_Habilitado = true;      // "Iniciar proceso"
+    bool Catalizador_Habilitado = false; // "Catalizador"
+    bool Situacion_Habilitado = true;    // "Situación inicial", always enabled
+    // Once a second.
+    std::string Texto_TICV_A = "100 %";  // steam valve opening, "0 %"
+    std::string Texto_TICV_B = "100 %";  // water valve opening, "0 %"
+    double Temperatura = 0;              // T, "0.0 ºC"
+    std::int16_t Lampara_Salida = Color_Reactor::Rojo;  // controller output lamp
+    std::string Hora;                    // "hh:mm:ss"
+};
+
+// The seven lamps of the diagram, as palette colours.
+struct Lamparas_Reactor {
+    std::int16_t Producto_Final, Bloqueo_Agua, Producto_Inicial, Bloqueo_Vapor, Reactivo, Catalizador, Agitador;
+};
+
+class Ejercicio_Reactor final : public Ejercicio {
+public:
+    using Ejercicio::Ejercicio;
+
+    std::int16_t Numero() const override { return 5; }
+    std::array<std::string_view, 4> Nombres_Plumas() const override {
+        return {"TT1001", "TIC1001.Consigna", "TIC1001.Salida", ""};
+    }
+    void Inicializa() override;
+    // The sequence's tick, then TIC-1001, the split range and both lines.
+    void Ejecuta_Proceso() override;
+    Plumas Forma_Plumas() const override;
+    void display() override;
+    void Nombres(Tabla_Nombres& t) override;
+
+    // Moves the sequence: 0 restarts, 1 advances, -1 goes back, anything
+    // else stays; then runs the entry actions of the step it stands on.
+    void Paso(std::int16_t comando);
+    void Entrada_vapor();
+    void Entrada_agua();
+    // One sample of the heat balance; the cooling step leaves Q out.
+    void Balance_Calor(bool con_reaccion);
+
+    // The three sequence buttons. A disabled button does nothing.
+    void Iniciar_Proceso();
+    void Catalizador();
+    void Situacion_Inicial();
+
+    const Pantalla_Reactor& Pantalla() const { return pantalla_; }
+    Lamparas_Reactor Lamparas() const;
+
+private:
+    void Acciones_Paso();
+    void Entra_En_Paso();
+    void Cuenta(double x);
+    void Progreso(double x);
+
+    Pantalla_Reactor pantalla_;
+};
+
+}  // namespace talvek

@@ -1,0 +1,96 @@
+#include "store/acceso.h"
+
+#include <sodium.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "store/historia.h"
+
+namespace talvek {
+namespace {
+
+void Prepara_Sodio() {
+    // sodium_init is safe to call again; -1 means it could not start.
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+}
+
+}  // namespace
+
+std::string Cifra_Clave(std::string_view clave) {
+    Prepara_Sodio();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, clave.data(), clave.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        throw std::bad_alloc();
+    }
+    return std::string(hash);
+}
+
+bool Clave_Coincide(std::string_view hash, std::string_view clave) {
+    if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
+    Prepara_Sodio();
+    char h[crypto_pwhash_STRBYTES] = {};
+    hash.copy(h, hash.size());
+    return crypto_pwhash_str_verify(h, clave.data(), clave.size()) == 0;
+}
+
+std::size_t Caracteres(std::string_view texto) {
+    std::size_t n = 0;
+    for (char c : texto) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+bool Longitud_Clave_Valida(std::string_view clave) {
+    const std::size_t n = Caracteres(clave);
+    return n >= 4 && n <= 8;
+}
+
+void Carga_Claves(Estado_Programa& estado, const std::string& ruta, Mensajes& mensajes, int espera_ms) {
+    bd::Conexion c(ruta, bd::Modo::Lectura, mensajes, espera_ms);
+    auto primera = [&c](const char* sql, std::string_view tabla) {
+        bd::Sentencia s(c, sql);
+        if (!s.Paso()) {
+            s.Reinicia();
+            c.Falla("the table " + std::string(tabla) + " holds no record");
+        }
+        std::string t = s.Texto(0);
+        s.Reinicia();
+        return t;
+    };
+    std::string clave = primera("SELECT * FROM codes ORDER BY rowid LIMIT 1", "codes");
+    std::string maestra = primera("SELECT * FROM clave_maestra ORDER BY rowid LIMIT 1", "clave_maestra");
+    estado.Clave_Actual = std::move(clave);
+    estado.Clave_Maestra = std::move(maestra);
+}
+
+bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra_acceso) {
+    if (!estado.Acceso_Concedido && muestra_acceso) muestra_acceso();
+    return estado.Acceso_Concedido;
+}
+
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
+                               std::string_view clave, std::string_view nueva, std::string_view confirmacion) {
+    if (!Clave_Coincide(estado.Clave_Actual, clave) && !Clave_Coincide(estado.Clave_Maestra, clave)) {
+        mensajes.Aviso_Titulado(Titulo_Clave_No_Valida, Texto_Clave_No_Valida);
+        return Resultado_Acceso::Clave_No_Valida;
+    }
+    estado.Acceso_Concedido = true;
+    if (Longitud_Clave_Valida(nueva)) {
+        if (nueva != confirmacion) {
+            mensajes.Aviso(Texto_Confirmacion_Distinta);
+        } else {
+            estado.Clave_Actual = Cifra_Clave(nueva);
+            historia.Guarda_Clave(estado.Clave_Actual);
+        }
+    }
+    return Resultado_Acceso::Cerrar;
+}
+
+void Cancela_Acceso(Estado_Programa& estado) { estado.Acceso_Concedido = false; }
+
+void Retira_Acceso(Estado_Programa& estado) { estado.Acceso_Concedido = false; }
+
+}  // namespace talvek

@@ -1,0 +1,74 @@
+// Access to the process-parameter dialogs: the gate, the password check and
+// the password change, as routines the access dialog calls. No window here.
+//
+// Passwords are never kept: `codes` holds an Argon2id hash (libsodium's
+// crypto_pwhash_str, interactive limits) of the password exactly as typed,
+// and Estado_Programa::Clave_Actual holds that hash. The master password is
+// chosen at installation (talvek-initdb) and kept only as a hash too, in the
+// table `clave_maestra`. No routine here writes a password anywhere but into
+// the hash.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "model/estado.h"
+#include "model/plataforma.h"
+#include "store/base_datos.h"
+
+namespace talvek {
+
+class Historia;
+
+inline constexpr std::string_view Texto_Clave_No_Valida = "La contraseña no es válida. Vuelva a intentarlo";
+inline constexpr std::string_view Titulo_Clave_No_Valida = "Acceso a parámetros";
+inline constexpr std::string_view Texto_Confirmacion_Distinta = "Nueva contraseña y confirmación NO son iguales";
+
+// Argon2id hash of `clave`, as stored. Throws std::bad_alloc when the hash
+// cannot get its memory.
+std::string Cifra_Clave(std::string_view clave);
+// Whether `clave` is the password behind `hash`. An empty or malformed hash
+// matches nothing.
+bool Clave_Coincide(std::string_view hash, std::string_view clave);
+
+// Characters of a UTF-8 text (code points, not bytes).
+std::size_t Caracteres(std::string_view texto);
+// A password has 4 to 8 characters.
+bool Longitud_Clave_Valida(std::string_view clave);
+
+// Start-up, when the main menu loads: Clave_Actual from the first field of
+// the first record of `codes`, Clave_Maestra from `clave_maestra`. A missing
+// file, table or record is a database failure (shown, then thrown).
+void Carga_Claves(Estado_Programa& estado, const std::string& ruta, Mensajes& mensajes,
+                  int espera_ms = Espera_Bloqueo_ms);
+
+// The gate before a parameter dialog. Without access it runs
+// `muestra_acceso` (the modal access dialog; it returns when the dialog
+// closes). Returns whether the parameter dialog opens.
+bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra_acceso);
+
+// "Aceptar" of the access dialog, with the three boxes as typed.
+enum class Resultado_Acceso {
+    Clave_No_Valida,  // message shown; the dialog stays open with the password box selected
+    Cerrar,           // access granted; the dialog closes
+};
+// - Neither the password in force nor the master password: the message
+//   Texto_Clave_No_Valida under Titulo_Clave_No_Valida; nothing changes.
+// - Otherwise access is granted. A new password of 4 to 8 characters that
+//   equals the confirmation becomes the password in force and is written at
+//   once through the exercise's connection; one that differs brings
+//   Texto_Confirmacion_Distinta and changes nothing. A new password of any
+//   other length is ignored without a word.
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
+                               std::string_view clave, std::string_view nueva, std::string_view confirmacion);
+
+// "Cancelar" of the access dialog.
+void Cancela_Acceso(Estado_Programa& estado);
+
+// Access withdrawn: the main menu became the active window, or exercise 1
+// was left through its exit button.
+void Retira_Acceso(Estado_Programa& estado);
+
+}  // namespace talvek

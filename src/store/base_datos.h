@@ -1,0 +1,100 @@
+// Thin RAII over the SQLite C API, shared by the history store, the access
+// control and talvek-initdb. Every failure is reported once through the
+// message interface, with the file's path and SQLite's own message, and then
+// thrown as Fallo_Base_Datos: the caller ends the program with a non-zero
+// status. SQL text is always constant; values travel as bound parameters.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/plataforma.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace talvek {
+
+// A database failure that has already been shown to the user.
+class Fallo_Base_Datos : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How long a statement waits for a lock held by another program before it
+// fails with "database is locked".
+inline constexpr int Espera_Bloqueo_ms = 3000;
+
+namespace bd {
+
+class Conexion;
+
+// One prepared statement. Bind, step, read; Reinicia releases what the
+// statement holds (its read snapshot) and clears its bindings.
+class Sentencia {
+public:
+    Sentencia() = default;
+    Sentencia(Conexion& c, const char* sql);
+    ~Sentencia();
+    Sentencia(Sentencia&& o) noexcept;
+    Sentencia& operator=(Sentencia&& o) noexcept;
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    Sentencia& Liga(int pos, std::int64_t v);
+    Sentencia& Liga(int pos, double v);
+    Sentencia& Liga(int pos, std::string_view v);
+
+    // One step: true while it yields a row, false when done. A failure is
+    // reported and thrown, with the statement reset.
+    bool Paso();
+    // Runs to completion and resets.
+    void Ejecuta();
+    void Reinicia();
+
+    std::int64_t Entero(int col) const;
+    double Real(int col) const;
+    std::string Texto(int col) const;
+    bool Nulo(int col) const;
+
+private:
+    Conexion* c_ = nullptr;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+enum class Modo { Lectura_Escritura, Lectura, Crear };
+
+// One open database file. The constructor never creates a file unless the
+// mode says Crear.
+class Conexion {
+public:
+    Conexion(std::string ruta, Modo modo, Mensajes& mensajes, int espera_ms = Espera_Bloqueo_ms);
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    // Statements without values (PRAGMA, BEGIN, COMMIT).
+    void Ejecuta(const char* sql);
+    // Reports `detalle` (or SQLite's last message when empty) and throws.
+    [[noreturn]] void Falla(std::string_view detalle = {});
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    std::int64_t Cambios() const;
+
+    sqlite3* Manejador() { return db_; }
+    const std::string& Ruta() const { return ruta_; }
+    Mensajes& Avisos() { return mensajes_; }
+
+private:
+    std::string ruta_;
+    Mensajes& mensajes_;
+    sqlite3* db_ = nullptr;
+};
+
+// "<path>: <message>", shown through `m`, then thrown.
+[[noreturn]] void Informa(Mensajes& m, std::string_view ruta, std::string_view mensaje);
+
+}  // namespace bd
+}  // namespace talvek

@@ -1,0 +1,218 @@
+#include "store/historia.h"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace talvek {
+
+std::string Ruta_Historia_Aplicacion() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    return (dir / Nombre_Archivo_Historia).string();
+}
+
+std::string Texto_Fecha(const Fecha_Hora& f) {
+    // "YYYY-MM-DD hh:mm:ss"; each field cut to the digits it has room for.
+    std::string t = "0000-00-00 00:00:00";
+    auto campo = [&t](std::size_t pos, std::size_t ancho, int v) {
+        if (v < 0) v = 0;
+        for (std::size_t i = ancho; i-- > 0;) {
+            t[pos + i] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        }
+    };
+    campo(0, 4, f.Anio);
+    campo(5, 2, f.Mes);
+    campo(8, 2, f.Dia);
+    campo(11, 2, f.Hora);
+    campo(14, 2, f.Minuto);
+    campo(17, 2, f.Segundo);
+    return t;
+}
+
+Fecha_Hora Lee_Fecha(std::string_view t) {
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return {};
+    int campos[6] = {};
+    const std::size_t pos[6] = {0, 5, 8, 11, 14, 17};
+    const std::size_t ancho[6] = {4, 2, 2, 2, 2, 2};
+    for (int i = 0; i < 6; ++i) {
+        const char* ini = t.data() + pos[i];
+        const char* fin = ini + ancho[i];
+        const auto r = std::from_chars(ini, fin, campos[i]);
+        if (r.ec != std::errc() || r.ptr != fin) return {};
+    }
+    return {campos[0], campos[1], campos[2], campos[3], campos[4], campos[5]};
+}
+
+// ---------------------------------------------------------------------------
+// Writer
+
+struct Historia::Abierto {
+    explicit Abierto(const std::string& ruta, Mensajes& m, int espera_ms)
+        : c(ruta, bd::Modo::Lectura_Escritura, m, espera_ms) {
+        // WAL: the viewer reads while the exercise writes. A commit is safe
+        // from a crash of the program as soon as it returns; only a power
+        // cut may take the last rows back, and the file stays sound.
+        bd::Sentencia modo(c, "PRAGMA journal_mode=WAL");
+        if (!modo.Paso() || modo.Texto(0) != "wal") {
+            const std::string actual = modo.Texto(0);
+            modo.Reinicia();
+            c.Falla("cannot use the WAL journal (journal mode is '" + actual + "')");
+        }
+        modo.Reinicia();
+        c.Ejecuta("PRAGMA synchronous=NORMAL");
+        hay_filas = bd::Sentencia(c, "SELECT 1 FROM datos LIMIT 1");
+        inserta = bd::Sentencia(c, "INSERT INTO datos VALUES (?1, ?2, ?3, ?4, ?5)");
+    }
+
+    bd::Conexion c;
+    bd::Sentencia hay_filas;
+    bd::Sentencia inserta;
+};
+
+Historia::Historia(std::string ruta, Mensajes& mensajes, Reloj& reloj, int espera_ms)
+    : ruta_(std::move(ruta)), mensajes_(mensajes), reloj_(reloj), espera_ms_(espera_ms) {}
+
+Historia::~Historia() = default;
+
+void Historia::Abrir_Historia() {
+    conexion_.reset();
+    auto a = std::make_unique<Abierto>(ruta_, mensajes_, espera_ms_);
+    const bool con_filas = a->hay_filas.Paso();
+    // No snapshot is held while the question waits for an answer.
+    a->hay_filas.Reinicia();
+    if (con_filas && mensajes_.Pregunta_Si_No(Pregunta_Nueva_Historia)) {
+        // One statement, one transaction: SQLite drops the table's pages
+        // whole instead of deleting row by row.
+        bd::Sentencia(a->c, "DELETE FROM datos").Ejecuta();
+    }
+    conexion_ = std::move(a);
+}
+
+bool Historia::Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Periodo_Captura,
+                               const std::array<double, 4>& valores) {
+    bool escrita = false;
+    if (Contador_Captura >= Periodo_Captura) {
+        if (conexion_) {
+            bd::Sentencia& s = conexion_->inserta;
+            s.Liga(1, Texto_Fecha(reloj_.Ahora()));
+            for (int k = 0; k < 4; ++k) s.Liga(k + 2, valores[static_cast<std::size_t>(k)]);
+            s.Ejecuta();  // autocommit: the row is committed when this returns
+            escrita = true;
+        }
+        Contador_Captura = 0;
+    }
+    if (Contador_Captura < std::numeric_limits<std::int32_t>::max()) ++Contador_Captura;
+    return escrita;
+}
+
+void Historia::Cerrar_Historia() { conexion_.reset(); }
+
+void Historia::Guarda_Clave(std::string_view hash) {
+    auto escribe = [hash](bd::Conexion& c) {
+        bd::Sentencia s(c, "UPDATE codes SET clave = ?1 WHERE rowid = (SELECT min(rowid) FROM codes)");
+        s.Liga(1, hash).Ejecuta();
+        if (c.Cambios() != 1) c.Falla("the table codes holds no record");
+    };
+    if (conexion_) {
+        escribe(conexion_->c);
+    } else {
+        bd::Conexion c(ruta_, bd::Modo::Lectura_Escritura, mensajes_, espera_ms_);
+        escribe(c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+namespace {
+constexpr const char* Sql_Ultima = "SELECT rowid, * FROM datos ORDER BY rowid DESC LIMIT 1";
+constexpr const char* Sql_Primera = "SELECT rowid, * FROM datos ORDER BY rowid LIMIT 1";
+constexpr const char* Sql_Anterior = "SELECT rowid, * FROM datos WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1";
+constexpr const char* Sql_Siguiente =
+    "SELECT rowid, * FROM datos WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT 1";
+}  // namespace
+
+struct Cursor_Historia::Abierto {
+    Abierto(const std::string& ruta, Mensajes& m, int espera_ms)
+        : c(ruta, bd::Modo::Lectura, m, espera_ms),
+          ultima(c, Sql_Ultima),
+          primera(c, Sql_Primera),
+          anterior(c, Sql_Anterior),
+          siguiente(c, Sql_Siguiente) {}
+
+    bd::Conexion c;
+    bd::Sentencia ultima, primera, anterior, siguiente;
+};
+
+Cursor_Historia::Cursor_Historia(std::string ruta, Mensajes& mensajes, int espera_ms)
+    : a_(std::make_unique<Abierto>(ruta, mensajes, espera_ms)) {
+    Mover_Ultimo();
+    if (!antes_) {
+        antes_ = true;
+        despues_ = false;
+        rowid_ = std::numeric_limits<std::int64_t>::min();
+        Mover_Siguiente();
+    }
+}
+
+Cursor_Historia::~Cursor_Historia() = default;
+
+// Takes the row the statement found (or none) and releases the statement,
+// so no read snapshot outlives the move.
+static bool Lee_Fila(bd::Sentencia& s, std::int64_t& rowid, Fila_Historia& fila) {
+    const bool hay = s.Paso();
+    if (hay) {
+        rowid = s.Entero(0);
+        fila.Fecha = Lee_Fecha(s.Texto(1));
+        for (int k = 0; k < 4; ++k) fila.Valor[static_cast<std::size_t>(k)] = s.Real(k + 2);
+    }
+    s.Reinicia();
+    return hay;
+}
+
+void Cursor_Historia::Mover_Ultimo() {
+    if (Lee_Fila(a_->ultima, rowid_, fila_)) {
+        limite_ = rowid_;
+        antes_ = despues_ = false;
+    } else {
+        limite_ = 0;
+        antes_ = despues_ = true;
+    }
+}
+
+void Cursor_Historia::Mover_Anterior() {
+    if (antes_) return;
+    std::int64_t desde = rowid_;
+    if (despues_) desde = limite_ == std::numeric_limits<std::int64_t>::max() ? limite_ : limite_ + 1;
+    a_->anterior.Liga(1, desde);
+    if (Lee_Fila(a_->anterior, rowid_, fila_)) {
+        antes_ = despues_ = false;
+    } else {
+        antes_ = true;
+        despues_ = false;
+    }
+}
+
+void Cursor_Historia::Mover_Siguiente() {
+    if (despues_) return;
+    const std::int64_t desde = antes_ ? std::numeric_limits<std::int64_t>::min() : rowid_;
+    a_->siguiente.Liga(1, desde).Liga(2, limite_);
+    if (Lee_Fila(a_->siguiente, rowid_, fila_)) {
+        antes_ = despues_ = false;
+    } else {
+        antes_ = false;
+        despues_ = true;
+    }
+}
+
+std::optional<Fila_Historia> Cursor_Historia::Fila() const {
+    if (antes_ || despues_) return std::nullopt;
+    return fila_;
+}
+
+}  // namespace talvek

@@ -1,0 +1,117 @@
+// The history store: the table `datos` of historia.mdb, one row per capture,
+// a date and time and the four history values of the exercise that wrote it,
+// kept in the order they were appended.
+//
+//   Historia         the writer, on the open exercise's connection;
+//   Cursor_Historia  the viewer's reader, on a connection of its own.
+//
+// The file is in WAL mode, so the writer and any number of readers never
+// wait for one another. Every row is committed as it is appended. Any
+// database failure is shown through Mensajes with the file's path and
+// SQLite's own message, and then thrown as Fallo_Base_Datos; the program
+// ends with a non-zero status. The program never creates the file or its
+// tables: talvek-initdb does, at installation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/lector_historia.h"
+#include "model/plataforma.h"
+#include "store/base_datos.h"
+
+namespace talvek {
+
+inline constexpr std::string_view Nombre_Archivo_Historia = "historia.mdb";
+inline constexpr std::string_view Pregunta_Nueva_Historia = "Quiere iniciar una nueva historia ?";
+
+// historia.mdb in the directory of the running executable.
+std::string Ruta_Historia_Aplicacion();
+
+// Stored text of a date and time: "YYYY-MM-DD hh:mm:ss", and back. A text
+// that is not such a date reads as the default Fecha_Hora.
+std::string Texto_Fecha(const Fecha_Hora& f);
+Fecha_Hora Lee_Fecha(std::string_view t);
+
+// The writer. One per program; each exercise screen keeps its own
+// Contador_Captura and hands it in with every sample.
+class Historia {
+public:
+    Historia(std::string ruta, Mensajes& mensajes, Reloj& reloj, int espera_ms = Espera_Bloqueo_ms);
+    ~Historia();
+    Historia(const Historia&) = delete;
+    Historia& operator=(const Historia&) = delete;
+
+    // Opens the file and `datos` (an open connection is replaced). If the
+    // table holds rows, asks Pregunta_Nueva_Historia: Yes deletes every row
+    // in one transaction, whichever exercise wrote them; No keeps them and
+    // new rows follow.
+    void Abrir_Historia();
+
+    // Once a second, with the screen's capture counter: when the counter
+    // has reached the period, appends and commits one row stamped with the
+    // clock's local time and sets the counter to 0; then, in every call,
+    // adds 1 to the counter. A period change therefore takes effect at once
+    // and never resets the counter. Returns whether a row was written.
+    // Without an open history nothing is written and the counter still runs.
+    bool Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Periodo_Captura,
+                         const std::array<double, 4>& valores);
+
+    // Closes the connection. The rows are already committed.
+    void Cerrar_Historia();
+
+    bool Abierta() const { return conexion_ != nullptr; }
+    const std::string& Ruta() const { return ruta_; }
+
+    // Writes `hash` into the first field of the first record of `codes`
+    // through the exercise's connection (a short connection of its own when
+    // no history is open).
+    void Guarda_Clave(std::string_view hash);
+
+private:
+    struct Abierto;
+    std::string ruta_;
+    Mensajes& mensajes_;
+    Reloj& reloj_;
+    int espera_ms_;
+    std::unique_ptr<Abierto> conexion_;
+};
+
+// The viewer's reader: a cursor over `datos` on its own read-only
+// connection. A move costs one index seek whatever the table's size. The
+// cursor remembers the newest row when it is placed (on opening and by
+// Mover_Ultimo): rows appended afterwards appear when it is placed again.
+// Moving before the first row or after the last leaves it there; moving on
+// from there does nothing. An empty table puts it both before the first and
+// after the last row.
+class Cursor_Historia final : public Lector_Historia {
+public:
+    // Opens the file and stands on the first row.
+    Cursor_Historia(std::string ruta, Mensajes& mensajes, int espera_ms = Espera_Bloqueo_ms);
+    ~Cursor_Historia();
+    Cursor_Historia(const Cursor_Historia&) = delete;
+    Cursor_Historia& operator=(const Cursor_Historia&) = delete;
+
+    void Mover_Ultimo() override;
+    void Mover_Anterior() override;
+    void Mover_Siguiente() override;
+    bool Antes_Del_Primero() const override { return antes_; }
+    bool Despues_Del_Ultimo() const override { return despues_; }
+    // The current row, read when the cursor moved onto it; nothing when it
+    // stands before the first or after the last row.
+    std::optional<Fila_Historia> Fila() const override;
+
+private:
+    struct Abierto;
+    std::unique_ptr<Abierto> a_;
+    std::int64_t rowid_ = 0;
+    std::int64_t limite_ = 0;
+    bool antes_ = true, despues_ = true;
+    Fila_Historia fila_;
+};
+
+}  // namespace talvek

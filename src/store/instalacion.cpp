@@ -1,0 +1,141 @@
+#include "store/instalacion.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "store/acceso.h"
+#include "store/base_datos.h"
+
+namespace talvek {
+namespace {
+
+constexpr std::string_view Letras = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view Letras_Digitos = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+struct Error_Uso {
+    std::string Texto;
+};
+
+// Failures of the database go to standard error, once.
+class Mensajes_Error final : public Mensajes {
+public:
+    explicit Mensajes_Error(std::ostream& err) : err_(err) {}
+    void Aviso(std::string_view texto) override { err_ << "talvek-initdb: " << texto << '\n'; }
+    bool Pregunta_Si_No(std::string_view) override { return false; }
+    bool Pregunta_Aceptar_Cancelar(std::string_view) override { return false; }
+
+private:
+    std::ostream& err_;
+};
+
+std::string Sortea(std::string_view alfabeto, std::size_t n) {
+    std::string t(n, ' ');
+    for (char& c : t) c = alfabeto[randombytes_uniform(static_cast<std::uint32_t>(alfabeto.size()))];
+    return t;
+}
+
+bool Sin_Control(std::string_view t) {
+    for (char c : t) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) return false;
+    }
+    return true;
+}
+
+void Borra(const std::string& ruta) {
+    std::error_code ec;
+    for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(ruta + sufijo, ec);
+}
+
+}  // namespace
+
+void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra, Mensajes& m) {
+    bd::Conexion c(ruta, bd::Modo::Crear, m);
+    c.Ejecuta("PRAGMA journal_mode=WAL");
+    c.Ejecuta("BEGIN IMMEDIATE");
+    c.Ejecuta("CREATE TABLE datos (fecha TEXT NOT NULL, valor1 REAL, valor2 REAL, valor3 REAL, valor4 REAL)");
+    c.Ejecuta("CREATE TABLE codes (clave TEXT NOT NULL)");
+    c.Ejecuta("CREATE TABLE clave_maestra (clave TEXT NOT NULL)");
+    bd::Sentencia(c, "INSERT INTO codes VALUES (?1)").Liga(1, hash).Ejecuta();
+    bd::Sentencia(c, "INSERT INTO clave_maestra VALUES (?1)").Liga(1, hash_maestra).Ejecuta();
+    c.Ejecuta("COMMIT");
+}
+
+int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string ruta;
+    std::optional<std::string> clave, maestra;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (a == "--password" || a == "--master-password") {
+                if (i + 1 >= args.size()) throw Error_Uso{"option " + a + " needs a value"};
+                (a == "--password" ? clave : maestra) = args[++i];
+            } else if (a.starts_with("--")) {
+                throw Error_Uso{"unknown option '" + a + "'"};
+            } else if (ruta.empty()) {
+                ruta = a;
+            } else {
+                throw Error_Uso{"more than one FILE given"};
+            }
+        }
+        if (ruta.empty()) throw Error_Uso{"usage: talvek-initdb FILE [--password P] [--master-password M]"};
+        // The messages name the rule, never the rejected text.
+        if (clave && (!Longitud_Clave_Valida(*clave) || !Sin_Control(*clave))) {
+            throw Error_Uso{"the password must have 4 to 8 characters, none of them a control character"};
+        }
+        if (maestra && (maestra->size() != 5 || maestra->find_first_not_of(Letras) != std::string::npos)) {
+            throw Error_Uso{"the master password must be 5 letters (A-Z, a-z)"};
+        }
+    } catch (const Error_Uso& e) {
+        err << "talvek-initdb: " << e.Texto << '\n';
+        return 2;
+    }
+
+    if (sodium_init() < 0) {
+        err << "talvek-initdb: libsodium could not start\n";
+        return 1;
+    }
+    const bool sorteada = !clave, sorteada_maestra = !maestra;
+    if (sorteada) clave = Sortea(Letras_Digitos, 8);
+    if (sorteada_maestra) maestra = Sortea(Letras, 5);
+
+    // O_EXCL: an existing file, even one made a moment ago by someone
+    // else, is never touched.
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        err << "talvek-initdb: " << ruta << ": "
+            << (e == EEXIST ? std::string("already exists; nothing changed") : std::string(std::strerror(e))) << '\n';
+        return 1;
+    }
+    ::close(fd);
+
+    Mensajes_Error mensajes(err);
+    try {
+        Crea_Tablas(ruta, Cifra_Clave(*clave), Cifra_Clave(*maestra), mensajes);
+    } catch (const Fallo_Base_Datos&) {
+        Borra(ruta);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        Borra(ruta);
+        err << "talvek-initdb: not enough memory to hash the passwords\n";
+        return 1;
+    }
+    if (sorteada) out << "password: " << *clave << '\n';
+    if (sorteada_maestra) out << "master password: " << *maestra << '\n';
+    if (sorteada || sorteada_maestra) out << "(shown only this once; keep it)\n";
+    out.flush();
+    sodium_memzero(clave->data(), clave->size());
+    sodium_memzero(maestra->data(), maestra->size());
+    return 0;
+}
+
+}  // namespace talvek

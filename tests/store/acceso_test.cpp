@@ -1,0 +1,173 @@
+#include "store/acceso.h"
+
+#include <gtest/gtest.h>
+
+#include "../ayudas.h"
+#include "ayudas_historia.h"
+#include "store/historia.h"
+
+namespace talvek {
+namespace {
+
+using prueba::Mensajes_Guion;
+
+struct Acceso : ::testing::Test {
+    Acceso() {
+        prueba::Nueva_Base(ruta);
+        Carga_Claves(prog.estado, ruta, mensajes);
+        historia.Abrir_Historia();
+    }
+    prueba::Directorio_Temporal dir;
+    std::string ruta = dir / "historia.mdb";
+    prueba::Programa prog;
+    Mensajes_Guion mensajes{false};
+    Historia historia{ruta, mensajes, prog.reloj};
+};
+
+TEST_F(Acceso, StartUpLoadsTheStoredFormsNotThePasswords) {
+    EXPECT_EQ(prog.estado.Clave_Actual, prueba::Sql(ruta).Uno("SELECT clave FROM codes"));
+    EXPECT_TRUE(prog.estado.Clave_Actual.starts_with("$argon2id$"));
+    EXPECT_TRUE(prog.estado.Clave_Maestra.starts_with("$argon2id$"));
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, prueba::Clave_Prueba));
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, prueba::Maestra_Prueba));
+    EXPECT_FALSE(Clave_Coincide("", ""));
+    EXPECT_FALSE(Clave_Coincide("not a hash", prueba::Clave_Prueba));
+}
+
+TEST(Longitud_Clave, FourToEightCharactersNotBytes) {
+    struct Caso {
+        const char* texto;
+        bool valida;
+    };
+    for (const auto& k : {Caso{"", false}, Caso{"abc", false}, Caso{"abcd", true}, Caso{"abcdefgh", true},
+                          Caso{"abcdefghi", false}, Caso{"ñañ", false}, Caso{"ñaña", true},
+                          Caso{"ñañañaña", true} /* 16 bytes */, Caso{"ñañañañañ", false}, Caso{"abc ", true}}) {
+        EXPECT_EQ(Longitud_Clave_Valida(k.texto), k.valida) << k.texto;
+    }
+}
+
+struct Caso_Aceptar {
+    const char* nombre;
+    bool acceso_antes;
+    const char *clave, *nueva, *confirmacion;
+    Resultado_Acceso resultado;
+    bool acceso_despues;
+    std::vector<std::string> avisos;
+    const char* clave_nueva;  // nullptr: the password in force stays
+    std::vector<const char*> rechazadas_despues;
+};
+void PrintTo(const Caso_Aceptar& k, std::ostream* os) { *os << k.nombre; }
+
+class Aceptar : public Acceso, public ::testing::WithParamInterface<Caso_Aceptar> {};
+
+const std::vector<std::string> No_Valida{"La contraseña no es válida. Vuelva a intentarlo"};
+const std::vector<std::string> Distintas{"Nueva contraseña y confirmación NO son iguales"};
+
+TEST_P(Aceptar, GrantsChangesAndWarnsAsTheRulesSay) {
+    const auto& k = GetParam();
+    Estado_Programa& e = prog.estado;
+    e.Acceso_Concedido = k.acceso_antes;
+    const std::string antes = e.Clave_Actual;
+
+    EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, k.clave, k.nueva, k.confirmacion), k.resultado);
+    EXPECT_EQ(e.Acceso_Concedido, k.acceso_despues);
+    EXPECT_EQ(mensajes.avisos, k.avisos);
+    EXPECT_EQ(mensajes.titulos,
+              k.resultado == Resultado_Acceso::Clave_No_Valida ? std::vector<std::string>{"Acceso a parámetros"}
+                                                               : std::vector<std::string>{});
+    EXPECT_TRUE(e.Clave_Actual.starts_with("$argon2id$"));
+    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), e.Clave_Actual);  // written at once
+    if (!k.clave_nueva) {
+        EXPECT_EQ(e.Clave_Actual, antes);
+        return;
+    }
+    // After the next start: the new password and the master password, and
+    // nothing else.
+    prueba::Programa otro;
+    Carga_Claves(otro.estado, ruta, mensajes);
+    EXPECT_TRUE(Clave_Coincide(otro.estado.Clave_Actual, k.clave_nueva));
+    EXPECT_TRUE(Clave_Coincide(otro.estado.Clave_Maestra, prueba::Maestra_Prueba));
+    for (const char* r : k.rechazadas_despues) {
+        EXPECT_FALSE(Clave_Coincide(otro.estado.Clave_Actual, r)) << r;
+        EXPECT_FALSE(Clave_Coincide(otro.estado.Clave_Maestra, r)) << r;
+    }
+}
+
+using R = Resultado_Acceso;
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Aceptar,
+    ::testing::Values(
+        Caso_Aceptar{"RightPasswordEmptyBoxes", false, "clave1", "", "", R::Cerrar, true, {}, nullptr, {}},
+        Caso_Aceptar{"MasterPassword", false, "Maest", "", "", R::Cerrar, true, {}, nullptr, {}},
+        Caso_Aceptar{"WrongPassword", false, "clave2", "", "", R::Clave_No_Valida, false, No_Valida, nullptr, {}},
+        Caso_Aceptar{"WrongPasswordKeepsGrantedAccess", true, "nada", "", "", R::Clave_No_Valida, true, No_Valida,
+                     nullptr, {}},
+        Caso_Aceptar{"LetterCaseCounts", false, "CLAVE1", "", "", R::Clave_No_Valida, false, No_Valida, nullptr, {}},
+        Caso_Aceptar{"TrailingSpaceCounts", false, "clave1 ", "", "", R::Clave_No_Valida, false, No_Valida, nullptr,
+                     {}},
+        Caso_Aceptar{"EmptyPassword", false, "", "", "", R::Clave_No_Valida, false, No_Valida, nullptr, {}},
+        Caso_Aceptar{"WrongPasswordChangesNothing", false, "clave2", "nueva1", "nueva1", R::Clave_No_Valida, false,
+                     No_Valida, nullptr, {}},
+        Caso_Aceptar{"NewOfThreeIgnored", false, "clave1", "abc", "abc", R::Cerrar, true, {}, nullptr, {}},
+        Caso_Aceptar{"NewOfNineIgnored", false, "clave1", "abcdefghi", "abcdefghi", R::Cerrar, true, {}, nullptr, {}},
+        Caso_Aceptar{"MismatchGrantsAndKeeps", false, "clave1", "nueva1", "nueva2", R::Cerrar, true, Distintas,
+                     nullptr, {}},
+        Caso_Aceptar{"ChangeOfSix", false, "clave1", "nueva1", "nueva1", R::Cerrar, true, {}, "nueva1",
+                     {"clave1", "NUEVA1"}},
+        Caso_Aceptar{"ChangeThroughTheMaster", false, "Maest", "cambio", "cambio", R::Cerrar, true, {}, "cambio",
+                     {"clave1"}},
+        Caso_Aceptar{"TrailingSpaceKeptAsTyped", false, "clave1", "abcde ", "abcde ", R::Cerrar, true, {}, "abcde ",
+                     {"abcde"}},
+        Caso_Aceptar{"EightAccentedCharacters", false, "clave1", "ñañañaña", "ñañañaña", R::Cerrar, true, {},
+                     "ñañañaña", {"clave1"}}),
+    [](const ::testing::TestParamInfo<Caso_Aceptar>& caso) { return std::string(caso.param.nombre); });
+
+TEST_F(Acceso, NastyEntriesAreRefusedAndChangeNothing) {
+    using namespace std::string_literals;
+    const std::string antes = prog.estado.Clave_Actual;
+    for (const std::string& t : {""s, " "s, "clave1\0"s, "\0clave1"s, "clave1\r"s, "' OR '1'='1"s, "\xff\xfe\xfd\xfc"s,
+                                 "clave1'); DELETE FROM codes; --"s, std::string(10000, 'a'), "nan"s, "\t"s}) {
+        mensajes.avisos.clear();
+        EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, t, t, t), R::Clave_No_Valida);
+        EXPECT_EQ(mensajes.avisos, No_Valida);
+    }
+    EXPECT_FALSE(prog.estado.Acceso_Concedido);
+    EXPECT_EQ(prog.estado.Clave_Actual, antes);
+    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), antes);
+}
+
+TEST_F(Acceso, TheMasterPasswordStillOpensAfterAChange) {
+    ASSERT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "clave1", "nueva1", "nueva1"), R::Cerrar);
+    Retira_Acceso(prog.estado);
+    EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "Maest", "", ""), R::Cerrar);
+    EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "clave1", "", ""), R::Clave_No_Valida);
+    EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "nueva1", "", ""), R::Cerrar);
+}
+
+TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
+    Estado_Programa& e = prog.estado;
+    int mostrado = 0;
+    // The dialog as a script of what the trainer does in it.
+    std::vector<std::function<void()>> guion;
+    auto dialogo = [&] { guion.at(static_cast<std::size_t>(mostrado++))(); };
+
+    guion.push_back([&] {
+        EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, "mala", "", ""), R::Clave_No_Valida);
+        EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, "clave1", "", ""), R::Cerrar);
+    });
+    EXPECT_TRUE(Puerta_Acceso(e, dialogo));
+    EXPECT_TRUE(Puerta_Acceso(e, dialogo));  // granted: straight to the parameter dialog
+    EXPECT_EQ(mostrado, 1);
+
+    Retira_Acceso(e);  // the main menu became the active window
+    guion.push_back([&] { Cancela_Acceso(e); });
+    EXPECT_FALSE(Puerta_Acceso(e, dialogo));
+    EXPECT_EQ(mostrado, 2);
+
+    guion.push_back([&] { EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, "x", "", ""), R::Clave_No_Valida); });
+    EXPECT_FALSE(Puerta_Acceso(e, dialogo));  // closed by its window box: nothing granted
+    EXPECT_EQ(mostrado, 3);
+}
+
+}  // namespace
+}  // namespace talvek

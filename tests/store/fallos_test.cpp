@@ -1,0 +1,231 @@
+// Every failure of the database file is shown once, with the file's path and
+// SQLite's own message, and thrown for the caller to end the program; what
+// was committed before stays, and the file stays sound.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../ayudas.h"
+#include "ayudas_historia.h"
+#include "store/acceso.h"
+#include "store/historia.h"
+
+namespace talvek {
+namespace {
+
+using prueba::Mensajes_Guion;
+
+// What one attempt showed and threw: "aviso | excepción", or "sin fallo".
+using Intento = std::function<std::string(Mensajes_Guion&)>;
+
+template <class F>
+std::string Intenta(Mensajes_Guion& m, F&& f) {
+    try {
+        f();
+    } catch (const Fallo_Base_Datos& e) {
+        std::string r;
+        for (const auto& a : m.avisos) r += a + " | ";
+        return r + e.what();
+    }
+    return "sin fallo";
+}
+
+// Runs `f` in a child process under an ordinary user's id, so that file
+// permissions bind even when the tests run as root; returns what it returned.
+std::string Sin_Privilegios(const std::function<std::string()>& f) {
+    if (geteuid() != 0) return f();
+    int tubo[2];
+    if (pipe(tubo) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(tubo[0]);
+        std::string r = "setuid failed";
+        if (setgid(65534) == 0 && setuid(65534) == 0) r = f();
+        const ssize_t escritos = write(tubo[1], r.data(), r.size());
+        _exit(escritos == static_cast<ssize_t>(r.size()) ? 0 : 1);
+    }
+    close(tubo[1]);
+    std::string r;
+    char buf[512];
+    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<std::size_t>(n));
+    close(tubo[0]);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return r;
+}
+
+struct Fallos : ::testing::Test {
+    prueba::Directorio_Temporal dir;
+    std::string ruta = dir / "historia.mdb";
+    prueba::Reloj_Fijo reloj;
+    Mensajes_Guion mensajes{false};
+};
+
+struct Caso_Apertura {
+    const char* nombre;
+    std::function<void(Fallos&)> prepara;
+    const char* mensaje;  // SQLite's message
+    bool sin_privilegios = false;
+};
+void PrintTo(const Caso_Apertura& k, std::ostream* os) { *os << k.nombre; }
+
+class Apertura : public Fallos, public ::testing::WithParamInterface<Caso_Apertura> {};
+
+TEST_P(Apertura, TheWriterShowsTheFileAndTheMessageOnceAndThrows) {
+    const auto& k = GetParam();
+    k.prepara(*this);
+    auto intento = [this] {
+        Mensajes_Guion m{false};
+        Historia h(ruta, m, reloj, 100);
+        return Intenta(m, [&h] { h.Abrir_Historia(); });
+    };
+    const std::string r = k.sin_privilegios ? Sin_Privilegios(intento) : intento();
+    const std::string texto = ruta + ": " + k.mensaje;
+    EXPECT_EQ(r, texto + " | " + texto);
+}
+
+void Escribe_Basura(const std::string& ruta, long desde, long n) {
+    std::fstream f(ruta, std::ios::in | std::ios::out | std::ios::binary);
+    if (!f) f.open(ruta, std::ios::out | std::ios::binary);
+    f.seekp(desde);
+    for (long i = 0; i < n; ++i) f.put(static_cast<char>(0xA5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Apertura,
+    ::testing::Values(
+        Caso_Apertura{"MissingFile", [](Fallos&) {}, "unable to open database file"},
+        Caso_Apertura{"Unreadable",
+                      [](Fallos& f) {
+                          prueba::Nueva_Base(f.ruta);
+                          chmod(f.ruta.c_str(), 0);
+                          chmod(f.dir.Ruta().c_str(), 0755);
+                      },
+                      "unable to open database file", true},
+        Caso_Apertura{"ReadOnly",
+                      [](Fallos& f) {
+                          prueba::Nueva_Base(f.ruta);
+                          chmod(f.ruta.c_str(), 0444);
+                          chmod(f.dir.Ruta().c_str(), 0555);
+                      },
+                      "attempt to write a readonly database", true},
+        Caso_Apertura{"NotADatabase", [](Fallos& f) { Escribe_Basura(f.ruta, 0, 8192); }, "file is not a database"},
+        Caso_Apertura{"DamagedPage",
+                      [](Fallos& f) {
+                          prueba::Nueva_Base(f.ruta);
+                          Escribe_Basura(f.ruta, 4096, 4096);  // page 2: the root of `datos`
+                      },
+                      "database disk image is malformed"},
+        Caso_Apertura{"MissingTable",
+                      [](Fallos& f) {
+                          prueba::Nueva_Base(f.ruta);
+                          prueba::Sql(f.ruta).Ejecuta("DROP TABLE datos");
+                      },
+                      "no such table: datos"}),
+    [](const ::testing::TestParamInfo<Caso_Apertura>& caso) { return std::string(caso.param.nombre); });
+
+TEST_F(Fallos, AFileLockedByAnotherProgramFailsAfterTheWait) {
+    prueba::Nueva_Base(ruta);
+    prueba::Sql otro(ruta);
+    otro.Ejecuta("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM datos");
+    Historia h(ruta, mensajes, reloj, 100);
+    const std::string texto = ruta + ": database is locked";
+    EXPECT_EQ(Intenta(mensajes, [&h] { h.Abrir_Historia(); }), texto + " | " + texto);
+    EXPECT_FALSE(h.Abierta());
+}
+
+struct Anotacion : Fallos {
+    Anotacion() {
+        prueba::Nueva_Base(ruta);
+        h.Abrir_Historia();
+        std::int32_t c = 1;
+        h.Anotar_Historia(c, 1, {1, 2, 3, 4});
+        h.Anotar_Historia(c, 1, {5, 6, 7, 8});
+    }
+    std::string Anota() {
+        std::int32_t c = 1;
+        return Intenta(mensajes, [&] { h.Anotar_Historia(c, 1, {9, 9, 9, 9}); });
+    }
+    void Sigue_Sano() {
+        EXPECT_EQ(prueba::Sql(ruta).Filas("SELECT valor1 FROM datos ORDER BY rowid"),
+                  (std::vector<std::string>{"1.0", "5.0"}));
+        EXPECT_EQ(prueba::Integridad(ruta), "ok");
+    }
+    Historia h{ruta, mensajes, reloj, 100};
+};
+
+TEST_F(Anotacion, AnAppendWhileAnotherProgramHoldsTheFileFailsAndKeepsTheRows) {
+    {
+        prueba::Sql otro(ruta);
+        otro.Ejecuta("BEGIN EXCLUSIVE");
+        const std::string texto = ruta + ": database is locked";
+        EXPECT_EQ(Anota(), texto + " | " + texto);
+    }
+    Sigue_Sano();
+}
+
+TEST_F(Anotacion, ARefusedAppendFailsAndKeepsTheRows) {
+    prueba::Sql(ruta).Ejecuta(
+        "CREATE TRIGGER rechazo BEFORE INSERT ON datos BEGIN SELECT RAISE(ABORT, 'append refused'); END");
+    const std::string texto = ruta + ": append refused";
+    EXPECT_EQ(Anota(), texto + " | " + texto);
+    Sigue_Sano();
+}
+
+TEST_F(Fallos, TheReaderFailsTheSameWay) {
+    struct Caso {
+        std::function<void()> prepara;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {[] {}, "unable to open database file"},
+        {[this] { Escribe_Basura(ruta, 0, 8192); }, "file is not a database"},
+        {[this] {
+             std::filesystem::remove(ruta);
+             prueba::Nueva_Base(ruta);
+             prueba::Sql(ruta).Ejecuta("DROP TABLE datos");
+         },
+         "no such table: datos"},
+    };
+    for (const auto& k : casos) {
+        k.prepara();
+        Mensajes_Guion m{false};
+        const std::string texto = ruta + ": " + k.mensaje;
+        EXPECT_EQ(Intenta(m, [&] { Cursor_Historia c(ruta, m, 100); }), texto + " | " + texto);
+    }
+}
+
+TEST_F(Fallos, PasswordsNeedTheirTablesAndRecords) {
+    struct Caso {
+        const char* sql;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"DROP TABLE codes", "no such table: codes"},
+        {"DELETE FROM codes", "the table codes holds no record"},
+        {"DROP TABLE clave_maestra", "no such table: clave_maestra"},
+        {"DELETE FROM clave_maestra", "the table clave_maestra holds no record"},
+    };
+    for (const auto& k : casos) {
+        std::filesystem::remove(ruta);
+        prueba::Nueva_Base(ruta);
+        prueba::Sql(ruta).Ejecuta(k.sql);
+        prueba::Programa prog;
+        Mensajes_Guion m{false};
+        const std::string texto = ruta + ": " + k.mensaje;
+        EXPECT_EQ(Intenta(m, [&] { Carga_Claves(prog.estado, ruta, m, 100); }), texto + " | " + texto);
+    }
+    // A change with no record to hold it.
+    prueba::Sql(ruta).Ejecuta("DELETE FROM codes");
+    Historia h(ruta, mensajes, reloj, 100);
+    h.Abrir_Historia();
+    const std::string texto = ruta + ": the table codes holds no record";
+    EXPECT_EQ(Intenta(mensajes, [&] { h.Guarda_Clave("x"); }), texto + " | " + texto);
+}
+
+}  // namespace
+}  // namespace talvek

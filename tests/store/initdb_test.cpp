@@ -1,0 +1,135 @@
+#include "store/instalacion.h"
+
+#include <gtest/gtest.h>
+
+#include "../ayudas.h"
+#include "ayudas_historia.h"
+#include "store/acceso.h"
+#include "store/historia.h"
+
+namespace talvek {
+namespace {
+
+struct Resultado {
+    int estado;
+    std::string out, err;
+};
+
+Resultado Initdb(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int e = Ejecuta_Initdb(args, out, err);
+    return {e, out.str(), err.str()};
+}
+
+struct Initdb_Prueba : ::testing::Test {
+    prueba::Directorio_Temporal dir;
+    std::string ruta = dir / "historia.mdb";
+};
+
+TEST_F(Initdb_Prueba, DrawsBothPasswordsPrintsThemOnceAndStoresOnlyTheirHashes) {
+    const auto r = Initdb({ruta});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::istringstream lineas(r.out);
+    std::string l1, l2;
+    std::getline(lineas, l1);
+    std::getline(lineas, l2);
+    ASSERT_TRUE(l1.starts_with("password: ")) << r.out;
+    ASSERT_TRUE(l2.starts_with("master password: ")) << r.out;
+    const std::string clave = l1.substr(10), maestra = l2.substr(17);
+    EXPECT_EQ(clave.size(), 8u);
+    EXPECT_EQ(clave.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"),
+              std::string::npos);
+    EXPECT_EQ(maestra.size(), 5u);
+    EXPECT_EQ(maestra.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos);
+
+    prueba::Sql sql(ruta);
+    EXPECT_EQ(sql.Uno("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(sql.Uno("SELECT count(*) FROM datos"), "0");
+    EXPECT_EQ(sql.Uno("SELECT count(*) FROM codes"), "1");
+    prueba::Programa prog;
+    prueba::Mensajes_Guion m{false};
+    Carga_Claves(prog.estado, ruta, m);
+    EXPECT_EQ(prog.estado.Clave_Actual.find(clave), std::string::npos);
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, clave));
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, maestra));
+}
+
+TEST_F(Initdb_Prueba, GivenPasswordsAreNeverPrinted) {
+    const auto r = Initdb({ruta, "--password", "ñandú 1", "--master-password", "QwErT"});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    prueba::Programa prog;
+    prueba::Mensajes_Guion m{false};
+    Carga_Claves(prog.estado, ruta, m);
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
+}
+
+TEST_F(Initdb_Prueba, AnExistingFileIsLeftAlone) {
+    { std::ofstream(ruta) << "mine"; }
+    const auto r = Initdb({ruta, "--password", "abcd", "--master-password", "abcde"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "talvek-initdb: " + ruta + ": already exists; nothing changed\n");
+    std::ifstream f(ruta);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "mine");
+}
+
+TEST_F(Initdb_Prueba, AMissingDirectoryMakesNothing) {
+    const std::string otra = dir / "no/historia.mdb";
+    const auto r = Initdb({otra, "--password", "abcd", "--master-password", "abcde"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.err, "talvek-initdb: " + otra + ": No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(otra));
+}
+
+TEST_F(Initdb_Prueba, ANameLikeAUriIsAPlainFile) {
+    const auto antes = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Ruta());
+    const std::string nombre = "file:h.mdb?mode=memory";
+    const auto r = Initdb({nombre, "--password", "abcd", "--master-password", "abcde"});
+    prueba::Mensajes_Guion m{false};
+    prueba::Reloj_Fijo reloj;
+    Historia h(nombre, m, reloj);
+    h.Abrir_Historia();
+    std::int32_t contador = 1;
+    h.Anotar_Historia(contador, 1, {1, 2, 3, 4});
+    h.Cerrar_Historia();
+    std::filesystem::current_path(antes);
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(prueba::Cuenta(dir / nombre), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "h.mdb"));
+}
+
+TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
+    struct Caso {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::string clave = "the password must have 4 to 8 characters, none of them a control character";
+    const std::string maestra = "the master password must be 5 letters (A-Z, a-z)";
+    const std::vector<Caso> casos = {
+        {{}, "usage: talvek-initdb FILE [--password P] [--master-password M]"},
+        {{ruta, "--password"}, "option --password needs a value"},
+        {{ruta, "--pasword", "abcd"}, "unknown option '--pasword'"},
+        {{ruta, "otro"}, "more than one FILE given"},
+        {{ruta, "--password", "abc"}, clave},
+        {{ruta, "--password", "abcdefghi"}, clave},
+        {{ruta, "--password", "ab\ncd"}, clave},
+        {{ruta, "--master-password", "abcd"}, maestra},
+        {{ruta, "--master-password", "abcd1"}, maestra},
+        {{ruta, "--master-password", "ñandú"}, maestra},
+    };
+    for (const auto& k : casos) {
+        const auto r = Initdb(k.args);
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "talvek-initdb: " + k.error + "\n");
+        EXPECT_FALSE(std::filesystem::exists(ruta));
+    }
+}
+
+}  // namespace
+}  // namespace talvek
