@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
     Reloj_Sistema reloj;
     auto estado = std::make_unique<Estado_Programa>(azar, reloj);
     Mensajes_Qt mensajes;
-    // historia.mdb beside the program. A database failure has been shown
-    // by then; the program ends with status 1.
+    // historia.mdb beside the program. A database failure is shown once by
+    // the service that met it; the program then ends with status 1.
     const std::string ruta = Ruta_Historia_Aplicacion();
     const auto termina = [] { QCoreApplication::exit(1); };
-    Historia almacen(ruta, mensajes, reloj);
-    Historia_Almacen historia(almacen, termina);
+    Historia almacen(ruta, reloj);
+    Historia_Almacen historia(almacen, mensajes, termina);
     Visor_Qt visor(*estado, mensajes, ruta, termina);
     Acceso_Qt acceso(ruta, mensajes, termina, almacen);
     Dialogos_Qt dialogos(*estado, mensajes);

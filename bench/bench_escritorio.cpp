@@ -51,9 +51,9 @@ void BM_Ciclo_Escritorio_Nivel(benchmark::State& st) {
     }
     const std::string dir = plantilla;
     const std::string ruta = dir + "/historia.mdb";
-    Crea_Tablas(ruta, Cifra_Clave("clave"), Cifra_Clave("Clave"), mensajes);
-    Historia almacen(ruta, mensajes, reloj);
-    Historia_Almacen historia(almacen, [] {});
+    Crea_Tablas(ruta, Cifra_Clave("clave"), Cifra_Clave("Clave"));
+    Historia almacen(ruta, reloj);
+    Historia_Almacen historia(almacen, mensajes, [] {});
     Visor_Historia_Sink visor;
     Acceso_Sink acceso;
     Dialogos_Sink dialogos;

@@ -81,7 +81,7 @@ std::string Tabla(long n) {
     if (auto it = hechas.find(n); it != hechas.end()) return it->second;
     const std::string ruta = (Dir().ruta / ("historia-" + std::to_string(n) + ".mdb")).string();
     Mensajes_Banco m;
-    Crea_Tablas(ruta, "-", "-", m);
+    Crea_Tablas(ruta, "-", "-");
     sqlite3* db = nullptr;
     sqlite3_open(ruta.c_str(), &db);
     Sql(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; BEGIN");
@@ -106,8 +106,8 @@ void Anotar(benchmark::State& state) {
     std::filesystem::remove(ruta);
     Mensajes_Banco m;
     Reloj_Banco reloj;
-    Crea_Tablas(ruta, "-", "-", m);
-    Historia h(ruta, m, reloj);
+    Crea_Tablas(ruta, "-", "-");
+    Historia h(ruta, reloj);
     h.Abrir_Historia();
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -128,7 +128,7 @@ BENCHMARK(Anotar)->Iterations(3000)->Unit(benchmark::kMillisecond);
 void Paseo(benchmark::State& state) {
     const std::string ruta = Tabla(state.range(0));
     Mensajes_Banco m;
-    Cursor_Historia c(ruta, m);
+    Cursor_Historia c(ruta);
     double suma = 0;
     for (auto _ : state) {
         c.Mover_Ultimo();
@@ -150,7 +150,7 @@ void Nueva_Historia(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::copy_file(original, ruta, std::filesystem::copy_options::overwrite_existing);
-        Historia h(ruta, m, reloj);
+        Historia h(ruta, reloj);
         state.ResumeTiming();
         h.Abrir_Historia();  // open, the question, and the DELETE
         state.PauseTiming();
@@ -174,7 +174,7 @@ void Pagina_Visor(benchmark::State& state) {
     Generador_Uniforme azar;
     Estado_Programa estado(azar, reloj);
     estado.Escala_Historia = {100, 100, 100, 100};
-    Cursor_Historia c(ruta, m);
+    Cursor_Historia c(ruta);
     Lienzo_Vacio lienzo;
     Visor_Historia v(estado, c, lienzo);
     double paso_max_ms = 0;

@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
     char plantilla[] = "/tmp/talvek-bench-visor-XXXXXX";
     if (!mkdtemp(plantilla)) return 1;
     const std::string dir = plantilla, ruta = dir + "/historia.mdb";
-    Crea_Tablas(ruta, Cifra_Clave("clave"), Cifra_Clave("Clave"), mensajes);
+    Crea_Tablas(ruta, Cifra_Clave("clave"), Cifra_Clave("Clave"));
     if (!Llena(ruta, Filas)) return 1;
 
-    Historia almacen(ruta, mensajes, reloj);
-    Historia_Almacen historia(almacen, [] {});
+    Historia almacen(ruta, reloj);
+    Historia_Almacen historia(almacen, mensajes, [] {});
     Visor_Historia_Sink visor_nulo;
     Acceso_Sink acceso;
     Dialogos_Sink dialogos;

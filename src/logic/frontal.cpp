@@ -115,8 +115,8 @@ bool Aplica_Preset(Tipo_Frontal t, int ejercicio, int set, Controlador& c) {
 }
 
 Frontal::Frontal(Tipo_Frontal tipo, Controlador& c, const Pantalla_Controlador& p, const std::int16_t& ejercicio_activo,
-                 Mensajes& mensajes, Formato_Numero formato)
-    : tipo_(tipo), c_(c), p_(p), ejercicio_(ejercicio_activo), mensajes_(mensajes), formato_(std::move(formato)) {
+                 Formato_Numero formato)
+    : tipo_(tipo), c_(c), p_(p), ejercicio_(ejercicio_activo), formato_(std::move(formato)) {
     Titulo = std::string(Rasgos(tipo).Titulo_Diseno);
     Recuerda_Escrituras();
 }
@@ -241,29 +241,26 @@ void Frontal::Pulsa_Set(int set) {
     if (Aplica_Preset(tipo_, ejercicio_, set, c_)) Escribe_Ajustes();
 }
 
-void Frontal::Enter(int caja) {
-    if (caja < 0 || caja >= Num_Cajas) return;
-    if (!Numero(Caja_Consigna) || !Numero(Caja_Salida)) {
-        mensajes_.Aviso(Mensaje_Debe_Ser_Numerico);
-        return;
-    }
+Problema Frontal::Enter(int caja) {
+    if (caja < 0 || caja >= Num_Cajas) return {};
+    if (!Numero(Caja_Consigna) || !Numero(Caja_Salida)) return {Mensaje_Debe_Ser_Numerico};
     switch (caja) {
-        case Caja_Medida: return;
+        case Caja_Medida: return {};
         case Caja_Consigna: {
             if (*Numero(Caja_Consigna) > c_.Rango) Texto[Caja_Consigna] = Texto_General(c_.Rango, formato_);
             if (*Numero(Caja_Consigna) < 0) Texto[Caja_Consigna] = "0";
             c_.Consigna = *Numero(Caja_Consigna);
-            return;
+            return {};
         }
         case Caja_Salida:
             // The box keeps what was typed, even outside 0..100.
             if (!c_.Automatico) c_.Salida = Limita_Porcentaje(*Numero(Caja_Salida));
-            return;
-        default: Update_Bandas(); return;
+            return {};
+        default: return Update_Bandas();
     }
 }
 
-void Frontal::Update_Bandas() {
+Problema Frontal::Update_Bandas() {
     const Rasgos_Frontal& r = Rasgos(tipo_);
     const auto avance = Numero(Caja_Avance);
     const auto reajuste = Numero(Caja_Reajuste);
@@ -281,23 +278,21 @@ void Frontal::Update_Bandas() {
             Texto[Caja_Reajuste] = Texto_General(c_.Tiempo_Reajuste, formato_);
             Texto[Caja_Precarga] = Texto_General(c_.Precarga, formato_);
         }
-    } else {
-        mensajes_.Aviso(Mensaje_Debe_Ser_Numerico);
     }
     c_.Accion = Opcion_Directa;
     if (r.Precarga_Aparte && precarga) c_.Precarga = Limita_Porcentaje(*precarga);
+    if (!(avance && reajuste && banda && precarga)) return {Mensaje_Debe_Ser_Numerico};
+    return {};
 }
 
-void Frontal::Enter_Muestreo(int caja) {
-    if (!Rasgos(tipo_).Muestreo || caja < 0 || caja > 1) return;
+Problema Frontal::Enter_Muestreo(int caja) {
+    if (!Rasgos(tipo_).Muestreo || caja < 0 || caja > 1) return {};
     const auto ciclo = Lee_Numero(Texto_Muestreo[0], formato_);
     const auto on = Lee_Numero(Texto_Muestreo[1], formato_);
-    if (!ciclo || !on) {
-        mensajes_.Aviso(Mensaje_No_Numerico);
-        return;
-    }
+    if (!ciclo || !on) return {Mensaje_No_Numerico};
     c_.Tiempo_Ciclo = *ciclo;
     c_.Tiempo_On = *on;
+    return {};
 }
 
 }  // namespace talvek

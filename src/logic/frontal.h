@@ -81,7 +81,7 @@ bool Aplica_Preset(Tipo_Frontal t, int ejercicio, int set, Controlador& c);
 class Frontal {
 public:
     Frontal(Tipo_Frontal tipo, Controlador& c, const Pantalla_Controlador& p, const std::int16_t& ejercicio_activo,
-            Mensajes& mensajes, Formato_Numero formato);
+            Formato_Numero formato);
 
     Tipo_Frontal Tipo() const { return tipo_; }
     const Controlador& Registro() const { return c_; }
@@ -103,10 +103,12 @@ public:
     void Pulsa_Menos();
     void Pulsa_Mas();
     void Pulsa_Set(int set);  // 1 or 2
-    // Enter in Text1(caja) / in Text2(caja) of the sampling boxes.
-    void Enter(int caja);
-    void Enter_Muestreo(int caja);
-    void Update_Bandas();
+    // Enter in Text1(caja) / in Text2(caja) of the sampling boxes, and the
+    // tuning boxes taken together. What they return is the message the
+    // window shows (nothing when the entry was taken).
+    [[nodiscard]] Problema Enter(int caja);
+    [[nodiscard]] Problema Enter_Muestreo(int caja);
+    [[nodiscard]] Problema Update_Bandas();
 
     // What the window shows. The window writes the texts as the trainee types.
     std::array<std::string, Num_Cajas> Texto;
@@ -132,7 +134,6 @@ private:
     Controlador& c_;
     const Pantalla_Controlador& p_;
     const std::int16_t& ejercicio_;
-    Mensajes& mensajes_;
     Formato_Numero formato_;
     std::uint64_t visto_medida_ = 0, visto_consigna_ = 0, visto_salida_ = 0;
 };

@@ -53,6 +53,17 @@ private:
     Fecha_Hora hora_;
 };
 
+// Something that went wrong, as the logic hands it to a screen: the text of
+// the message box (OK only) and its title when that is not the program's
+// name. Empty when nothing went wrong.
+struct Problema {
+    constexpr Problema() = default;
+    constexpr Problema(std::string_view texto, std::string_view titulo = {}) : Texto(texto), Titulo(titulo) {}
+    std::string_view Texto;
+    std::string_view Titulo;
+    explicit operator bool() const { return !Texto.empty(); }
+};
+
 // Message boxes titled with the program's name.
 class Mensajes {
 public:
@@ -62,6 +73,12 @@ public:
     virtual void Aviso_Titulado(std::string_view /*titulo*/, std::string_view texto) { Aviso(texto); }
     virtual bool Pregunta_Si_No(std::string_view texto) = 0;             // true on Yes
     virtual bool Pregunta_Aceptar_Cancelar(std::string_view texto) = 0;  // true on OK
+    // A problem the logic returned; nothing when there is none.
+    void Informa(const Problema& p) {
+        if (!p) return;
+        if (p.Titulo.empty()) Aviso(p.Texto);
+        else Aviso_Titulado(p.Titulo, p.Texto);
+    }
 };
 
 }  // namespace talvek

@@ -46,29 +46,16 @@ struct Opciones {
     bool Nueva_Historia = false;
 };
 
-// The runner's message boxes: warnings go to standard error, and the one
-// question, "Quiere iniciar una nueva historia ?", is answered by
-// --new-history.
-class Mensajes_Simulador final : public Mensajes {
-public:
-    Mensajes_Simulador(std::ostream& err, bool si) : err_(err), si_(si) {}
-    void Aviso(std::string_view texto) override { err_ << "talvek-sim: " << texto << '\n'; }
-    bool Pregunta_Si_No(std::string_view) override { return si_; }
-    bool Pregunta_Aceptar_Cancelar(std::string_view) override { return si_; }
-
-private:
-    std::ostream& err_;
-    bool si_;
-};
-
 // Writes the CSV: one row each time the scan hands its values to the
 // history; with a history file, also records into it as the desktop program
 // does, with the screen's capture counter and the shared capture period.
 class Consumidor_Csv final : public Consumidor_Muestras {
 public:
+    // The question "Quiere iniciar una nueva historia ?" is answered by
+    // `nueva_historia` (--new-history).
     Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, Historia* historia,
-                   const std::int16_t& periodo)
-        : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo) {}
+                   const std::int16_t& periodo, bool nueva_historia)
+        : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo), nueva_(nueva_historia) {}
 
     void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
     void Registro(const std::array<std::int16_t, 4>&, bool) override {}
@@ -82,7 +69,7 @@ public:
         if (historia_) historia_->Anotar_Historia(Contador_Captura, periodo_, v);
     }
     void Abrir_Historia() override {
-        if (historia_) historia_->Abrir_Historia();
+        if (historia_ && historia_->Abrir_Historia() && nueva_) historia_->Nueva_Historia();
     }
 
     std::int32_t Contador_Captura = 0;
@@ -97,6 +84,7 @@ private:
     std::vector<const Entrada_Nombre*> sondas_;
     Historia* historia_;
     const std::int16_t& periodo_;
+    bool nueva_;
     std::int64_t segundo_ = 0;
     std::string fila_;
 };
@@ -248,10 +236,9 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
 
-        Mensajes_Simulador mensajes(err, o.Nueva_Historia);
         std::optional<Historia> historia;
-        if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, mensajes, estado.Hora);
-        Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura);
+        if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, estado.Hora);
+        Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
         Abre_Ejercicio(estado, *ejercicio, csv);
 
         if (o.Lista) {
@@ -282,8 +269,8 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
     } catch (const Error_Uso& e) {
         err << "talvek-sim: " << e.Texto << '\n';
         return 2;
-    } catch (const Fallo_Base_Datos&) {
-        // Already on standard error, with the file's path.
+    } catch (const Fallo_Base_Datos& e) {
+        err << "talvek-sim: " << e.what() << '\n';
         out.flush();
         return 1;
     }

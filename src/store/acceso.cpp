@@ -48,8 +48,8 @@ bool Longitud_Clave_Valida(std::string_view clave) {
     return n >= 4 && n <= 8;
 }
 
-void Carga_Claves(Estado_Programa& estado, const std::string& ruta, Mensajes& mensajes, int espera_ms) {
-    bd::Conexion c(ruta, bd::Modo::Lectura, mensajes, espera_ms);
+void Carga_Claves(Estado_Programa& estado, const std::string& ruta, int espera_ms) {
+    bd::Conexion c(ruta, bd::Modo::Lectura, espera_ms);
     auto primera = [&c](const char* sql, std::string_view tabla) {
         bd::Sentencia s(c, sql);
         if (!s.Paso()) {
@@ -71,22 +71,18 @@ bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra
     return estado.Acceso_Concedido;
 }
 
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
-                               std::string_view clave, std::string_view nueva, std::string_view confirmacion) {
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+                               std::string_view nueva, std::string_view confirmacion) {
     if (!Clave_Coincide(estado.Clave_Actual, clave) && !Clave_Coincide(estado.Clave_Maestra, clave)) {
-        mensajes.Aviso_Titulado(Titulo_Clave_No_Valida, Texto_Clave_No_Valida);
-        return Resultado_Acceso::Clave_No_Valida;
+        return {false, {Texto_Clave_No_Valida, Titulo_Clave_No_Valida}};
     }
     estado.Acceso_Concedido = true;
     if (Longitud_Clave_Valida(nueva)) {
-        if (nueva != confirmacion) {
-            mensajes.Aviso(Texto_Confirmacion_Distinta);
-        } else {
-            estado.Clave_Actual = Cifra_Clave(nueva);
-            historia.Guarda_Clave(estado.Clave_Actual);
-        }
+        if (nueva != confirmacion) return {true, {Texto_Confirmacion_Distinta}};
+        estado.Clave_Actual = Cifra_Clave(nueva);
+        historia.Guarda_Clave(estado.Clave_Actual);
     }
-    return Resultado_Acceso::Cerrar;
+    return {true, {}};
 }
 
 void Cancela_Acceso(Estado_Programa& estado) { estado.Acceso_Concedido = false; }

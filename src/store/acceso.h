@@ -40,19 +40,19 @@ bool Longitud_Clave_Valida(std::string_view clave);
 
 // Start-up, when the main menu loads: Clave_Actual from the first field of
 // the first record of `codes`, Clave_Maestra from `clave_maestra`. A missing
-// file, table or record is a database failure (shown, then thrown).
-void Carga_Claves(Estado_Programa& estado, const std::string& ruta, Mensajes& mensajes,
-                  int espera_ms = Espera_Bloqueo_ms);
+// file, table or record is a database failure (thrown).
+void Carga_Claves(Estado_Programa& estado, const std::string& ruta, int espera_ms = Espera_Bloqueo_ms);
 
 // The gate before a parameter dialog. Without access it runs
 // `muestra_acceso` (the modal access dialog; it returns when the dialog
 // closes). Returns whether the parameter dialog opens.
 bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra_acceso);
 
-// "Aceptar" of the access dialog, with the three boxes as typed.
-enum class Resultado_Acceso {
-    Clave_No_Valida,  // message shown; the dialog stays open with the password box selected
-    Cerrar,           // access granted; the dialog closes
+// "Aceptar" of the access dialog, with the three boxes as typed: whether
+// the dialog closes, and the message the dialog shows first, if any.
+struct Resultado_Acceso {
+    bool Cerrar = false;  // access granted; otherwise the password box is selected again
+    Problema Aviso;
 };
 // - Neither the password in force nor the master password: the message
 //   Texto_Clave_No_Valida under Titulo_Clave_No_Valida; nothing changes.
@@ -61,8 +61,8 @@ enum class Resultado_Acceso {
 //   once through the exercise's connection; one that differs brings
 //   Texto_Confirmacion_Distinta and changes nothing. A new password of any
 //   other length is ignored without a word.
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
-                               std::string_view clave, std::string_view nueva, std::string_view confirmacion);
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+                               std::string_view nueva, std::string_view confirmacion);
 
 // "Cancelar" of the access dialog.
 void Cancela_Acceso(Estado_Programa& estado);

@@ -6,16 +6,7 @@
 
 namespace talvek::bd {
 
-void Informa(Mensajes& m, std::string_view ruta, std::string_view mensaje) {
-    std::string texto;
-    texto.reserve(ruta.size() + mensaje.size() + 2);
-    texto.append(ruta).append(": ").append(mensaje);
-    m.Aviso(texto);
-    throw Fallo_Base_Datos(texto);
-}
-
-Conexion::Conexion(std::string ruta, Modo modo, Mensajes& mensajes, int espera_ms)
-    : ruta_(std::move(ruta)), mensajes_(mensajes) {
+Conexion::Conexion(std::string ruta, Modo modo, int espera_ms) : ruta_(std::move(ruta)) {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (modo) {
         case Modo::Lectura_Escritura: flags |= SQLITE_OPEN_READWRITE; break;
@@ -30,7 +21,7 @@ Conexion::Conexion(std::string ruta, Modo modo, Mensajes& mensajes, int espera_m
         const std::string mensaje = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        Informa(mensajes_, ruta_, mensaje);
+        throw Fallo_Base_Datos(ruta_, mensaje);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, espera_ms);
@@ -40,7 +31,7 @@ Conexion::Conexion(std::string ruta, Modo modo, Mensajes& mensajes, int espera_m
         const std::string mensaje = sqlite3_errstr(SQLITE_READONLY);
         sqlite3_close(db_);
         db_ = nullptr;
-        Informa(mensajes_, ruta_, mensaje);
+        throw Fallo_Base_Datos(ruta_, mensaje);
     }
 }
 
@@ -57,7 +48,7 @@ std::int64_t Conexion::Cambios() const { return sqlite3_changes64(db_); }
 
 void Conexion::Falla(std::string_view detalle) {
     const std::string mensaje = detalle.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(detalle);
-    Informa(mensajes_, ruta_, mensaje);
+    throw Fallo_Base_Datos(ruta_, mensaje);
 }
 
 Sentencia::Sentencia(Conexion& c, const char* sql) : c_(&c) {

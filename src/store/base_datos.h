@@ -1,8 +1,9 @@
 // Thin RAII over the SQLite C API, shared by the history store, the access
-// control and talvek-initdb. Every failure is reported once through the
-// message interface, with the file's path and SQLite's own message, and then
-// thrown as Fallo_Base_Datos: the caller ends the program with a non-zero
-// status. SQL text is always constant; values travel as bound parameters.
+// control and talvek-initdb. Every failure is thrown as Fallo_Base_Datos,
+// with the file's path and SQLite's own message; the store shows nothing
+// itself. Whoever called the store (the desktop program's adapters, the
+// runner, the installer) reports it once and ends with a non-zero status.
+// SQL text is always constant; values travel as bound parameters.
 #pragma once
 
 #include <cstdint>
@@ -10,17 +11,22 @@
 #include <string>
 #include <string_view>
 
-#include "model/plataforma.h"
-
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace talvek {
 
-// A database failure that has already been shown to the user.
+// A failure of the database file: its path and SQLite's message. what()
+// is "<path>: <message>", the text every boundary reports.
 class Fallo_Base_Datos : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    Fallo_Base_Datos(std::string_view ruta, std::string_view mensaje)
+        : std::runtime_error(std::string(ruta) + ": " + std::string(mensaje)), ruta_(ruta), mensaje_(mensaje) {}
+    const std::string& Ruta() const { return ruta_; }
+    const std::string& Mensaje() const { return mensaje_; }
+
+private:
+    std::string ruta_, mensaje_;
 };
 
 // How long a statement waits for a lock held by another program before it
@@ -70,14 +76,14 @@ enum class Modo { Lectura_Escritura, Lectura, Crear };
 // mode says Crear.
 class Conexion {
 public:
-    Conexion(std::string ruta, Modo modo, Mensajes& mensajes, int espera_ms = Espera_Bloqueo_ms);
+    Conexion(std::string ruta, Modo modo, int espera_ms = Espera_Bloqueo_ms);
     ~Conexion();
     Conexion(const Conexion&) = delete;
     Conexion& operator=(const Conexion&) = delete;
 
     // Statements without values (PRAGMA, BEGIN, COMMIT).
     void Ejecuta(const char* sql);
-    // Reports `detalle` (or SQLite's last message when empty) and throws.
+    // Throws `detalle` (or SQLite's last message when empty) with the path.
     [[noreturn]] void Falla(std::string_view detalle = {});
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
@@ -85,16 +91,12 @@ public:
 
     sqlite3* Manejador() { return db_; }
     const std::string& Ruta() const { return ruta_; }
-    Mensajes& Avisos() { return mensajes_; }
 
 private:
     std::string ruta_;
-    Mensajes& mensajes_;
     sqlite3* db_ = nullptr;
 };
 
-// "<path>: <message>", shown through `m`, then thrown.
-[[noreturn]] void Informa(Mensajes& m, std::string_view ruta, std::string_view mensaje);
 
 }  // namespace bd
 }  // namespace talvek

@@ -52,8 +52,7 @@ Fecha_Hora Lee_Fecha(std::string_view t) {
 // Writer
 
 struct Historia::Abierto {
-    explicit Abierto(const std::string& ruta, Mensajes& m, int espera_ms)
-        : c(ruta, bd::Modo::Lectura_Escritura, m, espera_ms) {
+    explicit Abierto(const std::string& ruta, int espera_ms) : c(ruta, bd::Modo::Lectura_Escritura, espera_ms) {
         // WAL: the viewer reads while the exercise writes. A commit is safe
         // from a crash of the program as soon as it returns; only a power
         // cut may take the last rows back, and the file stays sound.
@@ -74,23 +73,25 @@ struct Historia::Abierto {
     bd::Sentencia inserta;
 };
 
-Historia::Historia(std::string ruta, Mensajes& mensajes, Reloj& reloj, int espera_ms)
-    : ruta_(std::move(ruta)), mensajes_(mensajes), reloj_(reloj), espera_ms_(espera_ms) {}
+Historia::Historia(std::string ruta, Reloj& reloj, int espera_ms)
+    : ruta_(std::move(ruta)), reloj_(reloj), espera_ms_(espera_ms) {}
 
 Historia::~Historia() = default;
 
-void Historia::Abrir_Historia() {
+bool Historia::Abrir_Historia() {
     conexion_.reset();
-    auto a = std::make_unique<Abierto>(ruta_, mensajes_, espera_ms_);
+    auto a = std::make_unique<Abierto>(ruta_, espera_ms_);
     const bool con_filas = a->hay_filas.Paso();
     // No snapshot is held while the question waits for an answer.
     a->hay_filas.Reinicia();
-    if (con_filas && mensajes_.Pregunta_Si_No(Pregunta_Nueva_Historia)) {
-        // One statement, one transaction: SQLite drops the table's pages
-        // whole instead of deleting row by row.
-        bd::Sentencia(a->c, "DELETE FROM datos").Ejecuta();
-    }
     conexion_ = std::move(a);
+    return con_filas;
+}
+
+void Historia::Nueva_Historia() {
+    // One statement, one transaction: SQLite drops the table's pages whole
+    // instead of deleting row by row.
+    if (conexion_) bd::Sentencia(conexion_->c, "DELETE FROM datos").Ejecuta();
 }
 
 bool Historia::Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Periodo_Captura,
@@ -121,7 +122,7 @@ void Historia::Guarda_Clave(std::string_view hash) {
     if (conexion_) {
         escribe(conexion_->c);
     } else {
-        bd::Conexion c(ruta_, bd::Modo::Lectura_Escritura, mensajes_, espera_ms_);
+        bd::Conexion c(ruta_, bd::Modo::Lectura_Escritura, espera_ms_);
         escribe(c);
     }
 }
@@ -138,8 +139,8 @@ constexpr const char* Sql_Siguiente =
 }  // namespace
 
 struct Cursor_Historia::Abierto {
-    Abierto(const std::string& ruta, Mensajes& m, int espera_ms)
-        : c(ruta, bd::Modo::Lectura, m, espera_ms),
+    Abierto(const std::string& ruta, int espera_ms)
+        : c(ruta, bd::Modo::Lectura, espera_ms),
           ultima(c, Sql_Ultima),
           primera(c, Sql_Primera),
           anterior(c, Sql_Anterior),
@@ -149,8 +150,7 @@ struct Cursor_Historia::Abierto {
     bd::Sentencia ultima, primera, anterior, siguiente;
 };
 
-Cursor_Historia::Cursor_Historia(std::string ruta, Mensajes& mensajes, int espera_ms)
-    : a_(std::make_unique<Abierto>(ruta, mensajes, espera_ms)) {
+Cursor_Historia::Cursor_Historia(std::string ruta, int espera_ms) : a_(std::make_unique<Abierto>(ruta, espera_ms)) {
     Mover_Ultimo();
     if (!antes_) {
         antes_ = true;

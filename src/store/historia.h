@@ -7,10 +7,10 @@
 //
 // The file is in WAL mode, so the writer and any number of readers never
 // wait for one another. Every row is committed as it is appended. Any
-// database failure is shown through Mensajes with the file's path and
-// SQLite's own message, and then thrown as Fallo_Base_Datos; the program
-// ends with a non-zero status. The program never creates the file or its
-// tables: talvek-initdb does, at installation.
+// database failure is thrown as Fallo_Base_Datos with the file's path and
+// SQLite's own message; the caller reports it and the program ends with a
+// non-zero status. The program never creates the file or its tables:
+// talvek-initdb does, at installation.
 #pragma once
 
 #include <array>
@@ -41,16 +41,19 @@ Fecha_Hora Lee_Fecha(std::string_view t);
 // Contador_Captura and hands it in with every sample.
 class Historia {
 public:
-    Historia(std::string ruta, Mensajes& mensajes, Reloj& reloj, int espera_ms = Espera_Bloqueo_ms);
+    Historia(std::string ruta, Reloj& reloj, int espera_ms = Espera_Bloqueo_ms);
     ~Historia();
     Historia(const Historia&) = delete;
     Historia& operator=(const Historia&) = delete;
 
-    // Opens the file and `datos` (an open connection is replaced). If the
-    // table holds rows, asks Pregunta_Nueva_Historia: Yes deletes every row
-    // in one transaction, whichever exercise wrote them; No keeps them and
-    // new rows follow.
-    void Abrir_Historia();
+    // Opens the file and `datos` (an open connection is replaced). Returns
+    // whether the table holds rows: the caller then asks
+    // Pregunta_Nueva_Historia, and on Yes calls Nueva_Historia; otherwise
+    // new rows follow the old ones.
+    bool Abrir_Historia();
+    // Deletes every row of the open history in one transaction, whichever
+    // exercise wrote them.
+    void Nueva_Historia();
 
     // Once a second, with the screen's capture counter: when the counter
     // has reached the period, appends and commits one row stamped with the
@@ -75,7 +78,6 @@ public:
 private:
     struct Abierto;
     std::string ruta_;
-    Mensajes& mensajes_;
     Reloj& reloj_;
     int espera_ms_;
     std::unique_ptr<Abierto> conexion_;
@@ -91,7 +93,7 @@ private:
 class Cursor_Historia final : public Lector_Historia {
 public:
     // Opens the file and stands on the first row.
-    Cursor_Historia(std::string ruta, Mensajes& mensajes, int espera_ms = Espera_Bloqueo_ms);
+    explicit Cursor_Historia(std::string ruta, int espera_ms = Espera_Bloqueo_ms);
     ~Cursor_Historia();
     Cursor_Historia(const Cursor_Historia&) = delete;
     Cursor_Historia& operator=(const Cursor_Historia&) = delete;

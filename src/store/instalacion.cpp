@@ -24,18 +24,6 @@ struct Error_Uso {
     std::string Texto;
 };
 
-// Failures of the database go to standard error, once.
-class Mensajes_Error final : public Mensajes {
-public:
-    explicit Mensajes_Error(std::ostream& err) : err_(err) {}
-    void Aviso(std::string_view texto) override { err_ << "talvek-initdb: " << texto << '\n'; }
-    bool Pregunta_Si_No(std::string_view) override { return false; }
-    bool Pregunta_Aceptar_Cancelar(std::string_view) override { return false; }
-
-private:
-    std::ostream& err_;
-};
-
 std::string Sortea(std::string_view alfabeto, std::size_t n) {
     std::string t(n, ' ');
     for (char& c : t) c = alfabeto[randombytes_uniform(static_cast<std::uint32_t>(alfabeto.size()))];
@@ -57,8 +45,8 @@ void Borra(const std::string& ruta) {
 
 }  // namespace
 
-void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra, Mensajes& m) {
-    bd::Conexion c(ruta, bd::Modo::Crear, m);
+void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra) {
+    bd::Conexion c(ruta, bd::Modo::Crear);
     c.Ejecuta("PRAGMA journal_mode=WAL");
     c.Ejecuta("BEGIN IMMEDIATE");
     c.Ejecuta("CREATE TABLE datos (fecha TEXT NOT NULL, valor1 REAL, valor2 REAL, valor3 REAL, valor4 REAL)");
@@ -118,10 +106,10 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
     }
     ::close(fd);
 
-    Mensajes_Error mensajes(err);
     try {
-        Crea_Tablas(ruta, Cifra_Clave(*clave), Cifra_Clave(*maestra), mensajes);
-    } catch (const Fallo_Base_Datos&) {
+        Crea_Tablas(ruta, Cifra_Clave(*clave), Cifra_Clave(*maestra));
+    } catch (const Fallo_Base_Datos& e) {
+        err << "talvek-initdb: " << e.what() << '\n';
         Borra(ruta);
         return 1;
     } catch (const std::bad_alloc&) {

@@ -7,14 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "model/plataforma.h"
-
 namespace talvek {
 
 // Makes the tables in the database file `ruta` (created when missing): the
 // empty `datos`, and `codes` and `clave_maestra` with one record holding
-// the given stored forms. A failure is shown through `mensajes` and thrown.
-void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra, Mensajes& mensajes);
+// the given stored forms. A failure is thrown as Fallo_Base_Datos.
+void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra);
 
 // Runs talvek-initdb with `args` (without the program name):
 //   FILE [--password P] [--master-password M]

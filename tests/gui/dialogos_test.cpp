@@ -42,7 +42,7 @@ struct Entorno_Dialogos {
     Programa prog;
     Mensajes_Guion mensajes;
     Historia_Contada historia;
-    Historia almacen{ruta, mensajes, prog.reloj};
+    Historia almacen{ruta, prog.reloj};
     Visor_Historia_Sink visor;
     Acceso_Qt acceso{ruta, mensajes, [] {}, almacen};
     Dialogos_Qt dialogos{prog.estado, mensajes};
@@ -254,7 +254,7 @@ private slots:
         if (cambia) {
             // Stored at once: the next start accepts only the new password.
             Estado_Programa otro(ent->prog.azar, ent->prog.reloj);
-            Carga_Claves(otro, ent->ruta, ent->mensajes);
+            Carga_Claves(otro, ent->ruta);
             QVERIFY(Clave_Coincide(otro.Clave_Actual, "nueva1"));
             QVERIFY(!Clave_Coincide(otro.Clave_Actual, Clave_Prueba));
             QVERIFY(Clave_Coincide(otro.Clave_Maestra, Maestra_Prueba));

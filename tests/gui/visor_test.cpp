@@ -156,7 +156,7 @@ private slots:
         Abre(10);
         QCOMPARE(v->Hora_Derecha()->text(), Hora(10));
         // The exercise appends through its own connection.
-        Historia h(ruta, mensajes, prog->reloj);
+        Historia h(ruta, prog->reloj);
         mensajes.respuesta = false;  // keep the rows
         h.Abrir_Historia();
         std::int32_t contador = 1;

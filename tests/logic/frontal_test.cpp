@@ -23,11 +23,14 @@ struct Fixture {
         c.Banda_Proporcional = 400;
         c.Tiempo_Reajuste = 60;
         c.Ganancia_Derivada = 10;
-        frontal = std::make_unique<Frontal>(t, c, p, ejercicio_activo, mensajes, f);
+        frontal = std::make_unique<Frontal>(t, c, p, ejercicio_activo, f);
         frontal->Activa();
     }
     Frontal& F() { return *frontal; }
     void Escribe(int caja, const std::string& t) { frontal->Texto[static_cast<std::size_t>(caja)] = t; }
+    // Enter as the window runs it: the problem returned is shown.
+    void Enter(int caja) { mensajes.Informa(frontal->Enter(caja)); }
+    void Enter_Muestreo(int caja) { mensajes.Informa(frontal->Enter_Muestreo(caja)); }
 
     Controlador c;
     Pantalla_Controlador p;
@@ -170,7 +173,7 @@ TEST(Frontal, Enter_En_Consigna_Y_Salida) {
         x.c.Automatico = c.automatico;
         x.F().Activa();
         x.Escribe(c.caja, c.texto);
-        x.F().Enter(c.caja);
+        x.Enter(c.caja);
         EXPECT_DOUBLE_EQ(x.c.Consigna, c.consigna) << c.texto;
         EXPECT_DOUBLE_EQ(x.c.Salida, c.salida) << c.texto;
         EXPECT_EQ(x.F().Texto[static_cast<std::size_t>(c.caja)], c.queda) << c.texto;
@@ -183,7 +186,7 @@ TEST(Frontal, Cualquier_Enter_Exige_Consigna_Y_Salida_Numericas) {
         Fixture x;
         x.Escribe(Caja_Salida, "x");
         x.Escribe(Caja_Banda, "100");
-        x.F().Enter(caja);
+        x.Enter(caja);
         ASSERT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_Debe_Ser_Numerico)}) << caja;
         EXPECT_EQ(x.c.Banda_Proporcional, 400);
         EXPECT_EQ(x.F().Texto[Caja_Salida], "x");  // the typed text stays
@@ -216,7 +219,7 @@ TEST(Frontal, Update_Bandas_Por_Ventana) {
         x.Escribe(Caja_Precarga, c.bias);
         x.F().Elige_Accion(false);
         x.F().Opcion_Directa = true;  // the option shown is what Update_Bandas stores
-        x.F().Enter(Caja_Reajuste);
+        x.Enter(Caja_Reajuste);
         const std::string nombre(Rasgos(c.tipo).Ventana);
         EXPECT_DOUBLE_EQ(x.c.Banda_Proporcional, c.e_bp) << nombre << " " << c.bp;
         EXPECT_DOUBLE_EQ(x.c.Tiempo_Reajuste, c.e_ti) << nombre;
@@ -238,7 +241,7 @@ TEST(Frontal, Update_Bandas_Sin_Numero_No_Guarda_Nada_Salvo_Accion_Y_Precarga_Ap
         x.Escribe(Caja_Reajuste, "2");
         x.Escribe(Caja_Precarga, "44");
         x.F().Opcion_Directa = true;
-        x.F().Enter(Caja_Banda);
+        x.Enter(Caja_Banda);
         const std::string nombre(Rasgos(t).Ventana);
         EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_Debe_Ser_Numerico)}) << nombre;
         EXPECT_EQ(x.c.Banda_Proporcional, 400) << nombre;
@@ -312,11 +315,11 @@ TEST(Frontal, Presets_Y_Muestreo_De_WIC) {
     EXPECT_EQ(x.c.Tiempo_On, 100);
 
     x.F().Texto_Muestreo = {"12", "60"};
-    x.F().Enter_Muestreo(1);
+    x.Enter_Muestreo(1);
     EXPECT_EQ(x.c.Tiempo_Ciclo, 12);
     EXPECT_EQ(x.c.Tiempo_On, 60);
     x.F().Texto_Muestreo = {"abc", "30"};
-    x.F().Enter_Muestreo(1);  // the other box holds no number
+    x.Enter_Muestreo(1);  // the other box holds no number
     EXPECT_EQ(x.c.Tiempo_On, 60);
     EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_No_Numerico)});
 }
@@ -345,10 +348,10 @@ TEST(Frontal, Corpus_De_Entradas_Malas) {
             for (int caja = 0; caja < Num_Cajas; ++caja) {
                 Fixture x(Tipo_Frontal::WIC, 3, f);
                 x.Escribe(caja, e);
-                x.F().Enter(caja);
+                x.Enter(caja);
                 x.F().Pulsa_Mas();
                 x.F().Texto_Muestreo = {e, "5"};
-                x.F().Enter_Muestreo(0);
+                x.Enter_Muestreo(0);
                 for (double v : {x.c.Consigna, x.c.Salida, x.c.Banda_Proporcional, x.c.Tiempo_Reajuste,
                                  x.c.Tiempo_Avance, x.c.Precarga, x.c.Tiempo_Ciclo, x.c.Tiempo_On})
                     ASSERT_TRUE(std::isfinite(v)) << e;

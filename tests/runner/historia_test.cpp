@@ -27,7 +27,7 @@ struct Simulador_Historia : ::testing::Test {
     }
     std::vector<std::array<double, 4>> Filas() {
         prueba::Mensajes_Guion m{false};
-        Cursor_Historia c(ruta, m);
+        Cursor_Historia c(ruta);
         std::vector<std::array<double, 4>> v;
         for (; !c.Despues_Del_Ultimo(); c.Mover_Siguiente()) v.push_back(c.Fila()->Valor);
         return v;

@@ -9,19 +9,29 @@
 namespace talvek {
 namespace {
 
+// The dialog's "Aceptar" as the window runs it: the result, with the
+// problem it returned shown through `m`.
+enum class R { Cerrar, Clave_No_Valida };
+R Acepta(Estado_Programa& e, Historia& h, Mensajes& m, std::string_view clave, std::string_view nueva,
+         std::string_view confirmacion) {
+    const Resultado_Acceso r = Acepta_Acceso(e, h, clave, nueva, confirmacion);
+    m.Informa(r.Aviso);
+    return r.Cerrar ? R::Cerrar : R::Clave_No_Valida;
+}
+
 using prueba::Mensajes_Guion;
 
 struct Acceso : ::testing::Test {
     Acceso() {
         prueba::Nueva_Base(ruta);
-        Carga_Claves(prog.estado, ruta, mensajes);
+        Carga_Claves(prog.estado, ruta);
         historia.Abrir_Historia();
     }
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Programa prog;
     Mensajes_Guion mensajes{false};
-    Historia historia{ruta, mensajes, prog.reloj};
+    Historia historia{ruta, prog.reloj};
 };
 
 TEST_F(Acceso, StartUpLoadsTheStoredFormsNotThePasswords) {
@@ -50,7 +60,7 @@ struct Caso_Aceptar {
     const char* nombre;
     bool acceso_antes;
     const char *clave, *nueva, *confirmacion;
-    Resultado_Acceso resultado;
+    R resultado;
     bool acceso_despues;
     std::vector<std::string> avisos;
     const char* clave_nueva;  // nullptr: the password in force stays
@@ -69,11 +79,11 @@ TEST_P(Aceptar, GrantsChangesAndWarnsAsTheRulesSay) {
     e.Acceso_Concedido = k.acceso_antes;
     const std::string antes = e.Clave_Actual;
 
-    EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, k.clave, k.nueva, k.confirmacion), k.resultado);
+    EXPECT_EQ(Acepta(e, historia, mensajes, k.clave, k.nueva, k.confirmacion), k.resultado);
     EXPECT_EQ(e.Acceso_Concedido, k.acceso_despues);
     EXPECT_EQ(mensajes.avisos, k.avisos);
     EXPECT_EQ(mensajes.titulos,
-              k.resultado == Resultado_Acceso::Clave_No_Valida ? std::vector<std::string>{"Acceso a parámetros"}
+              k.resultado == R::Clave_No_Valida ? std::vector<std::string>{"Acceso a parámetros"}
                                                                : std::vector<std::string>{});
     EXPECT_TRUE(e.Clave_Actual.starts_with("$argon2id$"));
     EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), e.Clave_Actual);  // written at once
@@ -84,7 +94,7 @@ TEST_P(Aceptar, GrantsChangesAndWarnsAsTheRulesSay) {
     // After the next start: the new password and the master password, and
     // nothing else.
     prueba::Programa otro;
-    Carga_Claves(otro.estado, ruta, mensajes);
+    Carga_Claves(otro.estado, ruta);
     EXPECT_TRUE(Clave_Coincide(otro.estado.Clave_Actual, k.clave_nueva));
     EXPECT_TRUE(Clave_Coincide(otro.estado.Clave_Maestra, prueba::Maestra_Prueba));
     for (const char* r : k.rechazadas_despues) {
@@ -93,7 +103,6 @@ TEST_P(Aceptar, GrantsChangesAndWarnsAsTheRulesSay) {
     }
 }
 
-using R = Resultado_Acceso;
 INSTANTIATE_TEST_SUITE_P(
     Casos, Aceptar,
     ::testing::Values(
@@ -128,7 +137,7 @@ TEST_F(Acceso, NastyEntriesAreRefusedAndChangeNothing) {
     for (const std::string& t : {""s, " "s, "clave1\0"s, "\0clave1"s, "clave1\r"s, "' OR '1'='1"s, "\xff\xfe\xfd\xfc"s,
                                  "clave1'); DELETE FROM codes; --"s, std::string(10000, 'a'), "nan"s, "\t"s}) {
         mensajes.avisos.clear();
-        EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, t, t, t), R::Clave_No_Valida);
+        EXPECT_EQ(Acepta(prog.estado, historia, mensajes, t, t, t), R::Clave_No_Valida);
         EXPECT_EQ(mensajes.avisos, No_Valida);
     }
     EXPECT_FALSE(prog.estado.Acceso_Concedido);
@@ -137,11 +146,11 @@ TEST_F(Acceso, NastyEntriesAreRefusedAndChangeNothing) {
 }
 
 TEST_F(Acceso, TheMasterPasswordStillOpensAfterAChange) {
-    ASSERT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "clave1", "nueva1", "nueva1"), R::Cerrar);
+    ASSERT_EQ(Acepta(prog.estado, historia, mensajes, "clave1", "nueva1", "nueva1"), R::Cerrar);
     Retira_Acceso(prog.estado);
-    EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "Maest", "", ""), R::Cerrar);
-    EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "clave1", "", ""), R::Clave_No_Valida);
-    EXPECT_EQ(Acepta_Acceso(prog.estado, historia, mensajes, "nueva1", "", ""), R::Cerrar);
+    EXPECT_EQ(Acepta(prog.estado, historia, mensajes, "Maest", "", ""), R::Cerrar);
+    EXPECT_EQ(Acepta(prog.estado, historia, mensajes, "clave1", "", ""), R::Clave_No_Valida);
+    EXPECT_EQ(Acepta(prog.estado, historia, mensajes, "nueva1", "", ""), R::Cerrar);
 }
 
 TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
@@ -152,8 +161,8 @@ TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
     auto dialogo = [&] { guion.at(static_cast<std::size_t>(mostrado++))(); };
 
     guion.push_back([&] {
-        EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, "mala", "", ""), R::Clave_No_Valida);
-        EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, "clave1", "", ""), R::Cerrar);
+        EXPECT_EQ(Acepta(e, historia, mensajes, "mala", "", ""), R::Clave_No_Valida);
+        EXPECT_EQ(Acepta(e, historia, mensajes, "clave1", "", ""), R::Cerrar);
     });
     EXPECT_TRUE(Puerta_Acceso(e, dialogo));
     EXPECT_TRUE(Puerta_Acceso(e, dialogo));  // granted: straight to the parameter dialog
@@ -164,7 +173,7 @@ TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
     EXPECT_FALSE(Puerta_Acceso(e, dialogo));
     EXPECT_EQ(mostrado, 2);
 
-    guion.push_back([&] { EXPECT_EQ(Acepta_Acceso(e, historia, mensajes, "x", "", ""), R::Clave_No_Valida); });
+    guion.push_back([&] { EXPECT_EQ(Acepta(e, historia, mensajes, "x", "", ""), R::Clave_No_Valida); });
     EXPECT_FALSE(Puerta_Acceso(e, dialogo));  // closed by its window box: nothing granted
     EXPECT_EQ(mostrado, 3);
 }

@@ -61,8 +61,7 @@ inline std::string Hash_Rapido(std::string_view clave) {
 // passwords Clave_Prueba and Maestra_Prueba.
 inline void Nueva_Base(const std::string& ruta) {
     static const std::string hash = Hash_Rapido(Clave_Prueba), hash_maestra = Hash_Rapido(Maestra_Prueba);
-    Mensajes_Guion m;
-    Crea_Tablas(ruta, hash, hash_maestra, m);
+    Crea_Tablas(ruta, hash, hash_maestra);
 }
 
 // A plain connection for the tests' own looks and changes.

@@ -19,17 +19,15 @@ namespace {
 
 using prueba::Mensajes_Guion;
 
-// What one attempt showed and threw: "aviso | excepción", or "sin fallo".
-using Intento = std::function<std::string(Mensajes_Guion&)>;
-
+// What one attempt threw: "path: message | what()", or "sin fallo". The
+// store shows nothing itself; the error carries the path and SQLite's
+// message for whoever reports it.
 template <class F>
-std::string Intenta(Mensajes_Guion& m, F&& f) {
+std::string Intenta(F&& f) {
     try {
         f();
     } catch (const Fallo_Base_Datos& e) {
-        std::string r;
-        for (const auto& a : m.avisos) r += a + " | ";
-        return r + e.what();
+        return e.Ruta() + ": " + e.Mensaje() + " | " + e.what();
     }
     return "sin fallo";
 }
@@ -79,9 +77,8 @@ TEST_P(Apertura, TheWriterShowsTheFileAndTheMessageOnceAndThrows) {
     const auto& k = GetParam();
     k.prepara(*this);
     auto intento = [this] {
-        Mensajes_Guion m{false};
-        Historia h(ruta, m, reloj, 100);
-        return Intenta(m, [&h] { h.Abrir_Historia(); });
+        Historia h(ruta, reloj, 100);
+        return Intenta([&h] { h.Abrir_Historia(); });
     };
     const std::string r = k.sin_privilegios ? Sin_Privilegios(intento) : intento();
     const std::string texto = ruta + ": " + k.mensaje;
@@ -132,9 +129,9 @@ TEST_F(Fallos, AFileLockedByAnotherProgramFailsAfterTheWait) {
     prueba::Nueva_Base(ruta);
     prueba::Sql otro(ruta);
     otro.Ejecuta("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM datos");
-    Historia h(ruta, mensajes, reloj, 100);
+    Historia h(ruta, reloj, 100);
     const std::string texto = ruta + ": database is locked";
-    EXPECT_EQ(Intenta(mensajes, [&h] { h.Abrir_Historia(); }), texto + " | " + texto);
+    EXPECT_EQ(Intenta([&h] { h.Abrir_Historia(); }), texto + " | " + texto);
     EXPECT_FALSE(h.Abierta());
 }
 
@@ -148,14 +145,14 @@ struct Anotacion : Fallos {
     }
     std::string Anota() {
         std::int32_t c = 1;
-        return Intenta(mensajes, [&] { h.Anotar_Historia(c, 1, {9, 9, 9, 9}); });
+        return Intenta([&] { h.Anotar_Historia(c, 1, {9, 9, 9, 9}); });
     }
     void Sigue_Sano() {
         EXPECT_EQ(prueba::Sql(ruta).Filas("SELECT valor1 FROM datos ORDER BY rowid"),
                   (std::vector<std::string>{"1.0", "5.0"}));
         EXPECT_EQ(prueba::Integridad(ruta), "ok");
     }
-    Historia h{ruta, mensajes, reloj, 100};
+    Historia h{ruta, reloj, 100};
 };
 
 TEST_F(Anotacion, AnAppendWhileAnotherProgramHoldsTheFileFailsAndKeepsTheRows) {
@@ -193,9 +190,8 @@ TEST_F(Fallos, TheReaderFailsTheSameWay) {
     };
     for (const auto& k : casos) {
         k.prepara();
-        Mensajes_Guion m{false};
         const std::string texto = ruta + ": " + k.mensaje;
-        EXPECT_EQ(Intenta(m, [&] { Cursor_Historia c(ruta, m, 100); }), texto + " | " + texto);
+        EXPECT_EQ(Intenta([&] { Cursor_Historia c(ruta, 100); }), texto + " | " + texto);
     }
 }
 
@@ -215,16 +211,15 @@ TEST_F(Fallos, PasswordsNeedTheirTablesAndRecords) {
         prueba::Nueva_Base(ruta);
         prueba::Sql(ruta).Ejecuta(k.sql);
         prueba::Programa prog;
-        Mensajes_Guion m{false};
         const std::string texto = ruta + ": " + k.mensaje;
-        EXPECT_EQ(Intenta(m, [&] { Carga_Claves(prog.estado, ruta, m, 100); }), texto + " | " + texto);
+        EXPECT_EQ(Intenta([&] { Carga_Claves(prog.estado, ruta, 100); }), texto + " | " + texto);
     }
     // A change with no record to hold it.
     prueba::Sql(ruta).Ejecuta("DELETE FROM codes");
-    Historia h(ruta, mensajes, reloj, 100);
+    Historia h(ruta, reloj, 100);
     h.Abrir_Historia();
     const std::string texto = ruta + ": the table codes holds no record";
-    EXPECT_EQ(Intenta(mensajes, [&] { h.Guarda_Clave("x"); }), texto + " | " + texto);
+    EXPECT_EQ(Intenta([&] { h.Guarda_Clave("x"); }), texto + " | " + texto);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ struct Almacen : ::testing::Test {
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Reloj_Fijo reloj;
-    Mensajes_Guion mensajes{false};
 };
 
 // A capture schedule: from second `desde` on, the period is `periodo`.
@@ -40,7 +39,7 @@ class Captura : public Almacen, public ::testing::WithParamInterface<Caso_Captur
 
 TEST_P(Captura, RowsComeWhenTheCounterReachesThePeriod) {
     const auto& k = GetParam();
-    Historia h(ruta, mensajes, reloj);
+    Historia h(ruta, reloj);
     h.Abrir_Historia();
     std::int32_t contador = 0;
     std::int16_t periodo = 1;
@@ -70,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Caso_Captura>& caso) { return std::string(caso.param.nombre); });
 
 TEST_F(Almacen, ARowHoldsTheClockTimeAndTheFourValuesUnscaled) {
-    Historia h(ruta, mensajes, reloj);
+    Historia h(ruta, reloj);
     h.Abrir_Historia();
     std::int32_t contador = 1;
     ASSERT_TRUE(h.Anotar_Historia(contador, 1, {96.379103567, -0.5, 1e300, 0}));
     EXPECT_EQ(contador, 1);
     h.Cerrar_Historia();
-    Cursor_Historia c(ruta, mensajes);
+    Cursor_Historia c(ruta);
     const auto f = c.Fila();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Valor, (std::array<double, 4>{96.379103567, -0.5, 1e300, 0}));
@@ -100,43 +99,42 @@ void Escribe(Historia& h, int desde, int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(h.Anotar_Historia(contador, 1, {double(desde + i), 0, 0, 0}));
 }
 
-TEST_F(Almacen, AnEmptyTableAsksNothing) {
-    Historia h(ruta, mensajes, reloj);
-    h.Abrir_Historia();
-    h.Abrir_Historia();
-    EXPECT_TRUE(mensajes.preguntas.empty());
-    EXPECT_TRUE(mensajes.avisos.empty());
+// Opening tells whether the table holds rows, for the caller to ask
+// "Quiere iniciar una nueva historia ?".
+TEST_F(Almacen, AnEmptyTableGivesNothingToAsk) {
+    Historia h(ruta, reloj);
+    EXPECT_FALSE(h.Abrir_Historia());
+    EXPECT_FALSE(h.Abrir_Historia());
 }
 
 TEST_F(Almacen, YesEmptiesTheTableWhoeverWroteItAndNewRowsStartAfresh) {
     {
-        Historia otro_ejercicio(ruta, mensajes, reloj);
+        Historia otro_ejercicio(ruta, reloj);
         otro_ejercicio.Abrir_Historia();
         Escribe(otro_ejercicio, 1, 3);
         otro_ejercicio.Cerrar_Historia();
     }
-    mensajes.respuesta = true;
-    Historia h(ruta, mensajes, reloj);
-    h.Abrir_Historia();
-    EXPECT_EQ(mensajes.preguntas, std::vector<std::string>{"Quiere iniciar una nueva historia ?"});
+    Historia h(ruta, reloj);
+    ASSERT_TRUE(h.Abrir_Historia());
+    h.Nueva_Historia();
     EXPECT_EQ(prueba::Cuenta(ruta), 0);
     Escribe(h, 10, 2);
     EXPECT_EQ(Primeras(), (std::vector<std::string>{"10.0", "11.0"}));
 }
 
 TEST_F(Almacen, NoKeepsTheRowsAndAppendsAfterThem) {
-    Historia h(ruta, mensajes, reloj);
+    Historia h(ruta, reloj);
     h.Abrir_Historia();
     Escribe(h, 1, 2);
-    // Opening again (another exercise) replaces the connection and asks.
-    h.Abrir_Historia();
-    EXPECT_EQ(mensajes.preguntas.size(), 1u);
+    // Opening again (another exercise) replaces the connection; the rows
+    // stay unless the caller starts a new history.
+    EXPECT_TRUE(h.Abrir_Historia());
     Escribe(h, 3, 2);
     EXPECT_EQ(Primeras(), (std::vector<std::string>{"1.0", "2.0", "3.0", "4.0"}));
 }
 
 TEST_F(Almacen, AClosedHistoryWritesNothingButTheCounterRuns) {
-    Historia h(ruta, mensajes, reloj);
+    Historia h(ruta, reloj);
     std::int32_t contador = 0;
     EXPECT_FALSE(h.Anotar_Historia(contador, 1, {1, 2, 3, 4}));
     EXPECT_FALSE(h.Anotar_Historia(contador, 1, {1, 2, 3, 4}));
@@ -150,7 +148,7 @@ TEST_F(Almacen, AClosedHistoryWritesNothingButTheCounterRuns) {
 struct Lector : Almacen {
     // `n` rows with first values 1..n, written and closed.
     void Con_Filas(int n) {
-        Historia h(ruta, mensajes, reloj);
+        Historia h(ruta, reloj);
         h.Abrir_Historia();
         Escribe(h, 1, n);
     }
@@ -164,7 +162,7 @@ struct Lector : Almacen {
 };
 
 TEST_F(Lector, AnEmptyTableStandsBeforeTheFirstAndAfterTheLast) {
-    Cursor_Historia c(ruta, mensajes);
+    Cursor_Historia c(ruta);
     EXPECT_EQ(Donde(c), "BOF+EOF");
     c.Mover_Ultimo();
     EXPECT_EQ(Donde(c), "BOF+EOF");
@@ -175,7 +173,7 @@ TEST_F(Lector, AnEmptyTableStandsBeforeTheFirstAndAfterTheLast) {
 
 TEST_F(Lector, WalksBothWaysAndStopsAtBothEnds) {
     Con_Filas(4);
-    Cursor_Historia c(ruta, mensajes);
+    Cursor_Historia c(ruta);
     std::vector<std::string> camino{Donde(c)};  // opens on the first row
     c.Mover_Ultimo();
     camino.push_back(Donde(c));
@@ -193,12 +191,11 @@ TEST_F(Lector, WalksBothWaysAndStopsAtBothEnds) {
     camino.push_back(Donde(c));
     EXPECT_EQ(camino, (std::vector<std::string>{"1", "4", "3", "2", "1", "BOF", "BOF", "BOF", "1", "2", "3", "4",
                                                 "EOF", "EOF", "4"}));
-    EXPECT_TRUE(mensajes.avisos.empty());
 }
 
 TEST_F(Lector, ASingleRowIsBothFirstAndLast) {
     Con_Filas(1);
-    Cursor_Historia c(ruta, mensajes);
+    Cursor_Historia c(ruta);
     c.Mover_Ultimo();
     EXPECT_EQ(Donde(c), "1");
     c.Mover_Anterior();
@@ -210,10 +207,10 @@ TEST_F(Lector, ASingleRowIsBothFirstAndLast) {
 }
 
 TEST_F(Lector, ReadsWhileTheExerciseWritesAndSeesNewRowsWhenPlacedAgain) {
-    Historia h(ruta, mensajes, reloj);
+    Historia h(ruta, reloj);
     h.Abrir_Historia();
     Escribe(h, 1, 3);
-    Cursor_Historia c(ruta, mensajes);
+    Cursor_Historia c(ruta);
     c.Mover_Ultimo();
     c.Mover_Anterior();
     Escribe(h, 4, 2);  // the writer is never held up by the reader
@@ -227,11 +224,11 @@ TEST_F(Lector, ReadsWhileTheExerciseWritesAndSeesNewRowsWhenPlacedAgain) {
 
 TEST_F(Lector, ANewHistoryUnderTheCursorLeavesItOnNothing) {
     Con_Filas(3);
-    Cursor_Historia c(ruta, mensajes);
+    Cursor_Historia c(ruta);
     c.Mover_Ultimo();
-    mensajes.respuesta = true;
-    Historia h(ruta, mensajes, reloj);
-    h.Abrir_Historia();
+    Historia h(ruta, reloj);
+    ASSERT_TRUE(h.Abrir_Historia());
+    h.Nueva_Historia();
     c.Mover_Anterior();
     EXPECT_EQ(Donde(c), "BOF");
     c.Mover_Ultimo();

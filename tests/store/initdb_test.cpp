@@ -49,7 +49,7 @@ TEST_F(Initdb_Prueba, DrawsBothPasswordsPrintsThemOnceAndStoresOnlyTheirHashes) 
     EXPECT_EQ(sql.Uno("SELECT count(*) FROM codes"), "1");
     prueba::Programa prog;
     prueba::Mensajes_Guion m{false};
-    Carga_Claves(prog.estado, ruta, m);
+    Carga_Claves(prog.estado, ruta);
     EXPECT_EQ(prog.estado.Clave_Actual.find(clave), std::string::npos);
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, clave));
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, maestra));
@@ -62,7 +62,7 @@ TEST_F(Initdb_Prueba, GivenPasswordsAreNeverPrinted) {
     EXPECT_EQ(r.err, "");
     prueba::Programa prog;
     prueba::Mensajes_Guion m{false};
-    Carga_Claves(prog.estado, ruta, m);
+    Carga_Claves(prog.estado, ruta);
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
 }
@@ -92,7 +92,7 @@ TEST_F(Initdb_Prueba, ANameLikeAUriIsAPlainFile) {
     const auto r = Initdb({nombre, "--password", "abcd", "--master-password", "abcde"});
     prueba::Mensajes_Guion m{false};
     prueba::Reloj_Fijo reloj;
-    Historia h(nombre, m, reloj);
+    Historia h(nombre, reloj);
     h.Abrir_Historia();
     std::int32_t contador = 1;
     h.Anotar_Historia(contador, 1, {1, 2, 3, 4});

@@ -24,14 +24,14 @@ TEST(Visor_Almacen, ARowWrittenByTheExerciseAppearsAfterIniciar) {
     prueba::Programa prog;
     prog.estado.Escala_Historia = {100, 100, 100, 100};
     prueba::Mensajes_Guion mensajes;
-    Historia h(ruta, mensajes, prog.reloj);
+    Historia h(ruta, prog.reloj);
     h.Abrir_Historia();
     std::int32_t contador = 1;  // a row at every call
     for (int s = 0; s < 3; ++s) {
         prog.reloj.hora.Segundo = s;
         h.Anotar_Historia(contador, 1, {1.0 * s, 2, 3, 4});
     }
-    Cursor_Historia cursor(ruta, mensajes);
+    Cursor_Historia cursor(ruta);
     Lienzo_Lineas lienzo;
     Visor_Historia v(prog.estado, cursor, lienzo);
     v.Activa();

@@ -7,15 +7,18 @@ void Historia_Almacen::Protege(F&& f) {
     if (fallo_) return;
     try {
         f();
-    } catch (const Fallo_Base_Datos&) {
+    } catch (const Fallo_Base_Datos& e) {
         fallo_ = true;
         historia_.Cerrar_Historia();
+        mensajes_.Aviso(e.what());
         termina_();
     }
 }
 
 void Historia_Almacen::Abrir_Historia() {
-    Protege([&] { historia_.Abrir_Historia(); });
+    Protege([&] {
+        if (historia_.Abrir_Historia() && mensajes_.Pregunta_Si_No(Pregunta_Nueva_Historia)) historia_.Nueva_Historia();
+    });
 }
 
 void Historia_Almacen::Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
@@ -30,9 +33,10 @@ void Historia_Almacen::Cerrar_Historia() {
 void Acceso_Almacen::Carga_Clave(Estado_Programa& estado) {
     if (fallo_) return;
     try {
-        Carga_Claves(estado, ruta_, mensajes_);
-    } catch (const Fallo_Base_Datos&) {
+        Carga_Claves(estado, ruta_);
+    } catch (const Fallo_Base_Datos& e) {
         fallo_ = true;
+        mensajes_.Aviso(e.what());
         termina_();
     }
 }

@@ -1,7 +1,9 @@
 // The history store and the stored password behind the screens' services.
-// A database failure has already been shown to the trainee by the store;
-// here it marks the service failed and calls `termina`, which ends the
-// program with a non-zero status. After a failure nothing more is written.
+// Here the store meets the trainee: the question "Quiere iniciar una nueva
+// historia ?" is asked, and a database failure is shown once (the file's
+// path and SQLite's message), marks the service failed and calls
+// `termina`, which ends the program with a non-zero status. After a
+// failure nothing more is written.
 #pragma once
 
 #include <functional>
@@ -16,8 +18,8 @@ namespace talvek {
 
 class Historia_Almacen final : public Historia_Sink {
 public:
-    Historia_Almacen(Historia& historia, std::function<void()> termina)
-        : historia_(historia), termina_(std::move(termina)) {}
+    Historia_Almacen(Historia& historia, Mensajes& mensajes, std::function<void()> termina)
+        : historia_(historia), mensajes_(mensajes), termina_(std::move(termina)) {}
 
     void Abrir_Historia() override;
     void Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
@@ -31,6 +33,7 @@ private:
     void Protege(F&& f);
 
     Historia& historia_;
+    Mensajes& mensajes_;
     std::function<void()> termina_;
     bool fallo_ = false;
 };

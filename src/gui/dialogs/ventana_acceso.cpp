@@ -62,18 +62,19 @@ void Ventana_Acceso::showEvent(QShowEvent* e) {
 }
 
 void Ventana_Acceso::Acepta() {
-    Resultado_Acceso r = Resultado_Acceso::Cerrar;
+    Resultado_Acceso r;
     try {
-        r = Acepta_Acceso(estado_, historia_, mensajes_, S(clave_->text()), S(nueva_->text()),
-                          S(confirmacion_->text()));
-    } catch (const Fallo_Base_Datos&) {
-        // The new password could not be stored: shown by the store.
+        r = Acepta_Acceso(estado_, historia_, S(clave_->text()), S(nueva_->text()), S(confirmacion_->text()));
+    } catch (const Fallo_Base_Datos& e) {
+        // The new password could not be stored.
+        mensajes_.Aviso(e.what());
         Cancela_Acceso(estado_);
         QDialog::reject();
         if (al_fallar_) al_fallar_();
         return;
     }
-    if (r == Resultado_Acceso::Clave_No_Valida) {
+    mensajes_.Informa(r.Aviso);
+    if (!r.Cerrar) {
         clave_->setFocus();
         clave_->selectAll();
         return;

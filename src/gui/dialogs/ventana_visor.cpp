@@ -50,7 +50,8 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const 
       estado_(estado),
       termina_(std::move(termina)),
       formato_(Formato_Local()),
-      cursor_(std::make_unique<Cursor_Historia>(ruta, mensajes)) {
+      mensajes_(mensajes),
+      cursor_(std::make_unique<Cursor_Historia>(ruta)) {
     visor_ = std::make_unique<Visor_Historia>(estado_, *cursor_, *this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gráficos Históricos"));
@@ -154,9 +155,10 @@ template <typename F>
 void Ventana_Visor::Orden(F f) {
     try {
         f(*visor_);
-    } catch (const Fallo_Base_Datos&) {
-        // Shown by the store; the viewer stops and the program ends.
+    } catch (const Fallo_Base_Datos& e) {
+        // The viewer stops and the program ends.
         paso_.stop();
+        mensajes_.Aviso(e.what());
         if (termina_) termina_();
         return;
     }
@@ -169,8 +171,9 @@ void Ventana_Visor::Paso() {
     bool sigue = false;
     try {
         sigue = visor_->Paso_Dibujo();
-    } catch (const Fallo_Base_Datos&) {
+    } catch (const Fallo_Base_Datos& e) {
         paso_.stop();
+        mensajes_.Aviso(e.what());
         if (termina_) termina_();
         return;
     }
@@ -259,8 +262,9 @@ void Visor_Qt::Ver_Historia(const std::array<std::string, 4>& plumas, const std:
                 fallo_ = true;
                 if (termina_) termina_();
             });
-        } catch (const Fallo_Base_Datos&) {
+        } catch (const Fallo_Base_Datos& e) {
             fallo_ = true;
+            mensajes_.Aviso(e.what());
             if (termina_) termina_();
             return;
         }

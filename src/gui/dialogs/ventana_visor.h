@@ -89,6 +89,7 @@ private:
     Estado_Programa& estado_;
     std::function<void()> termina_;
     Formato_Numero formato_;
+    Mensajes& mensajes_;
     std::unique_ptr<Cursor_Historia> cursor_;
     std::unique_ptr<Visor_Historia> visor_;
     QTimer paso_;

@@ -38,7 +38,8 @@ Ventana_Frontal* Gestor_Frontales::Muestra(Tipo_Frontal t, const Configuracion_F
     const bool nueva = v.isNull();
     if (nueva) {
         v = new Ventana_Frontal(std::make_unique<Frontal>(t, Registro_De(estado_, t), Pantalla_De(estado_, t),
-                                                          estado_.Ejercicio_Activo, mensajes_, Formato_Local()));
+                                                          estado_.Ejercicio_Activo, Formato_Local()),
+                                mensajes_);
     }
     v->Logica().Configura(cfg);
     v->Muestra_Estado();

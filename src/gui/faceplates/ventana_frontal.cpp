@@ -37,9 +37,10 @@ const char* const Estilo_Boton =
 
 }  // namespace
 
-Ventana_Frontal::Ventana_Frontal(std::unique_ptr<Frontal> logica)
+Ventana_Frontal::Ventana_Frontal(std::unique_ptr<Frontal> logica, Mensajes& mensajes)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      logica_(std::move(logica)) {
+      logica_(std::move(logica)),
+      mensajes_(mensajes) {
     setAttribute(Qt::WA_DeleteOnClose);
     Construye();
     Muestra_Estado();
@@ -62,7 +63,7 @@ void Ventana_Frontal::Construye() {
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         c->setStyleSheet(QString::fromLatin1(estilo));
         connect(c, &QLineEdit::textEdited, this, [this, i](const QString& t) { logica_->Texto[static_cast<std::size_t>(i)] = S(t); });
-        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { l.Enter(i); }); });
+        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { return l.Enter(i); }); });
         cajas_[static_cast<std::size_t>(i)] = c;
     };
     caja(Caja_Medida, d.R(6, 22, 68, 20), Estilo_Visor);
@@ -110,7 +111,7 @@ void Ventana_Frontal::Construye() {
         c->setGeometry(r);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(c, &QLineEdit::textEdited, this, [this, i](const QString& t) { logica_->Texto[static_cast<std::size_t>(i)] = S(t); });
-        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { l.Enter(i); }); });
+        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { return l.Enter(i); }); });
         cajas_[static_cast<std::size_t>(i)] = c;
     };
     const struct {
@@ -154,7 +155,7 @@ void Ventana_Frontal::Construye() {
         c->setGeometry(i == 0 ? d.R(56, 173, 40, 20) : d.R(157, 173, 40, 20));
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(c, &QLineEdit::textEdited, this, [this, i](const QString& t) { logica_->Texto_Muestreo[static_cast<std::size_t>(i)] = S(t); });
-        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { l.Enter_Muestreo(i); }); });
+        connect(c, &QLineEdit::returnPressed, this, [this, i] { Accion([i](Frontal& l) { return l.Enter_Muestreo(i); }); });
         muestreo_[static_cast<std::size_t>(i)] = c;
     }
     const bool muestreo = Rasgos(logica_->Tipo()).Muestreo;

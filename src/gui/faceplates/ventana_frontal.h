@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <type_traits>
 #include <array>
 #include <memory>
 
@@ -25,7 +26,7 @@ class Barra;
 class Ventana_Frontal : public QWidget {
     Q_OBJECT
 public:
-    explicit Ventana_Frontal(std::unique_ptr<Frontal> logica);
+    Ventana_Frontal(std::unique_ptr<Frontal> logica, Mensajes& mensajes);
     ~Ventana_Frontal() override;
 
     Frontal& Logica() { return *logica_; }
@@ -58,13 +59,17 @@ protected:
 private:
     void Construye();
     void Activa();
+    // Runs a command of the logic; an entry's problem is shown before the
+    // window shows the new state.
     template <typename F>
     void Accion(F f) {
-        f(*logica_);
+        if constexpr (std::is_same_v<decltype(f(*logica_)), Problema>) mensajes_.Informa(f(*logica_));
+        else f(*logica_);
         Muestra_Estado();
     }
 
     std::unique_ptr<Frontal> logica_;
+    Mensajes& mensajes_;
     std::array<QLineEdit*, Num_Cajas> cajas_{};
     std::array<QLineEdit*, 2> muestreo_{};
     std::array<QLabel*, 4> etiquetas_muestreo_{};

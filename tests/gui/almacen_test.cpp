@@ -1,0 +1,62 @@
+// The desktop program's adapter to the history store: it asks "Quiere
+// iniciar una nueva historia ?" when the table holds rows, and shows a
+// database failure once, with the file's path, before ending the program.
+#include <QtTest>
+#include <filesystem>
+
+#include "../ayudas.h"
+#include "../store/ayudas_historia.h"
+#include "gui/base/almacen.h"
+#include "store/historia.h"
+
+using namespace talvek;
+using namespace talvek::prueba;
+
+class Prueba_Almacen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void la_pregunta_solo_con_filas_y_si_vacia() {
+        Directorio_Temporal dir;
+        const std::string ruta = dir / "historia.mdb";
+        Nueva_Base(ruta);
+        Reloj_Fijo reloj;
+        Historia h(ruta, reloj);
+        Mensajes_Guion m{true};
+        int terminadas = 0;
+        Historia_Almacen a(h, m, [&] { ++terminadas; });
+        a.Abrir_Historia();
+        QVERIFY(m.preguntas.empty());
+        std::int32_t contador = 1;
+        a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
+        a.Abrir_Historia();
+        QCOMPARE(m.preguntas, std::vector<std::string>{std::string(Pregunta_Nueva_Historia)});
+        QCOMPARE(Cuenta(ruta), 0);
+        m.respuesta = false;
+        a.Anotar_Historia({5, 6, 7, 8}, contador, 1);
+        a.Abrir_Historia();
+        QCOMPARE(Cuenta(ruta), 1);
+        QCOMPARE(terminadas, 0);
+    }
+
+    void un_fallo_se_muestra_una_vez_y_termina() {
+        Directorio_Temporal dir;
+        const std::string ruta = dir / "falta.mdb";
+        Reloj_Fijo reloj;
+        Historia h(ruta, reloj, 100);
+        Mensajes_Guion m;
+        int terminadas = 0;
+        Historia_Almacen a(h, m, [&] { ++terminadas; });
+        a.Abrir_Historia();
+        std::int32_t contador = 1;
+        a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
+        a.Cerrar_Historia();
+        QCOMPARE(m.avisos, std::vector<std::string>{ruta + ": unable to open database file"});
+        QCOMPARE(terminadas, 1);
+        QVERIFY(a.Fallo());
+        QVERIFY(!std::filesystem::exists(ruta));
+    }
+};
+
+QTEST_GUILESS_MAIN(Prueba_Almacen)
+#include "almacen_test.moc"
