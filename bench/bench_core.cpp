@@ -39,7 +39,7 @@ void BM_Ciclo_Nivel(benchmark::State& st) {
 }
 BENCHMARK(BM_Ciclo_Nivel);
 
-template <void (*Paso)(Controlador&, Pantalla_Controlador&)>
+template <void (*Paso)(Controlador&, Display_Controlador&)>
 void BM_Pid(benchmark::State& st) {
     Controlador c;
     c.Rango = 100;
@@ -49,7 +49,7 @@ void BM_Pid(benchmark::State& st) {
     c.Ganancia_Derivada = 10;
     c.Automatico = true;
     c.Consigna = 55;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     double m = 40;
     for (auto _ : st) {
         m = m > 60 ? 40 : m + 0.01;

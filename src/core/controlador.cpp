@@ -19,14 +19,14 @@ double Reajuste_Efectivo(double minutos) {
 // to it that the scale overflows.
 bool Rango_Valido(double rango) { return rango > 0 && std::isfinite(100 / rango) && std::isfinite(rango); }
 
-void Refresca_Barras(const Controlador& c, Pantalla_Controlador& p) {
+void Refresca_Barras(const Controlador& c, Display_Controlador& p) {
     if (c.Rango > 0) {
         p.Barra_Medida = Limita_Porcentaje(c.Medida * 100 / c.Rango);
         p.Barra_Consigna = Limita_Porcentaje(c.Consigna * 100 / c.Rango);
     }
 }
 
-void Refresca_Posicional(const Controlador& c, Pantalla_Controlador& p) {
+void Refresca_Posicional(const Controlador& c, Display_Controlador& p) {
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
     if ((c.Tracking_Consigna && !c.Automatico) || c.Remoto) {
         p.Caja_Consigna.Escribe(c.Consigna, Formato::Dos_Decimales);
@@ -37,7 +37,7 @@ void Refresca_Posicional(const Controlador& c, Pantalla_Controlador& p) {
 }
 
 // Both positional algorithms; `con_derivada_en_reajuste` tells them apart.
-void Pid_Posicional_Comun(Controlador& c, Pantalla_Controlador& p, bool con_derivada_en_reajuste) {
+void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_derivada_en_reajuste) {
     if (c.Consigna > c.Rango) c.Consigna = c.Rango;
     if (c.Tracking_Consigna && !c.Automatico) c.Consigna = c.Medida;
 
@@ -125,11 +125,11 @@ double Limita_Simetrico(double x) {
     return x;
 }
 
-void Pid_Posicional(Controlador& c, Pantalla_Controlador& p) { Pid_Posicional_Comun(c, p, true); }
+void Pid_Posicional(Controlador& c, Display_Controlador& p) { Pid_Posicional_Comun(c, p, true); }
 
-void Pid_Interactivo(Controlador& c, Pantalla_Controlador& p) { Pid_Posicional_Comun(c, p, false); }
+void Pid_Interactivo(Controlador& c, Display_Controlador& p) { Pid_Posicional_Comun(c, p, false); }
 
-void Pid_Incremental(Controlador& c, Pantalla_Controlador& p) {
+void Pid_Incremental(Controlador& c, Display_Controlador& p) {
     const double e = c.Consigna - c.Medida;
     if (!c.Automatico) {
         c.Error_Actual = e;

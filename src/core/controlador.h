@@ -1,7 +1,7 @@
 // Controller record and the three PID step routines.
 //
 // Every routine advances one record by one sample of T = 0.2 s and then
-// refreshes the record's faceplate display (Pantalla_Controlador). The
+// refreshes the record's faceplate display (Display_Controlador). The
 // display is plain data owned by the core; a faceplate window renders it.
 #pragma once
 
@@ -74,7 +74,7 @@ enum class Formato : std::uint8_t { Un_Decimal, Dos_Decimales };  // "0.0", "0.0
 // that wrote the box: a window overwrites its text only when the count has
 // moved since it last looked, so a box the step does not write keeps what
 // the operator typed.
-struct Caja_Pantalla {
+struct Caja_Display {
     double Valor = 0;
     Formato Patron = Formato::Un_Decimal;
     std::uint64_t Escrituras = 0;
@@ -88,10 +88,10 @@ struct Caja_Pantalla {
 
 // The faceplate display of one controller: three boxes and three 0..100
 // gauges. Every step writes it whether or not a window shows it.
-struct Pantalla_Controlador {
-    Caja_Pantalla Caja_Medida;
-    Caja_Pantalla Caja_Consigna;
-    Caja_Pantalla Caja_Salida;
+struct Display_Controlador {
+    Caja_Display Caja_Medida;
+    Caja_Display Caja_Consigna;
+    Caja_Display Caja_Salida;
     double Barra_Medida = 0;
     double Barra_Consigna = 0;
     double Barra_Salida = 0;
@@ -116,13 +116,13 @@ double Limita_Simetrico(double x);
 //  - Rango <= 0, or so small that 100 / Rango overflows, leaves the
 //    controller holding: no field but the display changes, because there
 //    is no scale from units to percent.
-void Pid_Posicional(Controlador& c, Pantalla_Controlador& p);
+void Pid_Posicional(Controlador& c, Display_Controlador& p);
 
 // Pid_Posicional without the derivative share in the reset input.
-void Pid_Interactivo(Controlador& c, Pantalla_Controlador& p);
+void Pid_Interactivo(Controlador& c, Display_Controlador& p);
 
 // Velocity PID on the unscaled error, with the same guards for the band and
 // the reset time; Rango only matters for the gauges here.
-void Pid_Incremental(Controlador& c, Pantalla_Controlador& p);
+void Pid_Incremental(Controlador& c, Display_Controlador& p);
 
 }  // namespace talvek

@@ -114,7 +114,7 @@ bool Aplica_Preset(Tipo_Frontal t, int ejercicio, int set, Controlador& c) {
     return t == Tipo_Frontal::LIC || t == Tipo_Frontal::FIC;
 }
 
-Frontal::Frontal(Tipo_Frontal tipo, Controlador& c, const Pantalla_Controlador& p, const std::int16_t& ejercicio_activo,
+Frontal::Frontal(Tipo_Frontal tipo, Controlador& c, const Display_Controlador& p, const std::int16_t& ejercicio_activo,
                  Formato_Numero formato)
     : tipo_(tipo), c_(c), p_(p), ejercicio_(ejercicio_activo), formato_(std::move(formato)) {
     Titulo = std::string(Rasgos(tipo).Titulo_Diseno);
@@ -154,7 +154,7 @@ void Frontal::Activa() {
 }
 
 void Frontal::Refresca() {
-    auto caja = [this](const Caja_Pantalla& k, std::uint64_t& visto, int destino) {
+    auto caja = [this](const Caja_Display& k, std::uint64_t& visto, int destino) {
         if (k.Escrituras == visto) return;
         visto = k.Escrituras;
         Texto[static_cast<std::size_t>(destino)] =

@@ -80,11 +80,11 @@ bool Aplica_Preset(Tipo_Frontal t, int ejercicio, int set, Controlador& c);
 
 class Frontal {
 public:
-    Frontal(Tipo_Frontal tipo, Controlador& c, const Pantalla_Controlador& p, const std::int16_t& ejercicio_activo,
+    Frontal(Tipo_Frontal tipo, Controlador& c, const Display_Controlador& p, const std::int16_t& ejercicio_activo,
             Formato_Numero formato);
 
     Tipo_Frontal Tipo() const { return tipo_; }
-    const Controlador& Registro() const { return c_; }
+    const Controlador& Lazo() const { return c_; }
 
     // Exercise settings, before showing.
     void Configura(const Configuracion_Frontal& cfg);
@@ -132,7 +132,7 @@ private:
 
     Tipo_Frontal tipo_;
     Controlador& c_;
-    const Pantalla_Controlador& p_;
+    const Display_Controlador& p_;
     const std::int16_t& ejercicio_;
     Formato_Numero formato_;
     std::uint64_t visto_medida_ = 0, visto_consigna_ = 0, visto_salida_ = 0;

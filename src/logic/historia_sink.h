@@ -1,6 +1,6 @@
 // Where an exercise screen's history goes: the writer of the history store
-// behind a small interface. The desktop program plugs the store in; until
-// then, and in tests, the history keeps nothing.
+// behind a small interface. The desktop program plugs the store in; with
+// the defaults (tests of a screen alone) the history keeps nothing.
 #pragma once
 
 #include <array>
@@ -12,8 +12,8 @@ namespace talvek {
 class Historia_Sink {
 public:
     virtual ~Historia_Sink() = default;
-    // While the exercise opens, after its Inicializa (may ask "Quiere
-    // iniciar una nueva historia ?").
+    // While the exercise opens, after its Inicializa (the store's adapter
+    // asks "Quiere iniciar una nueva historia ?" when the table holds rows).
     virtual void Abrir_Historia() {}
     // Once a second with the four history values. The counter is the
     // screen's own; the store writes a row when it has reached the period.
@@ -24,7 +24,7 @@ public:
 };
 
 // The viewer behind "Ver Historia": pen names and full scales of the open
-// exercise. Nothing to show until the viewer exists.
+// exercise. The defaults show nothing (a screen tested alone).
 class Visor_Historia_Sink {
 public:
     virtual ~Visor_Historia_Sink() = default;

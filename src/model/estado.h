@@ -41,8 +41,8 @@ struct Estado_Programa {
     // Controller records with their faceplate displays. One record serves
     // TIC-2001, the reactor's controller and the comparison's controller.
     Controlador LIC1001, FIC1001, TIC1001, TIC2001, WIC1001;
-    Pantalla_Controlador Pantalla_LIC1001, Pantalla_FIC1001, Pantalla_TIC1001, Pantalla_TIC2001,
-        Pantalla_WIC1001;
+    Display_Controlador Display_LIC1001, Display_FIC1001, Display_TIC1001, Display_TIC2001,
+        Display_WIC1001;
 
     // Plants. The tank of the level exercise also serves the cascade.
     Planta_Nivel Nivel;

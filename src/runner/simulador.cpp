@@ -222,7 +222,7 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
     try {
         const Opciones o = Lee_Opciones(args);
         const auto ejercicio = Crea_Ejercicio(o.Ejercicio, estado);
-        if (!ejercicio) throw Error_Uso{"exercise " + std::to_string(o.Ejercicio) + " is not available yet"};
+        if (!ejercicio) throw Error_Uso{"exercise " + std::to_string(o.Ejercicio) + " does not exist (1 to 6)"};
         Tabla_Nombres tabla;
         ejercicio->Nombres(tabla);
 

@@ -41,7 +41,7 @@ TEST_P(Posicional, ProportionalStepAndOutputLimits) {
         c.Realimentacion = k.realimentacion;
         c.Consigna = k.consigna;
         c.Medida = k.medida;
-        Pantalla_Controlador p;
+        Display_Controlador p;
         paso(c, p);
         EXPECT_DOUBLE_EQ(c.Salida, k.salida);
     }
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Figuras, Posicional,
 
 TEST(Posicional, SetPointCutToRangeOnlyFromAbove) {
     Controlador c = Base();
-    Pantalla_Controlador p;
+    Display_Controlador p;
     c.Consigna = 120;
     Pid_Posicional(c, p);
     EXPECT_EQ(c.Consigna, 100);
@@ -69,7 +69,7 @@ TEST(Posicional, SetPointTrackingInManualWritesTheBoxWithTwoDecimals) {
     c.Automatico = false;
     c.Tracking_Consigna = true;
     c.Medida = 42.5;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     Pid_Posicional(c, p);
     EXPECT_EQ(c.Consigna, 42.5);
     EXPECT_EQ(p.Caja_Consigna.Escrituras, 1u);
@@ -92,7 +92,7 @@ TEST(Posicional, ManualToAutomaticIsBumpless) {
         c.Automatico = false;
         c.Salida = 37;
         c.Medida = c.Consigna = 50;
-        Pantalla_Controlador p;
+        Display_Controlador p;
         paso(c, p);
         EXPECT_EQ(c.Salida, 37);
         c.Automatico = true;
@@ -121,7 +121,7 @@ TEST(Posicional, PreloadPullsTheResetWhileSaturatedHigh) {
     c.Realimentacion = 100;
     c.Precarga = 60;
     c.Consigna = c.Medida = 50;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     Pid_Posicional(c, p);
     EXPECT_EQ(c.Entrada_Reajuste, 60);
     EXPECT_NEAR(c.Realimentacion, 100 + T * (60 - 100) / (60 + T), 1e-12);
@@ -137,7 +137,7 @@ TEST(Posicional, OutputTrackingHoldsAndReleasesWithoutBump) {
     c.Tracking = true;
     c.Valor_Tracking = 25;
     c.Consigna = c.Medida = 50;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     for (int i = 0; i < 5; ++i) {
         Pid_Posicional(c, p);
         EXPECT_EQ(c.Salida, 25);
@@ -149,7 +149,7 @@ TEST(Posicional, OutputTrackingHoldsAndReleasesWithoutBump) {
 
 TEST(Posicional, WithoutRateTimeBothPositionalFormsAgree) {
     Controlador a = Base(), b = Base();
-    Pantalla_Controlador pa, pb;
+    Display_Controlador pa, pb;
     for (int i = 0; i < 200; ++i) {
         a.Medida = b.Medida = 50 + 10 * std::sin(i * 0.1);
         Pid_Posicional(a, pa);
@@ -165,7 +165,7 @@ TEST(Posicional, DerivativeShareEntersTheResetOnlyInTheNonInteractiveForm) {
     a.Medida_Filtrada = 50;
     a.Medida = 52;
     Controlador b = a;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     Pid_Posicional(a, p);
     Pid_Interactivo(b, p);
     EXPECT_EQ(b.Entrada_Reajuste, 0);  // the previous Salida
@@ -177,7 +177,7 @@ TEST(Posicional, GaugesAndBoxes) {
     Controlador c = Base();
     c.Medida = 150;
     c.Consigna = 50;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     Pid_Posicional(c, p);
     EXPECT_EQ(p.Caja_Medida.Valor, 150);
     EXPECT_EQ(p.Caja_Medida.Patron, Formato::Un_Decimal);
@@ -193,7 +193,7 @@ TEST(Incremental, ConstantErrorIntegratesAndAStepMovesAtOnce) {
     c.Salida = 20;
     c.Consigna = 60;
     c.Medida = 50;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     Pid_Incremental(c, p);  // manual: the history aligns
     c.Automatico = true;
     for (int i = 0; i < 3; ++i) {
@@ -222,7 +222,7 @@ TEST(Incremental, DerivativeIncrementIsCutTo100) {
         c.Error_Anterior = 0;
         c.Medida_Anterior = c.Medida_Anterior2 = 50 - segunda;
         c.Salida = 50 + 100 * segunda;
-        Pantalla_Controlador p;
+        Display_Controlador p;
         Pid_Incremental(c, p);
         EXPECT_NEAR(c.Salida, 50, 1e-12);
     }
@@ -230,7 +230,7 @@ TEST(Incremental, DerivativeIncrementIsCutTo100) {
 
 TEST(Incremental, SetPointBoxWithOneDecimalOnlyInRemote) {
     Controlador c = Base();
-    Pantalla_Controlador p;
+    Display_Controlador p;
     Pid_Incremental(c, p);
     EXPECT_EQ(p.Caja_Consigna.Escrituras, 0u);
     c.Remoto = true;
@@ -273,7 +273,7 @@ TEST_P(Invariante_Roto, StaysFinite) {
         c.Ganancia_Derivada = k.n;
         c.Tiempo_Reajuste = k.reajuste;
         c.Tiempo_Avance = k.avance;
-        Pantalla_Controlador p;
+        Display_Controlador p;
         for (int i = 0; i < 500; ++i) {
             c.Medida = 50 + 20 * std::sin(i * 0.3);
             c.Automatico = i % 100 > 10;

@@ -99,7 +99,7 @@ private slots:
         QTest::keyClicks(f->Caja(Caja_Consigna), QStringLiteral("70"));  // typed, not entered
         Controlador& c = ent->estado.LIC1001;
         c.Medida = 62.25;
-        Pid_Posicional(c, ent->estado.Pantalla_LIC1001);
+        Pid_Posicional(c, ent->estado.Display_LIC1001);
         ent->escritorio.Frontales().Refresca();
         QCOMPARE(f->Caja(Caja_Medida)->text(), QStringLiteral("62.2"));
         QCOMPARE(f->Caja(Caja_Consigna)->text(), QStringLiteral("70"));

@@ -214,7 +214,7 @@ private slots:
         }
         pant->Menu_Acerca()->trigger();
         QVERIFY(ent->escritorio.Ventana_Caratula() && ent->escritorio.Ventana_Caratula()->isVisible());
-        // Until the access control arrives, the process commands wait.
+        // Without an access service (a screen alone), the process commands wait.
         QVERIFY(!pant->Boton_Proceso()->isEnabled());
         QVERIFY(!pant->Menu_Proceso()->isEnabled());
         QCOMPARE(pant->Boton_Proceso()->toolTip(), QStringLiteral("Parámetros de Proceso"));

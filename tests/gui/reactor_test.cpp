@@ -19,7 +19,7 @@ class Prueba_Reactor : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Entorno> ent;
-    QPointer<Pantalla_Reactor_Qt> pant;
+    QPointer<Pantalla_Reactor> pant;
 
     Planta_Reactor& p() { return ent->estado.Reactor; }
     // Runs the scan until the sequence reaches `paso`; false after `tope` ticks.

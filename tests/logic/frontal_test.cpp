@@ -33,13 +33,13 @@ struct Fixture {
     void Enter_Muestreo(int caja) { mensajes.Informa(frontal->Enter_Muestreo(caja)); }
 
     Controlador c;
-    Pantalla_Controlador p;
+    Display_Controlador p;
     std::int16_t ejercicio_activo;
     Mensajes_Guion mensajes;
     std::unique_ptr<Frontal> frontal;
 };
 
-TEST(Frontal, Activacion_Carga_El_Registro) {
+TEST(Frontal, ActivationLoadsTheRecord) {
     Fixture x;
     x.c.Automatico = true;
     x.c.Remoto = false;
@@ -64,7 +64,7 @@ TEST(Frontal, Activacion_Carga_El_Registro) {
     EXPECT_EQ(x.F().Barra_Salida, 37.25);
 }
 
-TEST(Frontal, Refresco_Solo_Reescribe_Lo_Que_El_Paso_Escribio) {
+TEST(Frontal, ARefreshRewritesOnlyWhatTheStepWrote) {
     Fixture x;
     x.Escribe(Caja_Consigna, "70");  // typed, not entered
     x.Escribe(Caja_Salida, "12");
@@ -81,7 +81,7 @@ TEST(Frontal, Refresco_Solo_Reescribe_Lo_Que_El_Paso_Escribio) {
     EXPECT_EQ(x.F().Texto[Caja_Salida], Texto_Fijo(x.c.Salida, 1, {}));
 }
 
-TEST(Frontal, AM_RL_Y_Tracking) {
+TEST(Frontal, AutoManualRemoteLocalAndTracking) {
     Fixture x;
     x.F().Pulsa_AM();  // manual -> automatic
     EXPECT_TRUE(x.c.Automatico);
@@ -112,7 +112,7 @@ TEST(Frontal, AM_RL_Y_Tracking) {
     EXPECT_FALSE(x.c.Tracking);
 }
 
-TEST(Frontal, Ajust_Alterna_La_Vista) {
+TEST(Frontal, AjustTogglesTheView) {
     Fixture x;
     EXPECT_EQ(x.F().Ancho, Ancho_Diseno);
     x.F().Configura(*Configuracion_Para(Tipo_Frontal::LIC, 1));
@@ -123,7 +123,7 @@ TEST(Frontal, Ajust_Alterna_La_Vista) {
     EXPECT_EQ(x.F().Ancho, Ancho_Compacto);
 }
 
-TEST(Frontal, Menos_Y_Mas) {
+TEST(Frontal, MinusAndPlus) {
     const struct {
         const char* caja;
         bool automatico;
@@ -152,7 +152,7 @@ TEST(Frontal, Menos_Y_Mas) {
     }
 }
 
-TEST(Frontal, Enter_En_Consigna_Y_Salida) {
+TEST(Frontal, EnterInSetPointAndOutput) {
     const struct {
         int caja;
         const char* texto;
@@ -181,7 +181,7 @@ TEST(Frontal, Enter_En_Consigna_Y_Salida) {
     }
 }
 
-TEST(Frontal, Cualquier_Enter_Exige_Consigna_Y_Salida_Numericas) {
+TEST(Frontal, AnyEnterNeedsANumericSetPointAndOutput) {
     for (int caja = 0; caja < Num_Cajas; ++caja) {
         Fixture x;
         x.Escribe(Caja_Salida, "x");
@@ -194,7 +194,7 @@ TEST(Frontal, Cualquier_Enter_Exige_Consigna_Y_Salida_Numericas) {
 }
 
 // Update_Bandas through Enter in a tuning box, for each window's rules.
-TEST(Frontal, Update_Bandas_Por_Ventana) {
+TEST(Frontal, TuningBoxesPerWindow) {
     const struct {
         Tipo_Frontal tipo;
         const char *bp, *ti, *td, *bias;
@@ -232,7 +232,7 @@ TEST(Frontal, Update_Bandas_Por_Ventana) {
     }
 }
 
-TEST(Frontal, Update_Bandas_Sin_Numero_No_Guarda_Nada_Salvo_Accion_Y_Precarga_Aparte) {
+TEST(Frontal, TuningWithoutANumberStoresOnlyTheActionAndASeparatePreload) {
     for (Tipo_Frontal t : Todos_Los_Frontales) {
         Fixture x(t);
         x.c.Precarga = 33;
@@ -284,7 +284,7 @@ TEST(Frontal, Presets) {
     }
 }
 
-TEST(Frontal, Presets_Fuera_De_Tabla) {
+TEST(Frontal, PresetsOutsideTheTable) {
     // f_LIC and f_FIC rewrite their boxes; f_XIC and f_x2ic leave everything.
     for (Tipo_Frontal t : {Tipo_Frontal::LIC, Tipo_Frontal::FIC, Tipo_Frontal::XIC, Tipo_Frontal::X2IC}) {
         Fixture x(t, 3);
@@ -296,7 +296,7 @@ TEST(Frontal, Presets_Fuera_De_Tabla) {
     }
 }
 
-TEST(Frontal, Presets_Y_Muestreo_De_WIC) {
+TEST(Frontal, PresetsAndSamplingOfWIC) {
     Fixture x(Tipo_Frontal::WIC, 3);
     x.c.Tiempo_On = 25;
     x.c.Tiempo_Ciclo = 10;
@@ -324,7 +324,7 @@ TEST(Frontal, Presets_Y_Muestreo_De_WIC) {
     EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_No_Numerico)});
 }
 
-TEST(Frontal, Configuraciones_Por_Ejercicio) {
+TEST(Frontal, SettingsPerExercise) {
     const auto lic1 = Configuracion_Para(Tipo_Frontal::LIC, 1);
     ASSERT_TRUE(lic1);
     EXPECT_EQ(lic1->Titulo, "LIC-1001");
@@ -340,7 +340,7 @@ TEST(Frontal, Configuraciones_Por_Ejercicio) {
 }
 
 // No entry of the corpus, in any box, leaves NaN or infinity in the record.
-TEST(Frontal, Corpus_De_Entradas_Malas) {
+TEST(Frontal, TheCorpusOfBadEntries) {
     auto entradas = prueba::Entradas_Malas();
     entradas.push_back(std::string(10000, '7'));
     for (const Formato_Numero& f : {Formato_Numero::De(".", ","), Formato_Numero::De(",", ".")}) {

@@ -28,7 +28,7 @@ struct Acceso_Contado final : Acceso_Sink {
     bool concede = true;
 };
 
-TEST(Pantalla_Logica, Salida_Por_Boton_Y_Por_Menu) {
+TEST(Pantalla_Logica, ExitByButtonAndByMenu) {
     const struct {
         bool por_boton, acepta;
         bool cierra, acceso_queda;
@@ -53,7 +53,7 @@ TEST(Pantalla_Logica, Salida_Por_Boton_Y_Por_Menu) {
     }
 }
 
-TEST(Pantalla_Logica, Parametros_De_Proceso_Pasan_Por_El_Acceso) {
+TEST(Pantalla_Logica, ProcessParametersGoThroughTheAccessGate) {
     Programa prog;
     Acceso_Contado a;
     a.concede = false;
@@ -67,7 +67,7 @@ TEST(Pantalla_Logica, Parametros_De_Proceso_Pasan_Por_El_Acceso) {
     EXPECT_EQ(a.dialogos, 2);
 }
 
-TEST(Pantalla_Logica, Zona_De_La_Tira_Con_Limites_Estrictos) {
+TEST(Pantalla_Logica, TheStripChartZoneHasStrictBounds) {
     EXPECT_TRUE(En_Zona_Tira(91, 5716));
     EXPECT_TRUE(En_Zona_Tira(8999, 7714));
     EXPECT_FALSE(En_Zona_Tira(9000, 6000));
@@ -76,7 +76,7 @@ TEST(Pantalla_Logica, Zona_De_La_Tira_Con_Limites_Estrictos) {
     EXPECT_FALSE(En_Zona_Tira(4000, 7715));
 }
 
-TEST(Pantalla_Logica, Zonas_Del_Diagrama_De_Nivel) {
+TEST(Pantalla_Logica, TheLevelDiagramZones) {
     using nivel::Zona;
     const struct {
         int x, y;
@@ -98,7 +98,7 @@ TEST(Pantalla_Logica, Zonas_Del_Diagrama_De_Nivel) {
     }
 }
 
-TEST(Inicio_Logica, Carga_Activacion_Y_Un_Ejercicio_A_La_Vez) {
+TEST(Inicio_Logica, LoadActivationAndOneExerciseAtATime) {
     Programa prog;
     Acceso_Contado a;
     prog.estado.Ejercicio_Abierto = true;

@@ -21,7 +21,7 @@ struct Lienzo {
 
 constexpr std::uint32_t Invertido(std::uint32_t c) { return c ^ 0x00FFFFFFu; }
 
-TEST(Registro, Geometria_De_La_Tira) {
+TEST(Registro, TheStripChartGeometry) {
     const Pixeles_Grafico p = Calcula_Pixeles(Geometria_Tira, 15, 15);
     EXPECT_EQ(p.Destino, (Rect_Pixeles{10, 383, 532, 133}));
     EXPECT_EQ(p.Origen_X, 11);
@@ -36,7 +36,7 @@ TEST(Registro, Geometria_De_La_Tira) {
     EXPECT_EQ(p.Area, (Rect_Pixeles{10, 383, 533, 133}));
 }
 
-TEST(Registro, Geometria_Del_Grafico) {
+TEST(Registro, TheGraphGeometry) {
     const Pixeles_Grafico p = Calcula_Pixeles(Geometria_Tiempo_Real, 15, 15);
     EXPECT_EQ(p.Destino, (Rect_Pixeles{3, 7, 666, 333}));
     EXPECT_EQ(p.Origen_X, 4);
@@ -47,7 +47,7 @@ TEST(Registro, Geometria_Del_Grafico) {
     EXPECT_EQ(p.Columna_Hasta, 340);
 }
 
-TEST(Registro, Borrado_Pinta_Fondo_Y_Rejilla_Invertida) {
+TEST(Registro, ClearingPaintsTheBackgroundAndAnInvertedGrid) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);
     r.Registra(l.s, {0, 0, 0, 0}, true, 15, 15, Color_Negro);
@@ -69,7 +69,7 @@ TEST(Registro, Borrado_Pinta_Fondo_Y_Rejilla_Invertida) {
     }
 }
 
-TEST(Registro, Muestra_Dibuja_Plumas_En_La_Columna_Nueva) {
+TEST(Registro, ASampleDrawsThePensInTheNewColumn) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);
     r.Registra(l.s, {1000, 0, 0, 0}, true, 15, 15, Color_Negro);
@@ -84,7 +84,7 @@ TEST(Registro, Muestra_Dibuja_Plumas_En_La_Columna_Nueva) {
     EXPECT_EQ(l(541, 515), Color_Negro);  // only the newest column was drawn
 }
 
-TEST(Registro, Valores_Fuera_De_Escala_Van_Al_Borde) {
+TEST(Registro, ValuesOffTheScaleGoToTheEdge) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);
     r.Registra(l.s, {2500, -10, 2500, 1000}, true, 15, 15, Color_Negro);
@@ -97,7 +97,7 @@ TEST(Registro, Valores_Fuera_De_Escala_Van_Al_Borde) {
     EXPECT_EQ(l(542, 420), Color_Azul_Claro);
 }
 
-TEST(Registro, Dos_Valores_Iguales_Dan_Un_Pixel) {
+TEST(Registro, TwoEqualValuesGiveOnePixel) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);
     r.Registra(l.s, {0, 0, 600, 0}, true, 15, 15, Color_Negro);
@@ -108,7 +108,7 @@ TEST(Registro, Dos_Valores_Iguales_Dan_Un_Pixel) {
     EXPECT_EQ(l(542, y + 1), Color_Negro);
 }
 
-TEST(Registro, Desplaza_Un_Pixel_Y_La_Rejilla_Vertical_Queda_Quieta) {
+TEST(Registro, ScrollsOnePixelAndTheVerticalGridStaysPut) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);
     r.Registra(l.s, {0, 0, 0, 0}, true, 15, 15, Color_Negro);
@@ -142,7 +142,7 @@ TEST(Registro, Desplaza_Un_Pixel_Y_La_Rejilla_Vertical_Queda_Quieta) {
     EXPECT_GT(rojos, 400);
 }
 
-TEST(Registro, Muestra_Sin_Borrado_Borra) {
+TEST(Registro, ASampleBeforeAnyClearingClears) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);
     r.Registra(l.s, {1000, 0, 0, 0}, false, 15, 15, Color_Negro);
@@ -150,7 +150,7 @@ TEST(Registro, Muestra_Sin_Borrado_Borra) {
     EXPECT_EQ(l(542, 450), Color_Blanco);  // a clearing: grid row on black, no pen yet
 }
 
-TEST(Registro, Grafico_Con_Fondo_Blanco_Y_Pluma_Gruesa) {
+TEST(Registro, TheGraphOnWhiteWithAThickPen) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tiempo_Real);
     r.Registra(l.s, {2500, 0, 0, 0}, true, 15, 15, Color_Blanco);
@@ -177,7 +177,7 @@ TEST(Registro, Grafico_Con_Fondo_Blanco_Y_Pluma_Gruesa) {
     }
 }
 
-TEST(Registro, Superficie_Con_Origen) {
+TEST(Registro, ASurfaceWithAnOrigin) {
     // The strip chart widget holds only the chart's area.
     const Pixeles_Grafico p = Calcula_Pixeles(Geometria_Tira, 15, 15);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(p.Area.Ancho * p.Area.Alto));
@@ -190,7 +190,7 @@ TEST(Registro, Superficie_Con_Origen) {
     EXPECT_EQ(Lee_Pixel(s, 9, 383), 0u);  // outside the buffer
 }
 
-TEST(Registro, Twips_Por_Pixel) {
+TEST(Registro, TwipsPerPixel) {
     EXPECT_EQ(Twips_Por_Pixel(96), 15);
     EXPECT_EQ(Twips_Por_Pixel(120), 12);
     EXPECT_EQ(Twips_Por_Pixel(144), 10);

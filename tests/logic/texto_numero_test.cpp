@@ -16,7 +16,7 @@ const Formato_Numero Punto = Formato_Numero::De(".", ",");
 const Formato_Numero Coma = Formato_Numero::De(",", ".");        // es_ES
 const Formato_Numero Coma_Espacio = Formato_Numero::De(",", "\xE2\x80\xAF");  // fr_FR
 
-TEST(Texto_Numero, Patrones_Fijos) {
+TEST(Texto_Numero, FixedPatterns) {
     EXPECT_EQ(Texto_Fijo(96.38, 1, Coma), "96,4");
     EXPECT_EQ(Texto_Fijo(96.38, 1, Punto), "96.4");
     EXPECT_EQ(Texto_Fijo(55, 2, Coma), "55,00");
@@ -25,7 +25,7 @@ TEST(Texto_Numero, Patrones_Fijos) {
     EXPECT_EQ(Texto_Fijo(NAN, 1, Punto), "0.0");
 }
 
-TEST(Texto_Numero, Texto_General_Mas_Corto) {
+TEST(Texto_Numero, TheShortestGeneralText) {
     const struct {
         double v;
         const char* punto;
@@ -45,7 +45,7 @@ TEST(Texto_Numero, Texto_General_Mas_Corto) {
     }
 }
 
-TEST(Texto_Numero, Lee_Lo_Que_Se_Quiso_Decir) {
+TEST(Texto_Numero, ReadsWhatWasMeant) {
     const struct {
         const char* texto;
         const Formato_Numero* f;
@@ -64,7 +64,7 @@ TEST(Texto_Numero, Lee_Lo_Que_Se_Quiso_Decir) {
     }
 }
 
-TEST(Texto_Numero, Rechaza_Lo_Que_No_Es_Un_Numero) {
+TEST(Texto_Numero, RefusesWhatIsNotANumber) {
     const struct {
         const char* texto;
         const Formato_Numero* f;
@@ -78,7 +78,7 @@ TEST(Texto_Numero, Rechaza_Lo_Que_No_Es_Un_Numero) {
     for (const auto& c : casos) EXPECT_FALSE(Lee_Numero(c.texto, *c.f)) << c.texto;
 }
 
-TEST(Texto_Numero, Corpus_De_Entradas_Malas) {
+TEST(Texto_Numero, TheCorpusOfBadEntries) {
     std::vector<std::string> entradas = prueba::Entradas_Malas();
     entradas.push_back(std::string(10000, '9'));
     entradas.push_back(std::string(10000, 'x'));

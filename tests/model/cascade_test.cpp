@@ -165,11 +165,11 @@ TEST_F(Cascada, RemoteSetPointFollowsTheMasterAndTheRange) {
 }
 
 TEST_F(Cascada, EachControllerStepsOncePerScanAfterTheProcess) {
-    const auto lic0 = prog.estado.Pantalla_LIC1001.Caja_Medida.Escrituras;
-    const auto fic0 = prog.estado.Pantalla_FIC1001.Caja_Medida.Escrituras;
+    const auto lic0 = prog.estado.Display_LIC1001.Caja_Medida.Escrituras;
+    const auto fic0 = prog.estado.Display_FIC1001.Caja_Medida.Escrituras;
     Ciclos(50);
-    EXPECT_EQ(prog.estado.Pantalla_LIC1001.Caja_Medida.Escrituras - lic0, 50u);
-    EXPECT_EQ(prog.estado.Pantalla_FIC1001.Caja_Medida.Escrituras - fic0, 50u);
+    EXPECT_EQ(prog.estado.Display_LIC1001.Caja_Medida.Escrituras - lic0, 50u);
+    EXPECT_EQ(prog.estado.Display_FIC1001.Caja_Medida.Escrituras - fic0, 50u);
     EXPECT_EQ(c.historia.size(), 10u);
 }
 
@@ -224,7 +224,7 @@ TEST_F(Cascada, DisplayValues) {
     Ciclos(199);
     const double lt = p().LT1001, ft1 = p().FT1001, ft2 = p().FT1002;
     Ciclos(1);  // the refresh shows the state before this scan's step
-    const auto& d = e.Pantalla();
+    const auto& d = e.Display();
     EXPECT_EQ(d.Texto_Nivel, lt);
     EXPECT_EQ(d.Barra_Nivel, lt);
     EXPECT_EQ(d.Texto_FT1001, ft1);

@@ -95,7 +95,7 @@ TEST(Ciclo, LevelExerciseStepsLic1001TwicePerScan) {
     prueba::Consumidor_Registro c;
     Abre_Ejercicio(prog.estado, e, c);
     for (int k = 0; k < 50; ++k) Ejecuta_Ciclo(e, c);
-    EXPECT_EQ(prog.estado.Pantalla_LIC1001.Caja_Medida.Escrituras, 100u);
+    EXPECT_EQ(prog.estado.Display_LIC1001.Caja_Medida.Escrituras, 100u);
     EXPECT_EQ(c.historia.size(), 10u);
 }
 

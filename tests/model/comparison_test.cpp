@@ -200,11 +200,11 @@ TEST_F(Comparacion, AnOpenLoopFeedsTheProcessOnlyTheDisturbance) {
     e.Pulsa_Interruptor();
     EXPECT_TRUE(p().Lazo_Abierto);
     Ciclos(5 * 300);
-    EXPECT_EQ(e.Pantalla().Texto_Entrada, 0);
+    EXPECT_EQ(e.Display().Texto_Entrada, 0);
     EXPECT_NEAR(p().Medida_Proceso, 5, 0.001);
     e.Pulsa_Interruptor();
     Ciclos(1);
-    EXPECT_EQ(e.Pantalla().Texto_Entrada, 80);
+    EXPECT_EQ(e.Display().Texto_Entrada, 80);
     EXPECT_EQ(p().Proceso.Entrada, 85);
     c1001().Salida = 100;
     Ciclos(1);

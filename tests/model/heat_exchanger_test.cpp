@@ -44,8 +44,8 @@ TEST_F(Intercambiador, RestsAtTwentyDegreesWithTheValvesClosed) {
     // 20 of 300, 0 of 200, 60 of 100 on the 2000-unit strip chart.
     EXPECT_EQ(c.tendencia.back(), (std::array<std::int16_t, 4>{133, 133, 0, 1200}));
     e.display();
-    EXPECT_EQ(e.Pantalla().Texto_TT1001, 20);
-    EXPECT_EQ(e.Pantalla().Hora, "09:05:07");
+    EXPECT_EQ(e.Display().Texto_TT1001, 20);
+    EXPECT_EQ(e.Display().Hora, "09:05:07");
 }
 
 TEST_F(Intercambiador, InitialisationKeepsTheKeptValues) {
@@ -74,7 +74,7 @@ TEST_F(Intercambiador, FeedforwardSetPointSettlesAt51_84) {
     EXPECT_NEAR(p().Consigna_Feedforward, 51.84, 1e-12);
     EXPECT_EQ(fic().Consigna, p().Consigna_Feedforward);
     e.display();
-    EXPECT_EQ(e.Pantalla().Texto_Consigna_Feedforward, p().Consigna_Feedforward);
+    EXPECT_EQ(e.Display().Texto_Consigna_Feedforward, p().Consigna_Feedforward);
 
     // In local the trainee's set point stands.
     fic().Remoto = false;

@@ -128,13 +128,13 @@ TEST_F(Nivel, AlarmListAndLamp) {
     Ciclos(5);
     ASSERT_EQ(e.Alarmas().Lineas, (std::vector<std::string>{"09:05:07 LV-1001 0%"}));
     EXPECT_EQ(prog.estado.Estado_Alarma, 2);
-    const bool lampara = e.Pantalla().Lampara_Alarma;
+    const bool lampara = e.Display().Lampara_Alarma;
     Ciclos(5);
-    EXPECT_NE(e.Pantalla().Lampara_Alarma, lampara) << "a new alarm blinks";
+    EXPECT_NE(e.Display().Lampara_Alarma, lampara) << "a new alarm blinks";
     Reconoce_Alarmas(prog.estado);
     EXPECT_EQ(prog.estado.Estado_Alarma, 1);
     Ciclos(10);
-    EXPECT_TRUE(e.Pantalla().Lampara_Alarma);
+    EXPECT_TRUE(e.Display().Lampara_Alarma);
 
     p().Nivel = 0.95;
     Ciclos(5);
@@ -147,7 +147,7 @@ TEST_F(Nivel, AlarmListAndLamp) {
     Ciclos(50);
     EXPECT_TRUE(e.Alarmas().Lineas.empty());
     EXPECT_EQ(prog.estado.Estado_Alarma, 0);
-    EXPECT_FALSE(e.Pantalla().Lampara_Alarma);
+    EXPECT_FALSE(e.Display().Lampara_Alarma);
 }
 
 TEST_F(Nivel, InitialisationKeepsTheKeptValues) {

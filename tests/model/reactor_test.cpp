@@ -49,7 +49,7 @@ protected:
     }
     Planta_Reactor& p() { return prog.estado.Reactor; }
     Controlador& tic() { return prog.estado.TIC2001; }
-    const Pantalla_Reactor& s() const { return e.Pantalla(); }
+    const Display_Reactor& s() const { return e.Display(); }
 
     prueba::Programa prog;
     Ejercicio_Reactor e{prog.estado};
@@ -117,12 +117,12 @@ TEST(Reactor_Programa, KeepsWhatItDoesNotSetAndReopensWithTheDesignScreen) {
     e.Iniciar_Proceso();
     for (int i = 0; i < Hasta_Calentamiento + 1; ++i) Ejecuta_Ciclo(e, c);
     ASSERT_EQ(prog.estado.Reactor.Paso_Actual, 6);
-    ASSERT_TRUE(e.Pantalla().Camisa_Solida);
+    ASSERT_TRUE(e.Display().Camisa_Solida);
     Cierra_Ejercicio(prog.estado);
     Abre_Ejercicio(prog.estado, e, c);
     EXPECT_EQ(prog.estado.Reactor.Paso_Actual, 0);
-    EXPECT_FALSE(e.Pantalla().Camisa_Solida);
-    EXPECT_FALSE(e.Pantalla().Catalizador_Habilitado);
+    EXPECT_FALSE(e.Display().Camisa_Solida);
+    EXPECT_FALSE(e.Display().Catalizador_Habilitado);
     EXPECT_EQ(prog.estado.Reactor.TT1001, 25);
 }
 
@@ -439,24 +439,24 @@ TEST_F(Reactor, InitialSituationFromAnyStep) {
         otro.estado.TIC2001.Automatico = false;
         otro.estado.TIC2001.Salida = 30;
         otro.estado.TIC2001.Consigna = 120;
-        const bool catalizador = r.Pantalla().Catalizador_Habilitado;
-        const bool camisa = r.Pantalla().Camisa_Solida;
+        const bool catalizador = r.Display().Catalizador_Habilitado;
+        const bool camisa = r.Display().Camisa_Solida;
 
         r.Situacion_Inicial();
         EXPECT_EQ(q.Paso_Actual, 0) << paso;
-        EXPECT_EQ(r.Pantalla().Texto_Paso, "Sistema parado") << paso;
+        EXPECT_EQ(r.Display().Texto_Paso, "Sistema parado") << paso;
         EXPECT_EQ(q.TT1001, 25) << paso;
         EXPECT_EQ(q.Linea_Temperatura.Salida_Retardo, 25) << paso;
         EXPECT_EQ(q.Linea_Calor.Salida_Retardo, 25) << paso;
         EXPECT_EQ(q.Nivel_Reactor, 0) << paso;
         EXPECT_EQ(q.Contador_Paso, 0) << paso;
         EXPECT_TRUE(Todas_Rojas(r.Lamparas())) << paso;
-        EXPECT_TRUE(r.Pantalla().Iniciar_Habilitado) << paso;
-        EXPECT_EQ(r.Pantalla().Cuenta_Atras, " ") << paso;
-        EXPECT_EQ(r.Pantalla().Progreso, 0) << paso;
-        EXPECT_EQ(r.Pantalla().Cima_Liquido, 250) << paso;
-        EXPECT_TRUE(r.Pantalla().Linea_Salida_Agua) << paso;
-        EXPECT_EQ(r.Pantalla().Fondo_Forzado, Color_Reactor::Gris_Claro) << paso;
+        EXPECT_TRUE(r.Display().Iniciar_Habilitado) << paso;
+        EXPECT_EQ(r.Display().Cuenta_Atras, " ") << paso;
+        EXPECT_EQ(r.Display().Progreso, 0) << paso;
+        EXPECT_EQ(r.Display().Cima_Liquido, 250) << paso;
+        EXPECT_TRUE(r.Display().Linea_Salida_Agua) << paso;
+        EXPECT_EQ(r.Display().Fondo_Forzado, Color_Reactor::Gris_Claro) << paso;
         EXPECT_TRUE(otro.estado.TIC2001.Automatico) << paso;
         EXPECT_EQ(otro.estado.TIC2001.Salida, 100) << paso;
         EXPECT_EQ(otro.estado.TIC2001.Realimentacion, 100) << paso;
@@ -465,8 +465,8 @@ TEST_F(Reactor, InitialSituationFromAnyStep) {
         EXPECT_EQ(q.Contenido_Calor, 140) << paso;
         EXPECT_EQ(q.Calor_Reaccion, 900) << paso;
         EXPECT_EQ(q.Contador_Condicion, 12) << paso;
-        EXPECT_EQ(r.Pantalla().Catalizador_Habilitado, catalizador) << paso;
-        EXPECT_EQ(r.Pantalla().Camisa_Solida, camisa) << paso;
+        EXPECT_EQ(r.Display().Catalizador_Habilitado, catalizador) << paso;
+        EXPECT_EQ(r.Display().Camisa_Solida, camisa) << paso;
 
         for (int i = 0; i < 5; ++i) Ejecuta_Ciclo(r, cc);
         EXPECT_EQ(q.Paso_Actual, 0) << paso;

@@ -153,7 +153,7 @@ TEST_F(Solidos, SamplingWindow) {
         for (int t = 1; t <= 303; ++t) {
             Ciclos(1);
             if (!wic().Tracking) calcula.push_back(t);
-            ASSERT_EQ(e.Pantalla().Lampara_Muestreo_Verde, !wic().Tracking);
+            ASSERT_EQ(e.Display().Lampara_Muestreo_Verde, !wic().Tracking);
         }
         EXPECT_EQ(calcula, k.calcula) << k.tiempo_on;
     }
@@ -209,7 +209,7 @@ TEST_F(Solidos, OnceASecondHistoryComesBeforeThePens) {
 TEST_F(Solidos, FeederAlarmsFollowTheGaugeAsShown) {
     wic().Salida = 1.4;  // the gauge shows 1
     Ciclos(10);
-    EXPECT_EQ(e.Pantalla().Gauge2, 1);
+    EXPECT_EQ(e.Display().Gauge2, 1);
     EXPECT_EQ(e.Alarmas().Lineas,
               (std::vector<std::string>{"09:05:07 Bajo Caudal", "09:05:07 Apertura Tolva 0%"}));
     EXPECT_EQ(estado.Estado_Alarma, 2);
@@ -220,7 +220,7 @@ TEST_F(Solidos, FeederAlarmsFollowTheGaugeAsShown) {
 
     wic().Salida = 99.5;  // shows 100 (halves to even)
     Ciclos(15);  // shown at tick 25, after that tick's advance; seen at 31
-    EXPECT_EQ(e.Pantalla().Gauge2, 100);
+    EXPECT_EQ(e.Display().Gauge2, 100);
     EXPECT_EQ(e.Alarmas().Lineas,
               (std::vector<std::string>{"09:05:07 Bajo Caudal", "09:05:07 Apertura Tolva 100%"}));
 
@@ -232,10 +232,10 @@ TEST_F(Solidos, FeederAlarmsFollowTheGaugeAsShown) {
 TEST_F(Solidos, DischargeShowsOnceLoadReachesTheBeltEnd) {
     s().Tiempo_Transporte = 1;  // an advance on every tick from the second
     Ciclos(25);
-    EXPECT_FALSE(e.Pantalla().Descarga_Visible);
+    EXPECT_FALSE(e.Display().Descarga_Visible);
     EXPECT_EQ(s().WT1001, 25.5);
     Ciclos(1);
-    EXPECT_TRUE(e.Pantalla().Descarga_Visible);
+    EXPECT_TRUE(e.Display().Descarga_Visible);
 }
 
 TEST_F(Solidos, InitialisationSetsItsValuesAndKeepsTheRest) {

@@ -30,7 +30,7 @@ void Pantalla_Cascada::Abre_Ruido(Objetivo_Ruido_Cascada objetivo) {
 }
 
 void Pantalla_Cascada::Muestra_Segundo() {
-    const Display_Cascada& d = Cascada().Pantalla();
+    const Display_Cascada& d = Cascada().Display();
     const Alarmas_Cascada& a = Cascada().Alarmas();
     diagrama_->Pon_Valores(d, formato_);
     Pon_Hora(d.Hora);

@@ -80,13 +80,13 @@ void Pantalla_Comparacion::Al_Abrir() {
 }
 
 void Pantalla_Comparacion::Muestra_Segundo() {
-    const Display_Comparacion& d = Comparacion().Pantalla();
+    const Display_Comparacion& d = Comparacion().Display();
     diagrama_->Texto_Medida()->setText(Q(Texto_Fijo(d.Texto_Medida, 2, formato_)));
     Pon_Hora(d.Hora);
 }
 
 void Pantalla_Comparacion::Muestra_Ciclo() {
-    diagrama_->Texto_Entrada()->setText(Q(Texto_Fijo(Comparacion().Pantalla().Texto_Entrada, 2, formato_)));
+    diagrama_->Texto_Entrada()->setText(Q(Texto_Fijo(Comparacion().Display().Texto_Entrada, 2, formato_)));
 }
 
 }  // namespace talvek

@@ -4,7 +4,7 @@
 
 namespace talvek {
 
-Controlador& Registro_De(Estado_Programa& e, Tipo_Frontal t) {
+Controlador& Controlador_De(Estado_Programa& e, Tipo_Frontal t) {
     switch (t) {
         case Tipo_Frontal::LIC: return e.LIC1001;
         case Tipo_Frontal::FIC: return e.FIC1001;
@@ -15,15 +15,15 @@ Controlador& Registro_De(Estado_Programa& e, Tipo_Frontal t) {
     return e.LIC1001;
 }
 
-Pantalla_Controlador& Pantalla_De(Estado_Programa& e, Tipo_Frontal t) {
+Display_Controlador& Display_De(Estado_Programa& e, Tipo_Frontal t) {
     switch (t) {
-        case Tipo_Frontal::LIC: return e.Pantalla_LIC1001;
-        case Tipo_Frontal::FIC: return e.Pantalla_FIC1001;
-        case Tipo_Frontal::XIC: return e.Pantalla_TIC2001;
-        case Tipo_Frontal::X2IC: return e.Pantalla_TIC1001;
-        case Tipo_Frontal::WIC: return e.Pantalla_WIC1001;
+        case Tipo_Frontal::LIC: return e.Display_LIC1001;
+        case Tipo_Frontal::FIC: return e.Display_FIC1001;
+        case Tipo_Frontal::XIC: return e.Display_TIC2001;
+        case Tipo_Frontal::X2IC: return e.Display_TIC1001;
+        case Tipo_Frontal::WIC: return e.Display_WIC1001;
     }
-    return e.Pantalla_LIC1001;
+    return e.Display_LIC1001;
 }
 
 Gestor_Frontales::Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes)
@@ -37,7 +37,7 @@ Ventana_Frontal* Gestor_Frontales::Muestra(Tipo_Frontal t, const Configuracion_F
     auto& v = ventanas_[static_cast<std::size_t>(t)];
     const bool nueva = v.isNull();
     if (nueva) {
-        v = new Ventana_Frontal(std::make_unique<Frontal>(t, Registro_De(estado_, t), Pantalla_De(estado_, t),
+        v = new Ventana_Frontal(std::make_unique<Frontal>(t, Controlador_De(estado_, t), Display_De(estado_, t),
                                                           estado_.Ejercicio_Activo, Formato_Local()),
                                 mensajes_);
     }

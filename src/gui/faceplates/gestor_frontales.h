@@ -13,8 +13,8 @@
 namespace talvek {
 
 // The record and display a faceplate is bound to.
-Controlador& Registro_De(Estado_Programa& estado, Tipo_Frontal t);
-Pantalla_Controlador& Pantalla_De(Estado_Programa& estado, Tipo_Frontal t);
+Controlador& Controlador_De(Estado_Programa& estado, Tipo_Frontal t);
+Display_Controlador& Display_De(Estado_Programa& estado, Tipo_Frontal t);
 
 class Gestor_Frontales {
 public:

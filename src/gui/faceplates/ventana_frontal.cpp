@@ -187,7 +187,7 @@ void Ventana_Frontal::Muestra_Estado() {
         const QString t = Q(l.Texto_Muestreo[i]);
         if (muestreo_[i]->text() != t) muestreo_[i]->setText(t);
     }
-    cajas_[Caja_Salida]->setReadOnly(l.Registro().Automatico);
+    cajas_[Caja_Salida]->setReadOnly(l.Lazo().Automatico);
     am_->setText(Q(l.Rotulo_AM));
     rl_->setText(Q(l.Rotulo_RL));
     trk_->setText(Q(l.Rotulo_Tracking));

@@ -55,7 +55,7 @@ void Pantalla_Intercambiador::Entra_Caja(int k) {
 }
 
 void Pantalla_Intercambiador::Muestra_Segundo() {
-    const Display_Intercambiador& d = Intercambiador().Pantalla();
+    const Display_Intercambiador& d = Intercambiador().Display();
     diagrama_->Caja(0)->setText(Q(Texto_Fijo(d.Texto_TT2001, 0, formato_)));
     diagrama_->Caja(1)->setText(Q(Texto_Fijo(d.Texto_TT1001, 0, formato_)));
     diagrama_->Caja(5)->setText(Q(Texto_General(d.Texto_Consigna_Feedforward, formato_)));

@@ -31,7 +31,7 @@ void Pantalla_Nivel::Pulsa_Zona(nivel::Zona z) {
 void Pantalla_Nivel::Muestra_LIC() { Muestra_Frontal(Tipo_Frontal::LIC); }
 
 void Pantalla_Nivel::Muestra_Segundo() {
-    const Display_Nivel& d = Nivel().Pantalla();
+    const Display_Nivel& d = Nivel().Display();
     const Alarmas_Nivel& a = Nivel().Alarmas();
     diagrama_->Pon_Valores(d, formato_);
     Pon_Hora(d.Hora);

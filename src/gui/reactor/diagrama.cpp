@@ -92,7 +92,7 @@ Diagrama_Reactor::Diagrama_Reactor(QWidget* padre)
     Pon(s_, {}, Formato_Numero{});
 }
 
-void Diagrama_Reactor::Pon(const Pantalla_Reactor& s, const Lamparas_Reactor& l, const Formato_Numero& f) {
+void Diagrama_Reactor::Pon(const Display_Reactor& s, const Lamparas_Reactor& l, const Formato_Numero& f) {
     paso_->setText(Q(s.Texto_Paso));
     cuenta_->setText(Q(s.Cuenta_Atras));
     progreso_->setValue(s.Progreso);

@@ -8,7 +8,7 @@
 
 namespace talvek {
 
-Pantalla_Reactor_Qt::Pantalla_Reactor_Qt(Escritorio& escritorio)
+Pantalla_Reactor::Pantalla_Reactor(Escritorio& escritorio)
     : Pantalla_Ejercicio(escritorio, 5, QStringLiteral("REACTOR- Control de reactor discontinuo.")),
       diagrama_(new Diagrama_Reactor),
       formato_(Formato_Local()) {
@@ -28,21 +28,21 @@ Pantalla_Reactor_Qt::Pantalla_Reactor_Qt(Escritorio& escritorio)
     });
 }
 
-void Pantalla_Reactor_Qt::Muestra_TIC() { Muestra_Frontal(Tipo_Frontal::XIC); }
+void Pantalla_Reactor::Muestra_TIC() { Muestra_Frontal(Tipo_Frontal::XIC); }
 
-void Pantalla_Reactor_Qt::Refresca() { diagrama_->Pon(Reactor().Pantalla(), Reactor().Lamparas(), formato_); }
+void Pantalla_Reactor::Refresca() { diagrama_->Pon(Reactor().Display(), Reactor().Lamparas(), formato_); }
 
-void Pantalla_Reactor_Qt::Muestra_Segundo() {
+void Pantalla_Reactor::Muestra_Segundo() {
     Refresca();
-    Pon_Hora(Reactor().Pantalla().Hora);
+    Pon_Hora(Reactor().Display().Hora);
 }
 
-std::array<double, 4> Pantalla_Reactor_Qt::Escalas_Historia() const {
+std::array<double, 4> Pantalla_Reactor::Escalas_Historia() const {
     const double r = Sistema().Estado().Reactor.Rango_TT1001;
     return {r, r, 100, 100};
 }
 
-void Pantalla_Reactor_Qt::Abre_Parametros() {
+void Pantalla_Reactor::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
         if (!proceso5_) proceso5_ = new Ventana_Proceso5(Sistema().Estado(), Sistema().Avisos(), this);
         proceso5_->Muestra();

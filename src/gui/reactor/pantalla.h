@@ -34,7 +34,7 @@ class Diagrama_Reactor : public Diagrama_Zonas {
 public:
     explicit Diagrama_Reactor(QWidget* padre = nullptr);
     // The whole state the diagram shows; repaints what changed.
-    void Pon(const Pantalla_Reactor& s, const Lamparas_Reactor& l, const Formato_Numero& f);
+    void Pon(const Display_Reactor& s, const Lamparas_Reactor& l, const Formato_Numero& f);
 
     QLabel* Texto_Temperatura() const { return temperatura_; }
     QLabel* Texto_TICV_A() const { return ticv_a_; }
@@ -45,13 +45,13 @@ public:
     QPushButton* Iniciar() const { return iniciar_; }
     QPushButton* Catalizador() const { return catalizador_; }
     QPushButton* Situacion_Inicial() const { return situacion_; }
-    const Pantalla_Reactor& Mostrado() const { return s_; }
+    const Display_Reactor& Mostrado() const { return s_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Pantalla_Reactor s_;
+    Display_Reactor s_;
     Lamparas_Reactor l_{};
     QLabel *temperatura_ = nullptr, *ticv_a_ = nullptr, *ticv_b_ = nullptr;
     QLineEdit *paso_ = nullptr, *cuenta_ = nullptr;
@@ -59,10 +59,10 @@ private:
     QPushButton *iniciar_ = nullptr, *catalizador_ = nullptr, *situacion_ = nullptr;
 };
 
-class Pantalla_Reactor_Qt final : public Pantalla_Ejercicio {
+class Pantalla_Reactor final : public Pantalla_Ejercicio {
     Q_OBJECT
 public:
-    explicit Pantalla_Reactor_Qt(Escritorio& escritorio);
+    explicit Pantalla_Reactor(Escritorio& escritorio);
 
     Ejercicio_Reactor& Reactor() { return static_cast<Ejercicio_Reactor&>(Modelo()); }
     Diagrama_Reactor* Diagrama() const { return diagrama_; }

@@ -144,8 +144,8 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     proceso_->setToolTip(QStringLiteral("Parámetros de Proceso"));
     connect(proceso_, &QPushButton::clicked, this,
             [this] { Abre_Parametros(); });
-    // The process dialogs and the access dialog arrive later: until the
-    // access service can show them, the commands stay disabled.
+    // The commands lead somewhere only when an access service can show the
+    // access and process dialogs (a screen tested alone has none).
     proceso_->setEnabled(escritorio_.Acceso().Disponible());
     menu_proceso_->setEnabled(escritorio_.Acceso().Disponible());
     salir_ = new QPushButton(QStringLiteral("Salir"), panel);
@@ -216,7 +216,8 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     ver_historia_ = new QPushButton(QStringLiteral("Ver Historia"), superficie_);
     ver_historia_->setGeometry(R(606, 494, 180, 24));
     ver_historia_->setToolTip(QStringLiteral("Ver gráfico histórico"));
-    // The history viewer arrives later; until it does, the button waits.
+    // Enabled when a history viewer is plugged in (a screen tested alone
+    // has none).
     ver_historia_->setEnabled(escritorio_.Visor().Disponible());
     connect(ver_historia_, &QPushButton::clicked, this, &Pantalla_Ejercicio::Ver_Historia);
 

@@ -15,7 +15,7 @@ Pantalla_Ejercicio* Crea_Pantalla(int n, Escritorio& escritorio) {
         case 2: return new Pantalla_Cascada(escritorio);
         case 3: return new Pantalla_Solidos(escritorio);
         case 4: return new Pantalla_Intercambiador(escritorio);
-        case 5: return new Pantalla_Reactor_Qt(escritorio);
+        case 5: return new Pantalla_Reactor(escritorio);
         case 6: return new Pantalla_Comparacion(escritorio);
         default: return nullptr;
     }

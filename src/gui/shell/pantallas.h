@@ -6,8 +6,8 @@ namespace talvek {
 class Escritorio;
 class Pantalla_Ejercicio;
 
-// A new (not yet opened) screen for exercise n, or nullptr while that
-// exercise has no screen.
+// A new (not yet opened) screen for exercise n, or nullptr for a number
+// that names no exercise.
 Pantalla_Ejercicio* Crea_Pantalla(int n, Escritorio& escritorio);
 
 }  // namespace talvek

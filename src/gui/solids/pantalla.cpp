@@ -41,7 +41,7 @@ void Pantalla_Solidos::Abre_Parametros() {
 }
 
 void Pantalla_Solidos::Muestra_Segundo() {
-    const Display_Solidos& d = Solidos().Pantalla();
+    const Display_Solidos& d = Solidos().Display();
     diagrama_->Pon_Valores(d, formato_);
     Pon_Hora(d.Hora);
     Pon_Lampara_Alarma(d.Lampara_Alarma);
@@ -49,7 +49,7 @@ void Pantalla_Solidos::Muestra_Segundo() {
 }
 
 void Pantalla_Solidos::Muestra_Ciclo() {
-    const Display_Solidos& d = Solidos().Pantalla();
+    const Display_Solidos& d = Solidos().Display();
     diagrama_->Pon_Cinta(Sistema().Estado().Solidos.Segmento, d.Descarga_Visible, d.Lampara_Muestreo_Verde);
 }
 

@@ -121,12 +121,12 @@ void Ejercicio_Cascada::E_Deposito() {
     if (std::isfinite(nivel)) p.Nivel = nivel;
 }
 
-void Ejercicio_Cascada::Control_lic1001() { Pid_Posicional(estado_.LIC1001, estado_.Pantalla_LIC1001); }
+void Ejercicio_Cascada::Control_lic1001() { Pid_Posicional(estado_.LIC1001, estado_.Display_LIC1001); }
 
 void Ejercicio_Cascada::Control_FIC1001() {
     Controlador& fic = estado_.FIC1001;
     if (fic.Remoto) fic.Consigna = estado_.LIC1001.Salida * estado_.Nivel.Rango_FT1001 / 100;
-    Pid_Posicional(fic, estado_.Pantalla_FIC1001);
+    Pid_Posicional(fic, estado_.Display_FIC1001);
 }
 
 Plumas Ejercicio_Cascada::Forma_Plumas() const {

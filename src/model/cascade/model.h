@@ -84,7 +84,7 @@ public:
     // and gives the noise dialog its label and value.
     Apertura_Ruido Abre_Ruido(Objetivo_Ruido_Cascada objetivo);
 
-    const Display_Cascada& Pantalla() const { return display_; }
+    const Display_Cascada& Display() const { return display_; }
     const Alarmas_Cascada& Alarmas() const { return alarmas_; }
 
 private:

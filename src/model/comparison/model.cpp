@@ -39,13 +39,13 @@ void Ejercicio_Comparacion::Control_lic1001() {
     c.Medida = estado_.Comparacion.Medida_Proceso;
     switch (estado_.Comparacion.Algoritmo_Control) {
         case Algoritmo::No_Inter_Incremental:
-            Pid_Incremental(c, estado_.Pantalla_TIC2001);
+            Pid_Incremental(c, estado_.Display_TIC2001);
             break;
         case Algoritmo::No_Inter_Posicional:
-            Pid_Posicional(c, estado_.Pantalla_TIC2001);
+            Pid_Posicional(c, estado_.Display_TIC2001);
             break;
         case Algoritmo::Inter_Posicional:
-            Pid_Interactivo(c, estado_.Pantalla_TIC2001);
+            Pid_Interactivo(c, estado_.Display_TIC2001);
             break;
     }
 }

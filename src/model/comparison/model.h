@@ -75,7 +75,7 @@ public:
     double Segundos_Retardo() const;
     double Segundos_Lag() const;
 
-    const Display_Comparacion& Pantalla() const { return display_; }
+    const Display_Comparacion& Display() const { return display_; }
 
 private:
     Display_Comparacion display_;

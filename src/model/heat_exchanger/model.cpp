@@ -121,12 +121,12 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
 void Ejercicio_Intercambiador::Control_FIC1001() {
     Controlador& fic = estado_.FIC1001;
     if (fic.Remoto) fic.Consigna = estado_.Intercambiador.Consigna_Feedforward;
-    Pid_Posicional(fic, estado_.Pantalla_FIC1001);
+    Pid_Posicional(fic, estado_.Display_FIC1001);
 }
 
-void Ejercicio_Intercambiador::Control_TIC2001() { Pid_Posicional(estado_.TIC2001, estado_.Pantalla_TIC2001); }
+void Ejercicio_Intercambiador::Control_TIC2001() { Pid_Posicional(estado_.TIC2001, estado_.Display_TIC2001); }
 
-void Ejercicio_Intercambiador::Control_tic1001() { Pid_Posicional(estado_.TIC1001, estado_.Pantalla_TIC1001); }
+void Ejercicio_Intercambiador::Control_tic1001() { Pid_Posicional(estado_.TIC1001, estado_.Display_TIC1001); }
 
 Plumas Ejercicio_Intercambiador::Forma_Plumas() const {
     const Planta_Intercambiador& p = estado_.Intercambiador;

@@ -77,7 +77,7 @@ public:
     // Copia_Retardos on this exercise's plant.
     void Copia_Retardos() { talvek::Copia_Retardos(estado_.Intercambiador); }
 
-    const Display_Intercambiador& Pantalla() const { return display_; }
+    const Display_Intercambiador& Display() const { return display_; }
 
 private:
     Display_Intercambiador display_;

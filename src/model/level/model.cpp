@@ -78,7 +78,7 @@ void Ejercicio_Nivel::E_Deposito() {
     if (!std::isfinite(p.Nivel)) p.Nivel = 0;
 }
 
-void Ejercicio_Nivel::Control_lic1001() { Pid_Posicional(estado_.LIC1001, estado_.Pantalla_LIC1001); }
+void Ejercicio_Nivel::Control_lic1001() { Pid_Posicional(estado_.LIC1001, estado_.Display_LIC1001); }
 
 Plumas Ejercicio_Nivel::Forma_Plumas() const {
     const Planta_Nivel& p = estado_.Nivel;

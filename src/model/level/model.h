@@ -39,7 +39,7 @@ public:
     void E_Deposito();
     void Control_lic1001();
 
-    const Display_Nivel& Pantalla() const { return display_; }
+    const Display_Nivel& Display() const { return display_; }
     const Alarmas_Nivel& Alarmas() const { return alarmas_; }
 
 private:

@@ -36,7 +36,7 @@ std::string Texto_Entero(double x) {
 void Ejercicio_Reactor::Inicializa() {
     Planta_Reactor& p = estado_.Reactor;
     // A screen that opens starts from its design values.
-    pantalla_ = Pantalla_Reactor{};
+    display_ = Display_Reactor{};
 
     // The steam and water lines only get their counts here; step 3 fills
     // them at 0.
@@ -67,7 +67,7 @@ void Ejercicio_Reactor::Inicializa() {
                                                .Tiempo_Avance = 0, .Accion = false, .Precarga = 100,
                                                .Ganancia_Derivada = 10});
 
-    pantalla_.Camisa_Solida = false;
+    display_.Camisa_Solida = false;
     Paso(0);
 
     p.Factor_Reaccion_I = 1100;
@@ -80,7 +80,7 @@ void Ejercicio_Reactor::Ejecuta_Proceso() {
     Acciones_Paso();
 
     c.Medida = p.TT1001;
-    Pid_Posicional(c, estado_.Pantalla_TIC2001);
+    Pid_Posicional(c, estado_.Display_TIC2001);
 
     p.Apertura_TICV_A = Limita_Porcentaje((c.Salida - 50) * 2);
     if (p.Paso_Actual == 9 || p.Paso_Actual == 10) {
@@ -128,17 +128,17 @@ void Ejercicio_Reactor::Balance_Calor(bool con_reaccion) {
     p.TT1001 = Avanza_Retardo(p.Linea_Temperatura);
 }
 
-void Ejercicio_Reactor::Cuenta(double x) { pantalla_.Cuenta_Atras = Texto_Entero(x); }
+void Ejercicio_Reactor::Cuenta(double x) { display_.Cuenta_Atras = Texto_Entero(x); }
 
-void Ejercicio_Reactor::Progreso(double x) { pantalla_.Progreso = A_Entero16(Limita_Porcentaje(x)); }
+void Ejercicio_Reactor::Progreso(double x) { display_.Progreso = A_Entero16(Limita_Porcentaje(x)); }
 
 void Ejercicio_Reactor::Paso(std::int16_t comando) {
     Planta_Reactor& p = estado_.Reactor;
     if (comando == 0) {
         p.Paso_Actual = 0;
-        pantalla_.Linea_Salida_Agua = true;
-        pantalla_.Linea_Forzado_Agua = false;
-        pantalla_.Fondo_Forzado = Color_Reactor::Gris_Claro;
+        display_.Linea_Salida_Agua = true;
+        display_.Linea_Forzado_Agua = false;
+        display_.Fondo_Forzado = Color_Reactor::Gris_Claro;
     } else if (comando == 1) {
         p.Paso_Actual = Suma16(p.Paso_Actual, 1);
     } else if (comando == -1) {
@@ -149,7 +149,7 @@ void Ejercicio_Reactor::Paso(std::int16_t comando) {
 
 void Ejercicio_Reactor::Entra_En_Paso() {
     Planta_Reactor& p = estado_.Reactor;
-    Pantalla_Reactor& s = pantalla_;
+    Display_Reactor& s = display_;
     const std::int16_t paso = p.Paso_Actual;
     if (paso < 0 || paso > 10) return;
     switch (paso) {
@@ -252,7 +252,7 @@ void Ejercicio_Reactor::Entra_En_Paso() {
 // see their values (a counter back at 0, for one).
 void Ejercicio_Reactor::Acciones_Paso() {
     Planta_Reactor& p = estado_.Reactor;
-    Pantalla_Reactor& s = pantalla_;
+    Display_Reactor& s = display_;
     const Controlador& c = estado_.TIC2001;
     double& L = p.Nivel_Reactor;
     std::int16_t& C = p.Contador_Paso;
@@ -345,17 +345,17 @@ void Ejercicio_Reactor::Acciones_Paso() {
 }
 
 void Ejercicio_Reactor::Iniciar_Proceso() {
-    if (!pantalla_.Iniciar_Habilitado) return;
+    if (!display_.Iniciar_Habilitado) return;
     if (estado_.Reactor.Paso_Actual == 0) Paso(1);
 }
 
 void Ejercicio_Reactor::Catalizador() {
-    if (!pantalla_.Catalizador_Habilitado) return;
+    if (!display_.Catalizador_Habilitado) return;
     Paso(1);
 }
 
 void Ejercicio_Reactor::Situacion_Inicial() {
-    if (!pantalla_.Situacion_Habilitado) return;
+    if (!display_.Situacion_Habilitado) return;
     Paso(0);
 }
 
@@ -376,14 +376,14 @@ Plumas Ejercicio_Reactor::Forma_Plumas() const {
 void Ejercicio_Reactor::display() {
     const Planta_Reactor& p = estado_.Reactor;
     const double u = estado_.TIC2001.Salida;
-    pantalla_.Texto_TICV_A = Texto_Entero(p.Apertura_TICV_A) + " %";
-    pantalla_.Texto_TICV_B = Texto_Entero(p.Apertura_TICV_B) + " %";
-    if (p.Caudal_Vapor > 0.2) pantalla_.Color_Camisa = Color_Reactor::Rojo;
-    else if (p.Caudal_Agua > 0.2) pantalla_.Color_Camisa = Color_Reactor::Azul;
-    else pantalla_.Color_Camisa = Color_Reactor::Gris;
-    pantalla_.Temperatura = p.TT1001;
-    pantalla_.Hora = Texto_Hora(estado_.Hora.Ahora());
-    pantalla_.Lampara_Salida = (u <= 0 || u >= 99.9) ? Color_Reactor::Rojo : Color_Reactor::Verde;
+    display_.Texto_TICV_A = Texto_Entero(p.Apertura_TICV_A) + " %";
+    display_.Texto_TICV_B = Texto_Entero(p.Apertura_TICV_B) + " %";
+    if (p.Caudal_Vapor > 0.2) display_.Color_Camisa = Color_Reactor::Rojo;
+    else if (p.Caudal_Agua > 0.2) display_.Color_Camisa = Color_Reactor::Azul;
+    else display_.Color_Camisa = Color_Reactor::Gris;
+    display_.Temperatura = p.TT1001;
+    display_.Hora = Texto_Hora(estado_.Hora.Ahora());
+    display_.Lampara_Salida = (u <= 0 || u >= 99.9) ? Color_Reactor::Rojo : Color_Reactor::Verde;
 }
 
 void Ejercicio_Reactor::Nombres(Tabla_Nombres& t) {
@@ -411,11 +411,11 @@ void Ejercicio_Reactor::Nombres(Tabla_Nombres& t) {
     t.Entero("Linea_Calor.Muestras_Lag", p.Linea_Calor.Muestras_Lag);
     t.Booleano("Bloqueo_Vapor", p.Bloqueo_Vapor);
     t.Booleano("Bloqueo_Agua", p.Bloqueo_Agua);
-    t.Booleano("Iniciar_Proceso.Habilitado", pantalla_.Iniciar_Habilitado);
-    t.Booleano("Catalizador.Habilitado", pantalla_.Catalizador_Habilitado);
-    t.Boton("Iniciar_Proceso", [this] { Iniciar_Proceso(); }, [this] { return pantalla_.Iniciar_Habilitado; });
-    t.Boton("Catalizador", [this] { Catalizador(); }, [this] { return pantalla_.Catalizador_Habilitado; });
-    t.Boton("Situacion_Inicial", [this] { Situacion_Inicial(); }, [this] { return pantalla_.Situacion_Habilitado; });
+    t.Booleano("Iniciar_Proceso.Habilitado", display_.Iniciar_Habilitado);
+    t.Booleano("Catalizador.Habilitado", display_.Catalizador_Habilitado);
+    t.Boton("Iniciar_Proceso", [this] { Iniciar_Proceso(); }, [this] { return display_.Iniciar_Habilitado; });
+    t.Boton("Catalizador", [this] { Catalizador(); }, [this] { return display_.Catalizador_Habilitado; });
+    t.Boton("Situacion_Inicial", [this] { Situacion_Inicial(); }, [this] { return display_.Situacion_Habilitado; });
 }
 
 }  // namespace talvek

@@ -44,7 +44,7 @@ std::string Texto_Entero(double x);
 // Screen values the model writes: the sequence's on entering a step and on
 // each tick, the once-a-second refresh's (display). A screen that opens
 // starts from these defaults, as the window was designed.
-struct Pantalla_Reactor {
+struct Display_Reactor {
     // Frame "Control del Reactor".
     std::string_view Texto_Paso;       // step caption (Text4)
     std::string Cuenta_Atras;          // countdown (Text7)
@@ -101,7 +101,7 @@ public:
     void Catalizador();
     void Situacion_Inicial();
 
-    const Pantalla_Reactor& Pantalla() const { return pantalla_; }
+    const Display_Reactor& Display() const { return display_; }
     Lamparas_Reactor Lamparas() const;
 
 private:
@@ -110,7 +110,7 @@ private:
     void Cuenta(double x);
     void Progreso(double x);
 
-    Pantalla_Reactor pantalla_;
+    Display_Reactor display_;
 };
 
 }  // namespace talvek

@@ -94,7 +94,7 @@ void Ejercicio_Solidos::Control_WIC() {
 
     w.Medida = s.WT1001;
     w.Rango = s.Rango_WT1001;
-    Pid_Posicional(w, estado_.Pantalla_WIC1001);
+    Pid_Posicional(w, estado_.Display_WIC1001);
     s.Apertura_Tolva = w.Salida;
     if (n > c) s.Contador_Muestreo = 0;
 }

@@ -87,7 +87,7 @@ public:
     // exercise 3 is active.
     Apertura_Ruido Abre_Ruido() const { return {"Tolva", estado_.Solidos.Ruido_Tolva}; }
 
-    const Display_Solidos& Pantalla() const { return display_; }
+    const Display_Solidos& Display() const { return display_; }
     const Alarmas_Solidos& Alarmas() const { return alarmas_; }
 
 private:
