@@ -1,0 +1,59 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it.
+include(GNUInstallDirs)
+
+install(TARGETS talvek-sim talvek-initdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TALVEK_GUI)
+  install(TARGETS talvek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES data/talvek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES data/talvek.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES data/talvek.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          RENAME com.example.talvek.metainfo.xml)
+endif()
+install(FILES examples/nivel-automatico.txt examples/cascada-automatica.txt examples/solidos-muestreado.txt
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/talvek/examples)
+
+# Manual pages and the package's changelog, compressed as Debian wants them
+# (gzip -n: no name or time stamp, so the package is reproducible).
+set(TALVEK_GZ)
+foreach(f man/talvek.1 man/talvek-sim.1 man/talvek-initdb.1 data/changelog)
+  get_filename_component(nombre ${f} NAME)
+  set(salida ${CMAKE_CURRENT_BINARY_DIR}/gz/${nombre}.gz)
+  add_custom_command(OUTPUT ${salida}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gz
+    COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/${f} > ${salida}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${f} VERBATIM)
+  list(APPEND TALVEK_GZ ${salida})
+endforeach()
+add_custom_target(talvek_comprimidos ALL DEPENDS ${TALVEK_GZ})
+set(paginas ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-sim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-initdb.1.gz)
+if(TALVEK_GUI)
+  list(APPEND paginas ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek.1.gz)
+endif()
+install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME changelog.Debian.gz)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME talvek)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "TALVEK")
+set(CPACK_PACKAGE_CONTACT "TALVEK <${TALVEK_CORREO_PAQUETE}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "training simulator for industrial process control")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Trainees and instructors learn PID control on six live plants: tank level, a\nlevel/flow cascade, solids on a belt conveyor, heat exchangers with\nfeedforward, a batch reactor with its sequence and a comparison of three PID\nalgorithms. The package holds the desktop program (talvek), the headless\nrunner (talvek-sim) and the database installer (talvek-initdb).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALVEK_WEB_PAQUETE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+if(TALVEK_GUI)
+  # The X11 platform plugin and the toolkit's Spanish words are not linked
+  # libraries, so shlibdeps cannot find them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+endif()
+include(CPack)
