@@ -236,8 +236,10 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
 
+        // --list only reads the names: it never opens, let alone empties, a
+        // history.
         std::optional<Historia> historia;
-        if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, estado.Hora);
+        if (o.Archivo_Historia && !o.Lista) historia.emplace(*o.Archivo_Historia, estado.Hora);
         Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
         Abre_Ejercicio(estado, *ejercicio, csv);
 
