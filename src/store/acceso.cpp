@@ -104,9 +104,17 @@ bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra
     return estado.Acceso_Concedido;
 }
 
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+Verificacion_Acceso Verifica_Acceso(const std::string& actual, const std::string& maestra, std::string_view clave,
+                                    std::string_view nueva, std::string_view confirmacion) {
+    Verificacion_Acceso v;
+    v.Coincide = Clave_Coincide(actual, clave) || Clave_Coincide(maestra, clave);
+    if (v.Coincide && Longitud_Clave_Valida(nueva) && nueva == confirmacion) v.Hash_Nueva = Cifra_Clave(nueva);
+    return v;
+}
+
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, const Verificacion_Acceso& v,
                                std::string_view nueva, std::string_view confirmacion) {
-    if (!Clave_Coincide(estado.Clave_Actual, clave) && !Clave_Coincide(estado.Clave_Maestra, clave)) {
+    if (!v.Coincide) {
         const bool actual = Hash_Aceptable(estado.Clave_Actual);
         const bool maestra = Hash_Aceptable(estado.Clave_Maestra);
         const std::string_view texto = actual && maestra ? Texto_Clave_No_Valida
@@ -118,10 +126,17 @@ Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std:
     estado.Acceso_Concedido = true;
     if (Longitud_Clave_Valida(nueva)) {
         if (nueva != confirmacion) return {true, {Texto_Confirmacion_Distinta}};
-        estado.Clave_Actual = Cifra_Clave(nueva);
+        estado.Clave_Actual = v.Hash_Nueva.empty() ? Cifra_Clave(nueva) : v.Hash_Nueva;
         historia.Guarda_Clave(estado.Clave_Actual);
     }
     return {true, {}};
+}
+
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+                               std::string_view nueva, std::string_view confirmacion) {
+    return Acepta_Acceso(estado, historia,
+                         Verifica_Acceso(estado.Clave_Actual, estado.Clave_Maestra, clave, nueva, confirmacion), nueva,
+                         confirmacion);
 }
 
 void Cancela_Acceso(Estado_Programa& estado) { estado.Acceso_Concedido = false; }

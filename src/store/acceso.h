@@ -81,6 +81,22 @@ struct Resultado_Acceso {
 Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
                                std::string_view nueva, std::string_view confirmacion);
 
+// Acepta_Acceso in two halves, so that a window can run the costly one on a
+// thread of its own while its own thread goes on with the scan.
+//
+// The costly half reads nothing but its arguments (copies of the two stored
+// forms): whether `clave` opens, and the stored form of `nueva` when it
+// will become the password in force. Throws std::bad_alloc as Cifra_Clave.
+struct Verificacion_Acceso {
+    bool Coincide = false;
+    std::string Hash_Nueva;  // empty: no new password to store
+};
+Verificacion_Acceso Verifica_Acceso(const std::string& actual, const std::string& maestra, std::string_view clave,
+                                    std::string_view nueva, std::string_view confirmacion);
+// The rest, on the thread that owns `estado` and `historia`.
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, const Verificacion_Acceso& v,
+                               std::string_view nueva, std::string_view confirmacion);
+
 // "Cancelar" of the access dialog.
 void Cancela_Acceso(Estado_Programa& estado);
 
