@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <stdexcept>
 
 #include "store/historia.h"
@@ -83,6 +85,15 @@ bool Longitud_Clave_Valida(std::string_view clave) {
 
 void Carga_Claves(Estado_Programa& estado, const std::string& ruta, int espera_ms) {
     bd::Conexion c(ruta, bd::Modo::Lectura, espera_ms);
+    // At start, as when the history opens: a small file is checked whole.
+    std::error_code ec;
+    const std::uintmax_t tam = std::filesystem::file_size(ruta, ec);
+    if (!ec && tam <= Tamano_Revision_Rapida) {
+        const auto lineas = c.Revisa_Integridad(false);
+        if (lineas.size() != 1 || lineas[0] != "ok") {
+            c.Falla(std::string(Mensaje_Archivo_Danado) + (lineas.empty() ? "" : " (" + lineas[0] + ")"));
+        }
+    }
     auto primera = [&c](const char* sql, std::string_view tabla) {
         bd::Sentencia s(c, sql);
         if (!s.Paso()) {

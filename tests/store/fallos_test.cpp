@@ -200,6 +200,16 @@ TEST_F(Fallos, DamageAnywhereInASmallFileFailsTheOpening) {
     EXPECT_FALSE(h.Abierta());
 }
 
+// At start the passwords are read, and a small file is checked whole then
+// too: damage in the history's pages is not missed until an exercise opens.
+TEST_F(Fallos, DamageInASmallFileFailsTheStart) {
+    prueba::Nueva_Base(ruta);
+    Escribe_Basura(ruta, 4096, 8);  // the header of page 2: the root of `datos`
+    prueba::Programa prog;
+    const std::string r = Intenta([&] { Carga_Claves(prog.estado, ruta, 100); });
+    EXPECT_TRUE(r.starts_with(ruta + ": ")) << r;
+}
+
 TEST_F(Fallos, TheReaderFailsTheSameWay) {
     struct Caso {
         std::function<void()> prepara;
