@@ -2,27 +2,58 @@
 
 #include <cmath>
 
+#include "core/elementos.h"
+
 namespace talvek {
 namespace {
 
 constexpr double T = 0.2;  // sample time, seconds
 
+// v cut to bajo..alto; NaN gives `nan_da`.
+double Corta(double v, double bajo, double alto, double nan_da) {
+    if (std::isnan(v)) return nan_da;
+    return v < bajo ? bajo : (v > alto ? alto : v);
+}
+
 double Banda_Efectiva(double banda) {
-    return (std::isfinite(banda) && banda > 0) ? banda : 0.1;
+    return Corta(banda, Limites_Banda.Minimo, Limites_Banda.Maximo, Limites_Banda.Minimo);
 }
 
 double Reajuste_Efectivo(double minutos) {
-    return (std::isfinite(minutos) && minutos >= 0.02) ? minutos : 0.02;
+    return Corta(minutos, Limites_Reajuste.Minimo, Limites_Reajuste.Maximo, Limites_Reajuste.Minimo);
 }
 
-// A range must give a finite scale 100 / Rango: above 0, and not so close
-// to it that the scale overflows.
-bool Rango_Valido(double rango) { return rango > 0 && std::isfinite(100 / rango) && std::isfinite(rango); }
+double Avance_Efectivo(double minutos) {
+    return Corta(minutos, Limites_Avance.Minimo, Limites_Avance.Maximo, Limites_Avance.Minimo);
+}
+
+// The range the scale 100 / Rango is taken from: a range above 0 but below
+// Rango_Minimo counts as Rango_Minimo. 0 or below (or NaN): none.
+std::optional<double> Rango_Efectivo(double rango) {
+    if (!(rango > 0) || !std::isfinite(rango)) return std::nullopt;
+    return rango < Rango_Minimo ? Rango_Minimo : rango;
+}
+
+bool Finito(const Controlador& c) {
+    for (double v : {c.Medida, c.Medida_Anterior, c.Medida_Anterior2, c.Consigna, c.Error_Actual, c.Error_Anterior,
+                     c.Salida, c.Medida_Filtrada, c.Realimentacion, c.Entrada_Reajuste}) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// The step's guard: a record the step left non-finite goes back to what it
+// held before the step.
+void Conserva_Si_No_Finito(Controlador& c, const Controlador& antes) {
+    if (Finito(c)) return;
+    Cuenta_No_Finito();
+    c = antes;
+}
 
 void Refresca_Barras(const Controlador& c, Display_Controlador& p) {
-    if (c.Rango > 0) {
-        p.Barra_Medida = Limita_Porcentaje(c.Medida * 100 / c.Rango);
-        p.Barra_Consigna = Limita_Porcentaje(c.Consigna * 100 / c.Rango);
+    if (const auto rango = Rango_Efectivo(c.Rango)) {
+        p.Barra_Medida = Limita_Porcentaje(c.Medida * 100 / *rango);
+        p.Barra_Consigna = Limita_Porcentaje(c.Consigna * 100 / *rango);
     }
 }
 
@@ -38,20 +69,23 @@ void Refresca_Posicional(const Controlador& c, Display_Controlador& p) {
 
 // Both positional algorithms; `con_derivada_en_reajuste` tells them apart.
 void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_derivada_en_reajuste) {
+    const Controlador antes = c;
     if (c.Consigna > c.Rango) c.Consigna = c.Rango;
     if (c.Tracking_Consigna && !c.Automatico) c.Consigna = c.Medida;
 
-    if (!Rango_Valido(c.Rango)) {
+    const auto rango = Rango_Efectivo(c.Rango);
+    if (!rango) {
+        Conserva_Si_No_Finito(c, antes);
         Refresca_Posicional(c, p);
         return;
     }
 
     const double Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
-    const double S = 100 / c.Rango;
-    const bool con_derivada = c.Ganancia_Derivada > 0;
+    const double S = 100 / *rango;
+    const bool con_derivada = c.Ganancia_Derivada > 0 && std::isfinite(c.Ganancia_Derivada);
     const double N = con_derivada ? c.Ganancia_Derivada : 0;
     const double Ti = 60 * Reajuste_Efectivo(c.Tiempo_Reajuste);
-    const double Td = 60 * c.Tiempo_Avance;
+    const double Td = 60 * Avance_Efectivo(c.Tiempo_Avance);
     const double s = c.Accion ? -1.0 : 1.0;
 
     if (con_derivada && Td > 0) {
@@ -85,6 +119,7 @@ void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_deriv
         c.Salida = u;
     }
 
+    Conserva_Si_No_Finito(c, antes);
     Refresca_Posicional(c, p);
 }
 
@@ -116,12 +151,20 @@ void Aplica_Valores_Iniciales(Controlador& c, const Valores_Iniciales& v) {
 double Limita_Porcentaje(double x) {
     if (x >= 100) return 100;
     if (x <= 0) return 0;
+    if (std::isnan(x)) {
+        Cuenta_No_Finito();
+        return 0;
+    }
     return x;
 }
 
 double Limita_Simetrico(double x) {
     if (x > 100) return 100;
     if (x < -100) return -100;
+    if (std::isnan(x)) {
+        Cuenta_No_Finito();
+        return 0;
+    }
     return x;
 }
 
@@ -130,6 +173,7 @@ void Pid_Posicional(Controlador& c, Display_Controlador& p) { Pid_Posicional_Com
 void Pid_Interactivo(Controlador& c, Display_Controlador& p) { Pid_Posicional_Comun(c, p, false); }
 
 void Pid_Incremental(Controlador& c, Display_Controlador& p) {
+    const Controlador antes = c;
     const double e = c.Consigna - c.Medida;
     if (!c.Automatico) {
         c.Error_Actual = e;
@@ -139,7 +183,7 @@ void Pid_Incremental(Controlador& c, Display_Controlador& p) {
     } else {
         const double Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
         const double Ti = 60 * Reajuste_Efectivo(c.Tiempo_Reajuste);
-        const double Td = 60 * c.Tiempo_Avance;
+        const double Td = 60 * Avance_Efectivo(c.Tiempo_Avance);
         c.Error_Actual = e;
         const double D =
             Limita_Simetrico(Kc * (Td / T) * (c.Medida - 2 * c.Medida_Anterior + c.Medida_Anterior2));
@@ -150,6 +194,7 @@ void Pid_Incremental(Controlador& c, Display_Controlador& p) {
         c.Medida_Anterior2 = c.Medida_Anterior;
         c.Medida_Anterior = c.Medida;
     }
+    Conserva_Si_No_Finito(c, antes);
 
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
     Refresca_Barras(c, p);

@@ -26,7 +26,7 @@ struct Controlador {
     bool Remoto = false;           // "R" (true) or "L"
     double Banda_Proporcional = 0; // percent, 0.1..1000
     double Tiempo_Reajuste = 0;    // minutes per repeat, 0.02..60
-    double Tiempo_Avance = 0;      // minutes, 0 disables the derivative
+    double Tiempo_Avance = 0;      // minutes, 0..60, 0 disables the derivative
     bool Accion = false;           // true: direct action; false: reverse
     double Tiempo_Ciclo = 0;       // seconds, sampled control only
     double Tiempo_On = 0;          // percent of the cycle, sampled control only
@@ -97,9 +97,23 @@ struct Display_Controlador {
     double Barra_Salida = 0;
 };
 
-// Cuts to 0..100.
+// The faceplate ranges of the three tuning fields. Every writer of a record
+// keeps to them (the faceplate, the presets, the runner's names), and the
+// step routines read a value outside as the nearest limit.
+struct Limites {
+    double Minimo, Maximo;
+};
+inline constexpr Limites Limites_Banda{0.1, 1000};   // percent
+inline constexpr Limites Limites_Reajuste{0.02, 60}; // minutes per repeat
+inline constexpr Limites Limites_Avance{0, 60};      // minutes
+
+// The smallest range the step takes a scale from; a positive range below it
+// counts as this one.
+inline constexpr double Rango_Minimo = 1e-3;
+
+// Cuts to 0..100. NaN gives 0.
 double Limita_Porcentaje(double x);
-// Cuts to -100..100.
+// Cuts to -100..100. NaN gives 0.
 double Limita_Simetrico(double x);
 
 // Positional PID with derivative on the measurement through a first-order
@@ -107,15 +121,17 @@ double Limita_Simetrico(double x);
 // lags the output actually applied, so it cannot wind up.
 //
 // Broken invariants never reach a division or the record as NaN/infinity:
-//  - Banda_Proporcional <= 0 (or not finite) acts as 0.1, the narrowest band
-//    a faceplate accepts;
-//  - Tiempo_Reajuste below 0.02 (or not finite) acts as 0.02, the shortest
-//    reset a faceplate accepts;
-//  - Ganancia_Derivada <= 0 switches the derivative off (the filter then
-//    follows the measurement, as with Tiempo_Avance 0);
-//  - Rango <= 0, or so small that 100 / Rango overflows, leaves the
-//    controller holding: no field but the display changes, because there
-//    is no scale from units to percent.
+//  - Banda_Proporcional, Tiempo_Reajuste and Tiempo_Avance act as the
+//    nearest value of their Limites (NaN as the lower limit): a band below
+//    0.1 acts as 0.1, a reset below 0.02 as 0.02, a rate above 60 as 60;
+//  - Ganancia_Derivada <= 0 (or not finite) switches the derivative off (the
+//    filter then follows the measurement, as with Tiempo_Avance 0);
+//  - a Rango above 0 but below Rango_Minimo acts as Rango_Minimo;
+//  - Rango <= 0 leaves the controller holding: no field but the display
+//    changes, because there is no scale from units to percent;
+//  - a step that would still leave a field non-finite (a NaN measurement,
+//    say) is undone: the record keeps its last finite values, and the stop
+//    is counted (No_Finitos_Detenidos).
 void Pid_Posicional(Controlador& c, Display_Controlador& p);
 
 // Pid_Posicional without the derivative share in the reset input.

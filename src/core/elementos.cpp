@@ -1,9 +1,12 @@
 #include "core/elementos.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace talvek {
 namespace {
+
+std::atomic<std::uint64_t> no_finitos{0};
 
 // Cuts the counts as the shifted line expects them. A count below 1 would
 // index before the line; it acts as 1 (no dead time).
@@ -61,13 +64,20 @@ double Avanza_Retardo(Retardo& r) {
     // old slot 0 (leaving the line) becomes slot n and takes slot n + 1.
     int ultimo = r.Inicio + n;
     if (ultimo > n) ultimo -= n + 1;
-    r.Linea_Fisica[static_cast<std::size_t>(ultimo)] = r.Entrada;
+    double entrada = r.Entrada;
+    if (!std::isfinite(entrada)) {
+        Cuenta_No_Finito();
+        entrada = r.Salida_Retardo;
+    }
+    r.Linea_Fisica[static_cast<std::size_t>(ultimo)] = entrada;
     const int sale = r.Inicio;
     r.Inicio = static_cast<std::int16_t>(sale == n ? 0 : sale + 1);
     r.Linea_Fisica[static_cast<std::size_t>(sale)] = r.Linea_Fisica[static_cast<std::size_t>(n + 1)];
 
     const double cabeza = r.Linea_Fisica[static_cast<std::size_t>(r.Inicio)];
-    r.Salida_Retardo = r.Salida_Retardo + (cabeza - r.Salida_Retardo) / r.Muestras_Lag;
+    const double salida = r.Salida_Retardo + (cabeza - r.Salida_Retardo) / r.Muestras_Lag;
+    if (std::isfinite(salida)) r.Salida_Retardo = salida;
+    else Cuenta_No_Finito();
     return Redondea_Milesimas(r.Salida_Retardo);
 }
 
@@ -101,25 +111,46 @@ double Redondea_Milesimas(double x) {
 }
 
 double Avanza_Llag(Llag& l) {
-    if (l.T1 < 1) l.T1 = 1;
-    if (l.T2 < 1) l.T2 = 1;
-    if (l.Entrada != l.Entrada_Anterior) {
-        l.Salida_Llag += (l.T1 / l.T2) * (l.Entrada - l.Entrada_Anterior);
-        l.Entrada_Anterior = l.Entrada;
-    } else {
-        l.Salida_Llag += (l.Entrada - l.Salida_Llag) / (5 * l.T2);
+    if (!(l.T1 >= 1)) l.T1 = 1;
+    if (!(l.T2 >= 1)) l.T2 = 1;
+    if (!std::isfinite(l.Entrada)) {
+        Cuenta_No_Finito();
+        return l.Salida_Llag;
     }
-    if (l.Salida_Llag < 0) l.Salida_Llag = 0;
-    if (l.Salida_Llag > l.Maximo) l.Salida_Llag = l.Maximo;
+    double y = l.Salida_Llag;
+    if (l.Entrada != l.Entrada_Anterior) {
+        y += (l.T1 / l.T2) * (l.Entrada - l.Entrada_Anterior);
+    } else {
+        y += (l.Entrada - y) / (5 * l.T2);
+    }
+    if (y < 0) y = 0;
+    if (y > l.Maximo) y = l.Maximo;
+    if (!std::isfinite(y)) {
+        Cuenta_No_Finito();
+        return l.Salida_Llag;
+    }
+    l.Entrada_Anterior = l.Entrada;
+    l.Salida_Llag = y;
     return l.Salida_Llag;
 }
 
 double Limita_Rango(Valor_Limitado& v) {
+    if (std::isnan(v.Valor)) {
+        Cuenta_No_Finito();
+        v.Valor = 0;
+    }
     if (v.Valor >= v.Maximo) v.Valor = v.Maximo;
     if (v.Valor < 0) v.Valor = 0;
     return v.Valor;
 }
 
-double Limita_Maximo(const Valor_Limitado& v, double x) { return x <= v.Maximo ? x : v.Maximo; }
+double Limita_Maximo(const Valor_Limitado& v, double x) {
+    if (std::isnan(x)) Cuenta_No_Finito();
+    return x <= v.Maximo ? x : v.Maximo;
+}
+
+std::uint64_t No_Finitos_Detenidos() { return no_finitos.load(std::memory_order_relaxed); }
+
+void Cuenta_No_Finito() { no_finitos.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace talvek

@@ -42,7 +42,9 @@ void Inicia_Retardo(Retardo& r);
 void Inicia_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muestras_lag);
 
 // One step. Returns Salida_Retardo rounded to three decimals (see
-// Redondea_Milesimas); the element keeps full precision.
+// Redondea_Milesimas); the element keeps full precision. A non-finite
+// Entrada enters the line as the last output instead, and a step that would
+// make the output non-finite keeps the last one.
 double Avanza_Retardo(Retardo& r);
 
 // Steady state at v: slots 0..n-1 and the output to v.
@@ -69,6 +71,8 @@ struct Llag {
     double Maximo = 0;
 };
 
+// A non-finite input, or a step that would give a non-finite output, leaves
+// the output where it was (and the input is not taken as the previous one).
 double Avanza_Llag(Llag& l);
 
 struct Valor_Limitado {
@@ -76,9 +80,17 @@ struct Valor_Limitado {
     double Maximo = 0;
 };
 
-// Cuts Valor in place to 0..Maximo and returns it.
+// Cuts Valor in place to 0..Maximo and returns it. A NaN Valor becomes 0.
 double Limita_Rango(Valor_Limitado& v);
 // x cut to at most Maximo; no lower limit, the pair is not changed.
 double Limita_Maximo(const Valor_Limitado& v, double x);
+
+// How many times a guard of the core stopped a non-finite value (NaN, or
+// infinity where no limit applies) from passing on: the element held its
+// last finite value, a limiter gave its lower or middle value. The count
+// only moves when something upstream is wrong, so tests check it stays put.
+std::uint64_t No_Finitos_Detenidos();
+// Counts one such stop.
+void Cuenta_No_Finito();
 
 }  // namespace talvek

@@ -267,11 +267,12 @@ Problema Frontal::Update_Bandas() {
     const auto banda = Numero(Caja_Banda);
     const auto precarga = Numero(Caja_Precarga);
     if (avance && reajuste && banda && precarga) {
-        c_.Banda_Proporcional = Corta(*banda, 0.1, 1000);
-        c_.Tiempo_Reajuste = Corta(*reajuste, 0.02, 60);
-        // No upper limit; a negative rate time would turn the derivative
-        // filter unstable, so it is stored as 0 (no derivative).
-        c_.Tiempo_Avance = std::max(*avance, 0.0);
+        c_.Banda_Proporcional = Corta(*banda, Limites_Banda.Minimo, Limites_Banda.Maximo);
+        c_.Tiempo_Reajuste = Corta(*reajuste, Limites_Reajuste.Minimo, Limites_Reajuste.Maximo);
+        // A negative rate time would turn the derivative filter unstable, so
+        // it is stored as 0 (no derivative); above 60 minutes as 60, so that
+        // 60 x Td stays finite in the step.
+        c_.Tiempo_Avance = Corta(*avance, Limites_Avance.Minimo, Limites_Avance.Maximo);
         if (!r.Precarga_Aparte) c_.Precarga = Corta(*precarga, 1, 100);
         if (r.Reescribe_Cortados) {
             Texto[Caja_Banda] = Texto_General(c_.Banda_Proporcional, formato_);

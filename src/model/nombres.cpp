@@ -18,6 +18,11 @@ void Tabla_Nombres::Real(std::string nombre, double& v) {
                          [&v](double x) { v = std::clamp(x, -Tope_Nombre, Tope_Nombre); }, nullptr});
 }
 
+void Tabla_Nombres::Real(std::string nombre, double& v, Limites l) {
+    entradas_.push_back({std::move(nombre), Tipo_Nombre::Real, [&v] { return v; },
+                         [&v, l](double x) { v = std::clamp(x, l.Minimo, l.Maximo); }, nullptr});
+}
+
 void Tabla_Nombres::Entero(std::string nombre, std::int16_t& v) {
     entradas_.push_back({std::move(nombre), Tipo_Nombre::Entero, [&v] { return static_cast<double>(v); },
                          [&v](double x) { v = A_Entero16(x); }, nullptr});
@@ -47,9 +52,9 @@ void Tabla_Nombres::Controlador_Completo(std::string_view tag, Controlador& c) {
     Real(p + "Salida", c.Salida);
     Booleano(p + "Automatico", c.Automatico);
     Booleano(p + "Remoto", c.Remoto);
-    Real(p + "Banda_Proporcional", c.Banda_Proporcional);
-    Real(p + "Tiempo_Reajuste", c.Tiempo_Reajuste);
-    Real(p + "Tiempo_Avance", c.Tiempo_Avance);
+    Real(p + "Banda_Proporcional", c.Banda_Proporcional, Limites_Banda);
+    Real(p + "Tiempo_Reajuste", c.Tiempo_Reajuste, Limites_Reajuste);
+    Real(p + "Tiempo_Avance", c.Tiempo_Avance, Limites_Avance);
     Booleano(p + "Accion", c.Accion);
     Real(p + "Tiempo_Ciclo", c.Tiempo_Ciclo);
     Real(p + "Tiempo_On", c.Tiempo_On);

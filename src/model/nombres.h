@@ -30,10 +30,13 @@ inline constexpr double Tope_Nombre = 1e6;
 class Tabla_Nombres {
 public:
     void Real(std::string nombre, double& v);
+    // A real value kept within its own range, as a faceplate keeps it.
+    void Real(std::string nombre, double& v, Limites l);
     void Entero(std::string nombre, std::int16_t& v);
     void Booleano(std::string nombre, bool& v);
     void Boton(std::string nombre, std::function<void()> pulsa, std::function<bool()> habilitado = nullptr);
-    // Every Controlador field as "TAG.Field".
+    // Every Controlador field as "TAG.Field"; the three tuning fields keep to
+    // their faceplate ranges.
     void Controlador_Completo(std::string_view tag, Controlador& c);
     // Anything else with its own read and write.
     void Agrega(Entrada_Nombre e);

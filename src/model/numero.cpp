@@ -14,7 +14,10 @@ Formato_Numero Formato_Numero::De(std::string decimal, std::string_view grupo) {
     return f;
 }
 
-std::optional<double> Lee_Numero(std::string_view t, const Formato_Numero& f) {
+namespace {
+
+// The C form of the entry, not yet checked for its value.
+std::optional<std::string> Forma(std::string_view t, const Formato_Numero& f) {
     // Blanks around the entry: space, tab and the no-break spaces.
     auto quita_blanco = [&t](bool delante) {
         for (;;) {
@@ -82,12 +85,30 @@ std::optional<double> Lee_Numero(std::string_view t, const Formato_Numero& f) {
         if (exp == 0) return std::nullopt;
     }
     if (!t.empty()) return std::nullopt;
+    return c;
+}
 
+// The value of a C form; nullopt when a double cannot hold it.
+std::optional<double> Valor(const std::string& c) {
     double v = 0;
     const auto r = std::from_chars(c.data(), c.data() + c.size(), v);
     if (r.ec != std::errc{} || r.ptr != c.data() + c.size() || !std::isfinite(v)) return std::nullopt;
     if (v == 0) v = 0;  // -0 reads as 0
     return v;
+}
+
+}  // namespace
+
+std::optional<double> Lee_Numero(std::string_view t, const Formato_Numero& f) {
+    const auto c = Forma(t, f);
+    if (!c) return std::nullopt;
+    return Valor(*c);
+}
+
+std::optional<std::string> Forma_C(std::string_view t, const Formato_Numero& f) {
+    auto c = Forma(t, f);
+    if (!c || !Valor(*c)) return std::nullopt;
+    return c;
 }
 
 }  // namespace talvek

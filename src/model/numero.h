@@ -28,4 +28,10 @@ struct Formato_Numero {
 // a double cannot hold (1e999, 1e-999). Never NaN or infinity; -0 reads 0.
 std::optional<double> Lee_Numero(std::string_view texto, const Formato_Numero& f);
 
+// The entry Lee_Numero accepts, rewritten in C form: [-]digits[.digits]
+// [e[+-]digits], without blanks, '+' or the minus sign U+2212, and with '.'
+// as the separator. nullopt when Lee_Numero would give nothing. For readers
+// that work on the digits themselves (the runner's scan times).
+std::optional<std::string> Forma_C(std::string_view texto, const Formato_Numero& f);
+
 }  // namespace talvek

@@ -9,6 +9,7 @@
 
 #include "model/catalogo.h"
 #include "model/ciclo.h"
+#include "model/numero.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -16,12 +17,12 @@ namespace {
 
 constexpr std::int64_t Tope = std::int64_t{1} << 62;
 
-std::optional<double> Numero(std::string_view t) {
-    double v = 0;
-    const auto [fin, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || fin != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
+// Numbers on the command line and in a scenario are read as a box on a
+// screen reads them, with '.' as the decimal separator.
+std::optional<double> Numero(std::string_view t) { return Lee_Numero(t, Formato_Numero{}); }
+
+// The longest run: ten years of 365 days.
+constexpr std::int64_t Segundos_Maximos = std::int64_t{10} * 365 * 86400;
 
 std::int64_t Recorta(double v) {
     if (v >= static_cast<double>(Tope)) return Tope;
@@ -112,7 +113,11 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             const std::string& v = valor(i);
             const auto q = Quintos(v, false);
-            if (!q || *q < 0 || v.starts_with('-')) throw Error_Uso{"bad number of seconds '" + v + "'"};
+            const auto c = Forma_C(v, Formato_Numero{});
+            if (!q || *q < 0 || c->starts_with('-')) throw Error_Uso{"bad number of seconds '" + v + "'"};
+            if (*q > 5 * Segundos_Maximos) {
+                throw Error_Uso{"too many seconds '" + v + "' (at most " + std::to_string(Segundos_Maximos) + ")"};
+            }
             o.Texto_Segundos = v;
         } else if (a == "--scenario") {
             o.Escenario = valor(i);
@@ -180,10 +185,12 @@ void Aplica(const Accion& a) {
 
 }  // namespace
 
-std::optional<std::int64_t> Quintos(std::string_view texto, bool techo) {
-    const auto v = Numero(texto);
-    if (!v) return std::nullopt;
-    if (texto.find_first_of("eE") != std::string_view::npos) {
+std::optional<std::int64_t> Quintos(std::string_view entrada, bool techo) {
+    const auto forma = Forma_C(entrada, Formato_Numero{});
+    if (!forma) return std::nullopt;
+    const auto v = Numero(*forma);
+    std::string_view texto = *forma;
+    if (texto.find('e') != std::string_view::npos) {
         return Recorta(techo ? std::ceil(5 * *v) : std::floor(5 * *v));
     }
     // Plain decimal: [-]digits[.digits]. 5 x = 5 I + 5 F, and with
@@ -236,8 +243,10 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
 
+        // --list only reads the names: it never opens, let alone empties, a
+        // history.
         std::optional<Historia> historia;
-        if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, estado.Hora);
+        if (o.Archivo_Historia && !o.Lista) historia.emplace(*o.Archivo_Historia, estado.Hora);
         Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
         Abre_Ejercicio(estado, *ejercicio, csv);
 

@@ -2,7 +2,11 @@
 
 #include <sodium.h>
 
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <stdexcept>
 
 #include "store/historia.h"
@@ -27,9 +31,40 @@ std::string Cifra_Clave(std::string_view clave) {
     return std::string(hash);
 }
 
-bool Clave_Coincide(std::string_view hash, std::string_view clave) {
+bool Hash_Aceptable(std::string_view hash) {
     if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
+    // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>"
+    std::string_view t = hash;
+    const std::string_view cabecera = crypto_pwhash_argon2id_STRPREFIX "v=19$";
+    if (!t.starts_with(cabecera)) return false;
+    t.remove_prefix(cabecera.size());
+    auto campo = [&t](std::string_view nombre, char fin, std::uint64_t& v) {
+        if (!t.starts_with(nombre)) return false;
+        t.remove_prefix(nombre.size());
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (r.ec != std::errc{} || r.ptr == t.data() || r.ptr == t.data() + t.size() || *r.ptr != fin) return false;
+        t.remove_prefix(static_cast<std::size_t>(r.ptr - t.data()) + 1);
+        return true;
+    };
+    std::uint64_t m = 0, pasadas = 0, carriles = 0;
+    if (!campo("m=", ',', m) || !campo("t=", ',', pasadas) || !campo("p=", '$', carriles)) return false;
+    // No dearer than the hashes Cifra_Clave makes: checking one takes what
+    // checking the program's own takes, never more.
+    if (m > crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024 || pasadas > crypto_pwhash_OPSLIMIT_INTERACTIVE ||
+        carriles != 1) {
+        return false;
+    }
     Prepara_Sodio();
+    char h[crypto_pwhash_STRBYTES] = {};
+    hash.copy(h, hash.size());
+    // needs_rehash decodes the whole string: -1 when it is not a sound
+    // Argon2id hash (0 or 1 only say whether the limits are ours).
+    return crypto_pwhash_argon2id_str_needs_rehash(h, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+}
+
+bool Clave_Coincide(std::string_view hash, std::string_view clave) {
+    if (!Hash_Aceptable(hash)) return false;
     char h[crypto_pwhash_STRBYTES] = {};
     hash.copy(h, hash.size());
     return crypto_pwhash_str_verify(h, clave.data(), clave.size()) == 0;
@@ -50,6 +85,15 @@ bool Longitud_Clave_Valida(std::string_view clave) {
 
 void Carga_Claves(Estado_Programa& estado, const std::string& ruta, int espera_ms) {
     bd::Conexion c(ruta, bd::Modo::Lectura, espera_ms);
+    // At start, as when the history opens: a small file is checked whole.
+    std::error_code ec;
+    const std::uintmax_t tam = std::filesystem::file_size(ruta, ec);
+    if (!ec && tam <= Tamano_Revision_Rapida) {
+        const auto lineas = c.Revisa_Integridad(false);
+        if (lineas.size() != 1 || lineas[0] != "ok") {
+            c.Falla(std::string(Mensaje_Archivo_Danado) + (lineas.empty() ? "" : " (" + lineas[0] + ")"));
+        }
+    }
     auto primera = [&c](const char* sql, std::string_view tabla) {
         bd::Sentencia s(c, sql);
         if (!s.Paso()) {
@@ -71,18 +115,39 @@ bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra
     return estado.Acceso_Concedido;
 }
 
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+Verificacion_Acceso Verifica_Acceso(const std::string& actual, const std::string& maestra, std::string_view clave,
+                                    std::string_view nueva, std::string_view confirmacion) {
+    Verificacion_Acceso v;
+    v.Coincide = Clave_Coincide(actual, clave) || Clave_Coincide(maestra, clave);
+    if (v.Coincide && Longitud_Clave_Valida(nueva) && nueva == confirmacion) v.Hash_Nueva = Cifra_Clave(nueva);
+    return v;
+}
+
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, const Verificacion_Acceso& v,
                                std::string_view nueva, std::string_view confirmacion) {
-    if (!Clave_Coincide(estado.Clave_Actual, clave) && !Clave_Coincide(estado.Clave_Maestra, clave)) {
-        return {false, {Texto_Clave_No_Valida, Titulo_Clave_No_Valida}};
+    if (!v.Coincide) {
+        const bool actual = Hash_Aceptable(estado.Clave_Actual);
+        const bool maestra = Hash_Aceptable(estado.Clave_Maestra);
+        const std::string_view texto = actual && maestra ? Texto_Clave_No_Valida
+                                       : maestra         ? Texto_Clave_Danada
+                                       : actual          ? Texto_Maestra_Danada
+                                                         : Texto_Claves_Danadas;
+        return {false, {texto, Titulo_Clave_No_Valida}};
     }
     estado.Acceso_Concedido = true;
     if (Longitud_Clave_Valida(nueva)) {
         if (nueva != confirmacion) return {true, {Texto_Confirmacion_Distinta}};
-        estado.Clave_Actual = Cifra_Clave(nueva);
+        estado.Clave_Actual = v.Hash_Nueva.empty() ? Cifra_Clave(nueva) : v.Hash_Nueva;
         historia.Guarda_Clave(estado.Clave_Actual);
     }
     return {true, {}};
+}
+
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+                               std::string_view nueva, std::string_view confirmacion) {
+    return Acepta_Acceso(estado, historia,
+                         Verifica_Acceso(estado.Clave_Actual, estado.Clave_Maestra, clave, nueva, confirmacion), nueva,
+                         confirmacion);
 }
 
 void Cancela_Acceso(Estado_Programa& estado) { estado.Acceso_Concedido = false; }

@@ -25,12 +25,26 @@ class Historia;
 inline constexpr std::string_view Texto_Clave_No_Valida = "La contraseña no es válida. Vuelva a intentarlo";
 inline constexpr std::string_view Titulo_Clave_No_Valida = "Acceso a parámetros";
 inline constexpr std::string_view Texto_Confirmacion_Distinta = "Nueva contraseña y confirmación NO son iguales";
+// A stored hash that is not one the program makes is refused without being
+// tried: these say which one.
+inline constexpr std::string_view Texto_Clave_Danada =
+    "La contraseña guardada está dañada. La contraseña maestra sigue siendo válida";
+inline constexpr std::string_view Texto_Maestra_Danada =
+    "La contraseña no es válida. La contraseña maestra guardada está dañada";
+inline constexpr std::string_view Texto_Claves_Danadas =
+    "Las contraseñas guardadas están dañadas. No se puede conceder el acceso";
 
 // Argon2id hash of `clave`, as stored. Throws std::bad_alloc when the hash
 // cannot get its memory.
 std::string Cifra_Clave(std::string_view clave);
-// Whether `clave` is the password behind `hash`. An empty or malformed hash
-// matches nothing.
+// Whether `hash` may be checked: a sound Argon2id string (libsodium's
+// crypto_pwhash_argon2id_str_needs_rehash decodes it) with one lane and
+// memory and passes no greater than the program's own (Cifra_Clave's
+// interactive limits). Anything else (a plaintext, a damaged text, a hash
+// whose costs would take seconds or gigabytes to check) is not.
+bool Hash_Aceptable(std::string_view hash);
+// Whether `clave` is the password behind `hash`. A hash that is not
+// Hash_Aceptable matches nothing and costs nothing to refuse.
 bool Clave_Coincide(std::string_view hash, std::string_view clave);
 
 // Characters of a UTF-8 text (code points, not bytes).
@@ -56,12 +70,31 @@ struct Resultado_Acceso {
 };
 // - Neither the password in force nor the master password: the message
 //   Texto_Clave_No_Valida under Titulo_Clave_No_Valida; nothing changes.
+//   When a stored hash is not Hash_Aceptable it is not tried, and the
+//   message says so instead: Texto_Clave_Danada (the master password still
+//   works), Texto_Maestra_Danada, or Texto_Claves_Danadas for both.
 // - Otherwise access is granted. A new password of 4 to 8 characters that
 //   equals the confirmation becomes the password in force and is written at
 //   once through the exercise's connection; one that differs brings
 //   Texto_Confirmacion_Distinta and changes nothing. A new password of any
 //   other length is ignored without a word.
 Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
+                               std::string_view nueva, std::string_view confirmacion);
+
+// Acepta_Acceso in two halves, so that a window can run the costly one on a
+// thread of its own while its own thread goes on with the scan.
+//
+// The costly half reads nothing but its arguments (copies of the two stored
+// forms): whether `clave` opens, and the stored form of `nueva` when it
+// will become the password in force. Throws std::bad_alloc as Cifra_Clave.
+struct Verificacion_Acceso {
+    bool Coincide = false;
+    std::string Hash_Nueva;  // empty: no new password to store
+};
+Verificacion_Acceso Verifica_Acceso(const std::string& actual, const std::string& maestra, std::string_view clave,
+                                    std::string_view nueva, std::string_view confirmacion);
+// The rest, on the thread that owns `estado` and `historia`.
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, const Verificacion_Acceso& v,
                                std::string_view nueva, std::string_view confirmacion);
 
 // "Cancelar" of the access dialog.

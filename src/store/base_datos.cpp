@@ -1,7 +1,11 @@
 #include "store/base_datos.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace talvek::bd {
@@ -16,6 +20,13 @@ Conexion::Conexion(std::string ruta, Modo modo, int espera_ms) : ruta_(std::move
     // SQLite may read a name that starts with "file:" as a URI with options
     // (an in-memory database, another mode); a path here is only ever a path.
     const std::string nombre = ruta_.starts_with("file:") ? "./" + ruta_ : ruta_;
+    if (modo == Modo::Crear) {
+        // SQLite would create the file with 0644 less the umask; the file
+        // holds password hashes, so it is made here for its owner alone.
+        const int fd = ::open(nombre.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) throw Fallo_Base_Datos(ruta_, std::strerror(errno));
+        ::close(fd);
+    }
     const int rc = sqlite3_open_v2(nombre.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string mensaje = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -45,6 +56,20 @@ void Conexion::Ejecuta(const char* sql) {
 }
 
 std::int64_t Conexion::Cambios() const { return sqlite3_changes64(db_); }
+
+void Conexion::Comprueba_Archivo() {
+    int movido = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &movido) != SQLITE_OK) Falla();
+    if (movido) Falla(Mensaje_Archivo_Movido);
+}
+
+std::vector<std::string> Conexion::Revisa_Integridad(bool completa) {
+    Sentencia s(*this, completa ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+    std::vector<std::string> lineas;
+    while (s.Paso()) lineas.push_back(s.Texto(0));
+    s.Reinicia();
+    return lineas;
+}
 
 void Conexion::Falla(std::string_view detalle) {
     const std::string mensaje = detalle.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(detalle);

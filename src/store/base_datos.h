@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,7 +74,9 @@ private:
 enum class Modo { Lectura_Escritura, Lectura, Crear };
 
 // One open database file. The constructor never creates a file unless the
-// mode says Crear.
+// mode says Crear; a file it creates is readable and writable by its owner
+// only, whatever the umask, and SQLite gives its journal files the same
+// permissions.
 class Conexion {
 public:
     Conexion(std::string ruta, Modo modo, int espera_ms = Espera_Bloqueo_ms);
@@ -89,6 +92,14 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t Cambios() const;
 
+    // Throws when the file this connection opened was deleted, renamed or
+    // replaced since (SQLite's SQLITE_FCNTL_HAS_MOVED; a stat of the path).
+    void Comprueba_Archivo();
+
+    // PRAGMA integrity_check (completa) or quick_check: the lines it gives,
+    // {"ok"} for a sound file. A file too damaged to run the check throws.
+    std::vector<std::string> Revisa_Integridad(bool completa);
+
     sqlite3* Manejador() { return db_; }
     const std::string& Ruta() const { return ruta_; }
 
@@ -99,4 +110,8 @@ private:
 
 
 }  // namespace bd
+
+inline constexpr std::string_view Mensaje_Archivo_Movido = "the file was deleted or moved while in use";
+inline constexpr std::string_view Mensaje_Archivo_Danado = "the file is damaged";
+
 }  // namespace talvek

@@ -81,6 +81,14 @@ Historia::~Historia() = default;
 bool Historia::Abrir_Historia() {
     conexion_.reset();
     auto a = std::make_unique<Abierto>(ruta_, espera_ms_);
+    std::error_code ec;
+    const std::uintmax_t tam = std::filesystem::file_size(ruta_, ec);
+    if (!ec && tam <= Tamano_Revision_Rapida) {
+        const auto lineas = a->c.Revisa_Integridad(false);
+        if (lineas.size() != 1 || lineas[0] != "ok") {
+            a->c.Falla(std::string(Mensaje_Archivo_Danado) + (lineas.empty() ? "" : " (" + lineas[0] + ")"));
+        }
+    }
     const bool con_filas = a->hay_filas.Paso();
     // No snapshot is held while the question waits for an answer.
     a->hay_filas.Reinicia();
@@ -99,6 +107,7 @@ bool Historia::Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Peri
     bool escrita = false;
     if (Contador_Captura >= Periodo_Captura) {
         if (conexion_) {
+            conexion_->c.Comprueba_Archivo();
             bd::Sentencia& s = conexion_->inserta;
             s.Liga(1, Texto_Fecha(reloj_.Ahora()));
             for (int k = 0; k < 4; ++k) s.Liga(k + 2, valores[static_cast<std::size_t>(k)]);

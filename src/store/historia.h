@@ -29,6 +29,11 @@ namespace talvek {
 inline constexpr std::string_view Nombre_Archivo_Historia = "historia.mdb";
 inline constexpr std::string_view Pregunta_Nueva_Historia = "Quiere iniciar una nueva historia ?";
 
+// Files up to this size get PRAGMA quick_check when the history opens: on
+// this machine class it reads such a file in well under 100 ms. Damage in a
+// larger file is found where a page is read or written.
+inline constexpr std::uintmax_t Tamano_Revision_Rapida = 16u << 20;  // bytes
+
 // historia.mdb in the directory of the running executable.
 std::string Ruta_Historia_Aplicacion();
 
@@ -46,7 +51,9 @@ public:
     Historia(const Historia&) = delete;
     Historia& operator=(const Historia&) = delete;
 
-    // Opens the file and `datos` (an open connection is replaced). Returns
+    // Opens the file and `datos` (an open connection is replaced); a file of
+    // at most Tamano_Revision_Rapida bytes is checked first, and one that
+    // fails the check is a failure (Mensaje_Archivo_Danado). Returns
     // whether the table holds rows: the caller then asks
     // Pregunta_Nueva_Historia, and on Yes calls Nueva_Historia; otherwise
     // new rows follow the old ones.
@@ -60,6 +67,8 @@ public:
     // clock's local time and sets the counter to 0; then, in every call,
     // adds 1 to the counter. A period change therefore takes effect at once
     // and never resets the counter. Returns whether a row was written.
+    // Before each row the file must still be the one opened: deleted,
+    // renamed or replaced, it is a failure (Mensaje_Archivo_Movido).
     // Without an open history nothing is written and the counter still runs.
     bool Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Periodo_Captura,
                          const std::array<double, 4>& valores);

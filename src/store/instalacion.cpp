@@ -57,13 +57,33 @@ void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_vie
     c.Ejecuta("COMMIT");
 }
 
+int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err) {
+    try {
+        bd::Conexion c(ruta, bd::Modo::Lectura);
+        const auto lineas = c.Revisa_Integridad(true);
+        if (lineas.size() == 1 && lineas[0] == "ok") {
+            out << ruta << ": ok\n";
+            return 0;
+        }
+        err << "talvek-initdb: " << ruta << ": " << Mensaje_Archivo_Danado << '\n';
+        for (const auto& l : lineas) err << "  " << l << '\n';
+        return 1;
+    } catch (const Fallo_Base_Datos& e) {
+        err << "talvek-initdb: " << e.what() << '\n';
+        return 1;
+    }
+}
+
 int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string ruta;
     std::optional<std::string> clave, maestra;
+    bool revisa = false;
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
-            if (a == "--password" || a == "--master-password") {
+            if (a == "--check") {
+                revisa = true;
+            } else if (a == "--password" || a == "--master-password") {
                 if (i + 1 >= args.size()) throw Error_Uso{"option " + a + " needs a value"};
                 (a == "--password" ? clave : maestra) = args[++i];
             } else if (a.starts_with("--")) {
@@ -74,7 +94,10 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
                 throw Error_Uso{"more than one FILE given"};
             }
         }
-        if (ruta.empty()) throw Error_Uso{"usage: talvek-initdb FILE [--password P] [--master-password M]"};
+        if (ruta.empty()) {
+            throw Error_Uso{"usage: talvek-initdb FILE [--password P] [--master-password M] | --check FILE"};
+        }
+        if (revisa && (clave || maestra)) throw Error_Uso{"--check takes no password"};
         // The messages name the rule, never the rejected text.
         if (clave && (!Longitud_Clave_Valida(*clave) || !Sin_Control(*clave))) {
             throw Error_Uso{"the password must have 4 to 8 characters, none of them a control character"};
@@ -86,6 +109,7 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
         err << "talvek-initdb: " << e.Texto << '\n';
         return 2;
     }
+    if (revisa) return Revisa_Archivo(ruta, out, err);
 
     if (sodium_init() < 0) {
         err << "talvek-initdb: libsodium could not start\n";
@@ -97,7 +121,8 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
 
     // O_EXCL: an existing file, even one made a moment ago by someone
     // else, is never touched.
-    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // 0600 whatever the umask: the hashes are for the owner's eyes only.
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int e = errno;
         err << "talvek-initdb: " << ruta << ": "

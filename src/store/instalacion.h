@@ -14,6 +14,11 @@ namespace talvek {
 // the given stored forms. A failure is thrown as Fallo_Base_Datos.
 void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra);
 
+// Runs PRAGMA integrity_check on the existing file `ruta` (read-only):
+// prints "FILE: ok" on `out` and returns 0, or reports the damage (or the
+// failure to read the file) on `err` and returns 1.
+int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err);
+
 // Runs talvek-initdb with `args` (without the program name):
 //   FILE [--password P] [--master-password M]
 // Creates FILE (it must not exist) with the empty table `datos`, and
@@ -21,7 +26,10 @@ void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_vie
 // password. A password not given is drawn at random (8 letters and digits;
 // the master password 5 letters) and printed once on `out`; a given one is
 // never printed. Returns 0 when done, 1 when the file cannot be made (it is
-// then left as it was), 2 on a bad command line (nothing made).
+// then left as it was), 2 on a bad command line (nothing made). The file is
+// readable and writable by its owner only.
+//   --check FILE
+// Revisa_Archivo on FILE.
 int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace talvek

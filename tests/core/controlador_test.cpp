@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "core/elementos.h"
 
 namespace talvek {
 namespace {
@@ -252,7 +255,11 @@ TEST(Limitadores, CutAtTheirBounds) {
 struct Caso_Roto {
     const char* nombre;
     double banda, rango, n, reajuste, avance;
+    double amplitud = 20;  // of the measurement's swing
 };
+
+constexpr double Sub = std::numeric_limits<double>::denorm_min();
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
 
 class Invariante_Roto : public ::testing::TestWithParam<Caso_Roto> {};
 
@@ -274,8 +281,9 @@ TEST_P(Invariante_Roto, StaysFinite) {
         c.Tiempo_Reajuste = k.reajuste;
         c.Tiempo_Avance = k.avance;
         Display_Controlador p;
+        const auto guardas = No_Finitos_Detenidos();
         for (int i = 0; i < 500; ++i) {
-            c.Medida = 50 + 20 * std::sin(i * 0.3);
+            c.Medida = k.amplitud * std::sin(i * 0.3) + (k.amplitud > 1000 ? 0 : 50);
             c.Automatico = i % 100 > 10;
             paso(c, p);
             ASSERT_TRUE(Finito(c)) << k.nombre << " step " << i;
@@ -283,6 +291,8 @@ TEST_P(Invariante_Roto, StaysFinite) {
             ASSERT_GE(c.Salida, 0);
             ASSERT_LE(c.Salida, 100);
         }
+        // The floors and limits keep it finite, not the last-resort guard.
+        EXPECT_EQ(No_Finitos_Detenidos(), guardas) << k.nombre;
     }
 }
 
@@ -295,8 +305,67 @@ INSTANTIATE_TEST_SUITE_P(Guardas, Invariante_Roto,
                                            Caso_Roto{"n0_rate0", 100, 100, 0, 1, 0},
                                            Caso_Roto{"n0_rate", 100, 100, 0, 1, 0.5},
                                            Caso_Roto{"reset0", 100, 100, 10, 0, 0},
-                                           Caso_Roto{"resetneg", 100, 100, 10, -1, 0}),
+                                           Caso_Roto{"resetneg", 100, 100, 10, -1, 0},
+                                           Caso_Roto{"bandsubnormal", Sub, 100, 10, 1, 0.5},
+                                           Caso_Roto{"band1e300", 1e-300, 100, 10, 1, 0.5},
+                                           Caso_Roto{"bandhuge", 1e308, 100, 10, 1, 0.5},
+                                           Caso_Roto{"bandnan", Nan, 100, 10, 1, 0.5},
+                                           Caso_Roto{"resetsubnormal", 100, 100, 10, Sub, 0.5},
+                                           Caso_Roto{"resetnan", 100, 100, 10, Nan, 0.5},
+                                           Caso_Roto{"ratehuge", 100, 100, 10, 1, 1e308},
+                                           Caso_Roto{"ratenan", 100, 100, 10, 1, Nan},
+                                           Caso_Roto{"nsubnormal", 100, 100, Sub, 1, 0.5},
+                                           Caso_Roto{"nhuge", 100, 100, 1e6, 1, 60},
+                                           Caso_Roto{"rangesubnormal", 100, Sub, 10, 1, 0.5},
+                                           Caso_Roto{"range1e300", 100, 1e-300, 10, 1, 0.5},
+                                           Caso_Roto{"allextreme", Sub, 1e-300, 1e6, Sub, 1e308, 1e6}),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// Typed 1e308 as the rate in automatic (exercise 6's incremental form): the
+// step reads it as 60 minutes and the output stays a number.
+TEST(Incremental, AHugeRateTimeActsAsSixtyMinutes) {
+    Controlador a = Base(), b = Base();
+    a.Tiempo_Avance = 1e308;
+    b.Tiempo_Avance = 60;
+    Display_Controlador p;
+    for (int i = 0; i < 75; ++i) {
+        a.Medida = b.Medida = 50 + 20 * std::sin(i * 0.3);
+        Pid_Incremental(a, p);
+        Pid_Incremental(b, p);
+        ASSERT_EQ(a.Salida, b.Salida) << i;
+    }
+}
+
+// A NaN reaching a step is a fault upstream: the record keeps its last
+// finite values, the stop is counted, and the controller carries on once
+// the measurement is a number again.
+TEST(Guarda, ANaNMeasurementIsHeldOffAndCounted) {
+    for (auto paso : {Pid_Posicional, Pid_Interactivo, Pid_Incremental}) {
+        Controlador c = Base();
+        Display_Controlador p;
+        paso(c, p);
+        const Controlador antes = c;
+        const auto guardas = No_Finitos_Detenidos();
+        c.Medida = Nan;
+        paso(c, p);
+        EXPECT_GT(No_Finitos_Detenidos(), guardas);
+        EXPECT_TRUE(std::isnan(c.Medida));  // the input itself is not the step's to change
+        EXPECT_EQ(c.Salida, antes.Salida);
+        EXPECT_EQ(c.Realimentacion, antes.Realimentacion);
+        EXPECT_EQ(c.Medida_Anterior, antes.Medida_Anterior);
+        c.Medida = 50;
+        paso(c, p);
+        EXPECT_TRUE(Finito(c));
+    }
+}
+
+TEST(Limitadores, NaNGivesTheLowerOrMiddleValueAndIsCounted) {
+    const auto guardas = No_Finitos_Detenidos();
+    EXPECT_EQ(Limita_Porcentaje(Nan), 0);
+    EXPECT_EQ(Limita_Simetrico(Nan), 0);
+    EXPECT_EQ(Limita_Porcentaje(std::numeric_limits<double>::infinity()), 100);
+    EXPECT_EQ(No_Finitos_Detenidos(), guardas + 2);
+}
 
 }  // namespace
 }  // namespace talvek

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 
 namespace talvek {
@@ -147,6 +148,36 @@ TEST(Valor_Limitado, Limits) {
     EXPECT_EQ(Limita_Rango(v), 0);
     EXPECT_EQ(Limita_Maximo(v, -3), -3);
     EXPECT_EQ(Limita_Maximo(v, 130), 100);
+}
+
+// A non-finite value reaching an element is a fault upstream: the element
+// holds its last finite value, counts the stop, and follows again once the
+// input is a number.
+TEST(No_Finitos, ElementsHoldTheirLastFiniteValue) {
+    for (double malo : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()}) {
+        const auto guardas = No_Finitos_Detenidos();
+        Retardo r = Con_Cuentas(3, 2);
+        Llena_Retardo(r, 4);
+        Llag l;
+        l.Maximo = 100;
+        l.Entrada = l.Entrada_Anterior = l.Salida_Llag = 4;
+        for (int i = 0; i < 10; ++i) {
+            r.Entrada = l.Entrada = malo;
+            EXPECT_EQ(Avanza_Retardo(r), 4) << malo;
+            EXPECT_EQ(Avanza_Llag(l), 4) << malo;
+        }
+        EXPECT_EQ(No_Finitos_Detenidos(), guardas + 20) << malo;
+        r.Entrada = l.Entrada = 6;
+        for (int i = 0; i < 200; ++i) {
+            Avanza_Retardo(r);
+            Avanza_Llag(l);
+        }
+        EXPECT_NEAR(r.Salida_Retardo, 6, 1e-9);
+        EXPECT_NEAR(l.Salida_Llag, 6, 1e-9);
+    }
+    Valor_Limitado v{std::numeric_limits<double>::quiet_NaN(), 100};
+    EXPECT_EQ(Limita_Rango(v), 0);
 }
 
 }  // namespace

@@ -56,6 +56,28 @@ private slots:
         QVERIFY(a.Fallo());
         QVERIFY(!std::filesystem::exists(ruta));
     }
+
+    // The file deleted while the exercise records: the next capture shows
+    // the failure once, with the path, and ends the program.
+    void un_archivo_borrado_al_grabar_se_muestra_y_termina() {
+        Directorio_Temporal dir;
+        const std::string ruta = dir / "historia.mdb";
+        Nueva_Base(ruta);
+        Reloj_Fijo reloj;
+        Historia h(ruta, reloj);
+        Mensajes_Guion m;
+        int terminadas = 0;
+        Historia_Almacen a(h, m, [&] { ++terminadas; });
+        a.Abrir_Historia();
+        std::int32_t contador = 1;
+        a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
+        QVERIFY(m.avisos.empty());
+        for (const char* sufijo : {"", "-wal", "-shm"}) std::filesystem::remove(ruta + sufijo);
+        a.Anotar_Historia({5, 6, 7, 8}, contador, 1);
+        a.Anotar_Historia({9, 9, 9, 9}, contador, 1);
+        QCOMPARE(m.avisos, std::vector<std::string>{ruta + ": " + std::string(Mensaje_Archivo_Movido)});
+        QCOMPARE(terminadas, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(Prueba_Almacen)

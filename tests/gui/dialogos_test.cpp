@@ -267,6 +267,41 @@ private slots:
         QVERIFY(!ent->estado.Acceso_Concedido);
     }
 
+    // The check runs off this thread: events (the scan's timer among them)
+    // go on while it runs; here a timer due at once fires before Acepta
+    // returns, with the buttons off.
+    void la_clave_se_comprueba_fuera_del_hilo() {
+        ent->estado.Clave_Actual = Cifra_Clave("lenta1");  // the program's own costs
+        Ventana_Acceso d(ent->estado, ent->almacen, ent->mensajes);
+        d.show();
+        d.Caja_Clave()->setText(QStringLiteral("lenta1"));
+        bool corrio = false, botones = true;
+        QTimer::singleShot(0, [&] {
+            corrio = true;
+            botones = d.Boton_Aceptar()->isEnabled() || d.Boton_Cancelar()->isEnabled();
+        });
+        d.Acepta();
+        QVERIFY(corrio);
+        QVERIFY(!botones);
+        QVERIFY(ent->estado.Acceso_Concedido);
+        QVERIFY(d.Boton_Aceptar()->isEnabled() && d.Boton_Cancelar()->isEnabled());
+    }
+
+    // A stored password that is not a hash the program makes is refused at
+    // once, saying so; the master password still opens.
+    void una_clave_guardada_danada_se_rechaza_y_vale_la_maestra() {
+        ent->estado.Clave_Actual = Clave_Prueba;  // plain text
+        Ventana_Acceso d(ent->estado, ent->almacen, ent->mensajes);
+        d.show();
+        d.Caja_Clave()->setText(QString(Clave_Prueba));
+        QTest::mouseClick(d.Boton_Aceptar(), Qt::LeftButton);
+        QVERIFY(!ent->estado.Acceso_Concedido);
+        QCOMPARE(ent->mensajes.avisos.back(), std::string(Texto_Clave_Danada));
+        d.Caja_Clave()->setText(QString(Maestra_Prueba));
+        QTest::mouseClick(d.Boton_Aceptar(), Qt::LeftButton);
+        QVERIFY(ent->estado.Acceso_Concedido);
+    }
+
     // The gate of the top-panel button and the menu.
     void puerta_del_boton_y_el_menu() {
         int dialogos = 0;

@@ -124,6 +124,14 @@ private slots:
             QVERIFY(v->isVisible());
             QCOMPARE(v->Caja()->text(), QString::fromLatin1(c.texto));
         }
+        // A pasted entry too long for any box is refused whole, as the other
+        // boxes refuse it, not cut to what fits and stored.
+        v->Caja()->clear();
+        v->Caja()->insert(QString(1200, QLatin1Char('1')));
+        QTest::keyClick(v->Caja(), Qt::Key_Return);
+        QVERIFY(!ent->mensajes.avisos.empty());
+        QCOMPARE(ent->mensajes.avisos.back(), std::string("Error, el valor debe ser numérico"));
+        QCOMPARE(ent->estado.Solidos.Tiempo_Transporte, std::int16_t(12));
         // Cancelar hides without storing; Aceptar with no number warns,
         // stores nothing and hides.
         v->Caja()->setText(QStringLiteral("50"));

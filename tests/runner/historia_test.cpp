@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
 
 #include "../ayudas.h"
 #include "../store/ayudas_historia.h"
@@ -114,6 +118,30 @@ TEST_F(Simulador_Historia, TheProgramItselfExitsOne) {
     EXPECT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 1);
     EXPECT_EQ(salida, "talvek-sim: " + (dir / "falta.mdb") + ": unable to open database file\n");
+}
+
+TEST_F(Simulador_Historia, ListNeverTouchesTheHistory) {
+    ASSERT_EQ(Corre({"--history", ruta}).estado, 0);
+    const auto r = Corre({"--list", "--history", ruta, "--new-history"});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(prueba::Cuenta(ruta), 2);
+    // Not even opened: a file that is not there is no failure of --list.
+    std::filesystem::remove(ruta);
+    EXPECT_EQ(Corre({"--list", "--history", ruta}).estado, 0);
+    EXPECT_FALSE(std::filesystem::exists(ruta));
+}
+
+// The file deleted while the run records: the next append fails with the
+// path, the run ends with status 1, and no later row goes anywhere.
+TEST_F(Simulador_Historia, AFileDeletedWhileRecordingEndsTheRunWithStatusOne) {
+    auto corrida = std::async(std::launch::async, [this] { return Corre({"--history", ruta}, "1000000"); });
+    // Wait for the first rows, then delete the file under the run.
+    for (int i = 0; i < 2000 && prueba::Cuenta(ruta) < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(prueba::Cuenta(ruta), 3);
+    for (const char* sufijo : {"", "-wal", "-shm"}) std::filesystem::remove(ruta + sufijo);
+    const auto r = corrida.get();
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.err, "talvek-sim: " + ruta + ": " + std::string(Mensaje_Archivo_Movido) + "\n");
 }
 
 }  // namespace

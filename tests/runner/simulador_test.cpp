@@ -26,11 +26,13 @@ TEST(Quintos, ScanBoundariesWorkedOutOnTheDigits) {
     for (const auto& k : {Caso{"0", 0, 0}, Caso{"0.2", 1, 1}, Caso{"0.1", 0, 1}, Caso{"0.6", 3, 3},
                           Caso{"0.2000000000000000001", 1, 2}, Caso{"0.19999999999999999999", 0, 1},
                           Caso{"12.4", 62, 62}, Caso{"12.5", 62, 63}, Caso{"-0.1", -1, 0}, Caso{"-0.4", -2, -2},
-                          Caso{"1e1", 50, 50}, Caso{"86400", 432000, 432000}, Caso{"7.", 35, 35}}) {
+                          Caso{"1e1", 50, 50}, Caso{"86400", 432000, 432000}, Caso{"7.", 35, 35},
+                          // Read as a box reads them: '+', the minus sign U+2212.
+                          Caso{"+1", 5, 5}, Caso{"\xE2\x88\x92" "0.1", -1, 0}, Caso{"+12.5e0", 62, 63}}) {
         EXPECT_EQ(Quintos(k.texto, false), k.abajo) << k.texto;
         EXPECT_EQ(Quintos(k.texto, true), k.arriba) << k.texto;
     }
-    for (const char* malo : {"", "abc", "1,5", "nan", "inf", "1e999", "0x10", "+1", "1.2.3", " 1"}) {
+    for (const char* malo : {"", "abc", "1,5", "nan", "inf", "1e999", "0x10", "1.2.3", "++1", "1 2"}) {
         EXPECT_FALSE(Quintos(malo, false)) << malo;
     }
 }
@@ -118,6 +120,21 @@ TEST(Simulador, HugeValuesAreHeldWithinTheNameLimit) {
     EXPECT_EQ(Campos(Lineas(r.out)[1])[5], "-1000000");
 }
 
+// A scenario value means what the same text typed in a box means.
+TEST(Simulador, ScenarioValuesAreReadAsABoxReadsThem) {
+    struct Caso {
+        const char* texto;
+        const char* csv;
+    };
+    for (const auto& k : {Caso{"+0", "0"}, Caso{"-0", "0"}, Caso{"\xE2\x88\x92" "5", "-5"}, Caso{"+2.5e1", "25"},
+                          Caso{"7.", "7"}}) {
+        Escenario f(std::string("0 Alarma_Alto ") + k.texto + "\n");
+        const auto r = Corre({"--exercise", "1", "--seconds", "1", "--scenario", f.Ruta(), "--probe", "Alarma_Alto"});
+        ASSERT_EQ(r.estado, 0) << k.texto << ": " << r.err;
+        EXPECT_EQ(Campos(Lineas(r.out)[1])[5], k.csv) << k.texto;
+    }
+}
+
 TEST(Simulador, ListShowsNamesWithTheirValues) {
     const auto r = Corre({"--exercise", "1", "--list"});
     ASSERT_EQ(r.estado, 0);
@@ -147,6 +164,9 @@ TEST(Simulador, ErrorsExitTwoWithNothingOnStandardOutput) {
         {{"--exercise", "1", "--speed", "2"}, "'--speed'"},
         {{"--exercise", "1", "--seconds", "mucho"}, "'mucho'"},
         {{"--exercise", "1", "--seconds", "-1"}, "'-1'"},
+        {{"--exercise", "1", "--seconds", "\xE2\x88\x92" "1"}, "'\xE2\x88\x92" "1'"},
+        {{"--exercise", "1", "--seconds", "1e308"}, "too many seconds '1e308' (at most 315360000)"},
+        {{"--exercise", "1", "--seconds", "315360000.2"}, "'315360000.2'"},
         {{"--exercise", "1", "--seconds"}, "--seconds"},
         {{"--exercise", "1", "--probe", "Temperatura"}, "'Temperatura'"},
         {{"--exercise", "1", "--scenario", "/nonexistent/escenario.txt"}, "/nonexistent/escenario.txt"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 #include "../ayudas.h"
 #include "ayudas_historia.h"
 #include "store/historia.h"
@@ -176,6 +179,58 @@ TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
     guion.push_back([&] { EXPECT_EQ(Acepta(e, historia, mensajes, "x", "", ""), R::Clave_No_Valida); });
     EXPECT_FALSE(Puerta_Acceso(e, dialogo));  // closed by its window box: nothing granted
     EXPECT_EQ(mostrado, 3);
+}
+
+// A stored hash the program would not make: the parameters or the text
+// itself. Each is refused without being tried (a crafted cost this high
+// would hold the test for minutes if it were), and says why.
+std::string Con_Parametros(std::string_view de, std::string_view a) {
+    std::string h = prueba::Hash_Rapido(prueba::Clave_Prueba);
+    const auto p = h.find(de);
+    if (p == std::string::npos) throw std::runtime_error("no " + std::string(de) + " in " + h);
+    return h.replace(p, de.size(), a);
+}
+
+TEST_F(Acceso, AStoredHashOutsideTheProgramsBoundsIsRefusedAtOnceAndTheMasterPasswordWorks) {
+    const std::string ejemplo = prueba::Hash_Rapido(prueba::Clave_Prueba);
+    ASSERT_TRUE(ejemplo.starts_with("$argon2id$v=19$m=8,t=1,p=1$")) << ejemplo;
+    const std::pair<const char*, std::string> casos[] = {
+        {"huge time cost", Con_Parametros(",t=1,", ",t=4000000000,")},
+        {"huge memory", Con_Parametros("m=8,", "m=4194304,")},
+        {"many lanes", Con_Parametros(",p=1$", ",p=255$")},
+        {"argon2i", Con_Parametros("$argon2id$", "$argon2i$")},
+        {"plaintext", prueba::Clave_Prueba},
+        {"cut short", ejemplo.substr(0, ejemplo.size() - 10)},
+        {"empty", ""},
+    };
+    for (const auto& [nombre, hash] : casos) {
+        Estado_Programa& e = prog.estado;
+        e.Acceso_Concedido = false;
+        e.Clave_Actual = hash;
+        EXPECT_FALSE(Hash_Aceptable(hash)) << nombre;
+        const auto r = Acepta_Acceso(e, historia, prueba::Clave_Prueba, "", "");
+        EXPECT_FALSE(r.Cerrar) << nombre;
+        EXPECT_EQ(r.Aviso.Texto, Texto_Clave_Danada) << nombre;
+        EXPECT_FALSE(e.Acceso_Concedido) << nombre;
+        // The master password still opens, and a new password repairs the
+        // stored one.
+        const auto m = Acepta_Acceso(e, historia, prueba::Maestra_Prueba, "nueva1", "nueva1");
+        EXPECT_TRUE(m.Cerrar) << nombre;
+        EXPECT_TRUE(Hash_Aceptable(e.Clave_Actual)) << nombre;
+        EXPECT_TRUE(Clave_Coincide(e.Clave_Actual, "nueva1")) << nombre;
+    }
+    EXPECT_TRUE(Hash_Aceptable(ejemplo));
+    EXPECT_TRUE(Hash_Aceptable(Cifra_Clave("abcd")));
+}
+
+TEST_F(Acceso, ADamagedMasterHashIsNamedToo) {
+    Estado_Programa& e = prog.estado;
+    e.Clave_Maestra = Con_Parametros(",t=1,", ",t=4000000000,");
+    EXPECT_EQ(Acepta_Acceso(e, historia, "otra", "", "").Aviso.Texto, Texto_Maestra_Danada);
+    EXPECT_TRUE(Acepta_Acceso(e, historia, prueba::Clave_Prueba, "", "").Cerrar);
+    e.Clave_Actual = "plana";
+    EXPECT_EQ(Acepta_Acceso(e, historia, prueba::Clave_Prueba, "", "").Aviso.Texto, Texto_Claves_Danadas);
+    EXPECT_EQ(Acepta_Acceso(e, historia, "plana", "", "").Aviso.Texto, Texto_Claves_Danadas);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "../ayudas.h"
@@ -173,6 +174,42 @@ TEST_F(Anotacion, ARefusedAppendFailsAndKeepsTheRows) {
     Sigue_Sano();
 }
 
+// Deleted or renamed under the writer: SQLite would go on writing to a file
+// nobody can open; the next append fails instead, with the path.
+TEST_F(Anotacion, AFileDeletedOrMovedWhileRecordingFailsAtTheNextAppend) {
+    const std::string texto = ruta + ": " + std::string(Mensaje_Archivo_Movido);
+    EXPECT_EQ(Anota(), "sin fallo");
+    std::filesystem::rename(ruta, ruta + ".movido");
+    EXPECT_EQ(Anota(), texto + " | " + texto);
+    std::filesystem::rename(ruta + ".movido", ruta);
+    h.Abrir_Historia();
+    std::filesystem::remove(ruta);
+    EXPECT_EQ(Anota(), texto + " | " + texto);
+}
+
+// Damage to a page the writer never touches (here the password table's):
+// found by the check when the history opens, not missed until it is read.
+TEST_F(Fallos, DamageAnywhereInASmallFileFailsTheOpening) {
+    prueba::Nueva_Base(ruta);
+    ASSERT_LE(std::filesystem::file_size(ruta), Tamano_Revision_Rapida);
+    Escribe_Basura(ruta, 2 * 4096, 8);  // the header of page 3: `codes`
+    EXPECT_ANY_THROW(prueba::Integridad(ruta));  // too damaged to say more than "malformed"
+    Historia h(ruta, reloj, 100);
+    const std::string r = Intenta([&h] { h.Abrir_Historia(); });
+    EXPECT_TRUE(r.starts_with(ruta + ": ")) << r;
+    EXPECT_FALSE(h.Abierta());
+}
+
+// At start the passwords are read, and a small file is checked whole then
+// too: damage in the history's pages is not missed until an exercise opens.
+TEST_F(Fallos, DamageInASmallFileFailsTheStart) {
+    prueba::Nueva_Base(ruta);
+    Escribe_Basura(ruta, 4096, 8);  // the header of page 2: the root of `datos`
+    prueba::Programa prog;
+    const std::string r = Intenta([&] { Carga_Claves(prog.estado, ruta, 100); });
+    EXPECT_TRUE(r.starts_with(ruta + ": ")) << r;
+}
+
 TEST_F(Fallos, TheReaderFailsTheSameWay) {
     struct Caso {
         std::function<void()> prepara;
@@ -187,6 +224,13 @@ TEST_F(Fallos, TheReaderFailsTheSameWay) {
              prueba::Sql(ruta).Ejecuta("DROP TABLE datos");
          },
          "no such table: datos"},
+        // A damaged page the viewer reads.
+        {[this] {
+             std::filesystem::remove(ruta);
+             prueba::Nueva_Base(ruta);
+             Escribe_Basura(ruta, 4096, 4096);  // page 2: the root of `datos`
+         },
+         "database disk image is malformed"},
     };
     for (const auto& k : casos) {
         k.prepara();

@@ -1,6 +1,10 @@
 #include "store/instalacion.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "../ayudas.h"
 #include "ayudas_historia.h"
@@ -111,7 +115,8 @@ TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
     const std::string clave = "the password must have 4 to 8 characters, none of them a control character";
     const std::string maestra = "the master password must be 5 letters (A-Z, a-z)";
     const std::vector<Caso> casos = {
-        {{}, "usage: talvek-initdb FILE [--password P] [--master-password M]"},
+        {{}, "usage: talvek-initdb FILE [--password P] [--master-password M] | --check FILE"},
+        {{"--check", ruta, "--password", "abcd"}, "--check takes no password"},
         {{ruta, "--password"}, "option --password needs a value"},
         {{ruta, "--pasword", "abcd"}, "unknown option '--pasword'"},
         {{ruta, "otro"}, "more than one FILE given"},
@@ -129,6 +134,45 @@ TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
         EXPECT_EQ(r.err, "talvek-initdb: " + k.error + "\n");
         EXPECT_FALSE(std::filesystem::exists(ruta));
     }
+}
+
+TEST_F(Initdb_Prueba, CheckRunsTheIntegrityCheckAndSaysWhatItFound) {
+    ASSERT_EQ(Initdb({ruta, "--password", "abcd", "--master-password", "Abcde"}).estado, 0);
+    auto r = Initdb({"--check", ruta});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out, ruta + ": ok\n");
+    {
+        std::fstream f(ruta, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096);  // the header of page 3, which no append touches
+        for (int i = 0; i < 8; ++i) f.put(static_cast<char>(0xA5));
+    }
+    r = Initdb({"--check", ruta});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("talvek-initdb: " + ruta + ": ")) << r.err;
+    r = Initdb({"--check", dir / "ninguno.mdb"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_TRUE(r.err.starts_with("talvek-initdb: " + dir / "ninguno.mdb" + ": ")) << r.err;
+}
+
+// The file and the journal files SQLite makes beside it are the owner's
+// alone under the usual umask.
+TEST_F(Initdb_Prueba, TheFileAndItsJournalsAreForTheOwnerOnly) {
+    const mode_t antes = umask(022);
+    const auto r = Initdb({ruta, "--password", "abcd", "--master-password", "Abcde"});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    prueba::Reloj_Fijo reloj;
+    Historia h(ruta, reloj);
+    h.Abrir_Historia();
+    std::int32_t c = 1;
+    h.Anotar_Historia(c, 1, {1, 2, 3, 4});
+    for (const char* sufijo : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(stat((ruta + sufijo).c_str(), &st), 0) << sufijo;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << sufijo;
+    }
+    h.Cerrar_Historia();
+    umask(antes);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "gui/dialogs/ventana_acceso.h"
 
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <exception>
+#include <thread>
 
 #include "gui/base/pantalla_qt.h"
 #include "gui/dialogs/ventana_proceso.h"
@@ -61,10 +64,40 @@ void Ventana_Acceso::showEvent(QShowEvent* e) {
     clave_->setFocus();
 }
 
+Verificacion_Acceso Ventana_Acceso::Verifica(const std::string& clave, const std::string& nueva,
+                                             const std::string& confirmacion) {
+    // Argon2id takes a noticeable time on purpose: it runs on a thread of its
+    // own, with copies of the stored forms, while this thread goes on with
+    // the scan and the screens. The dialog waits with its buttons off.
+    verificando_ = true;
+    aceptar_->setEnabled(false);
+    cancelar_->setEnabled(false);
+    Verificacion_Acceso v;
+    std::exception_ptr error;
+    QEventLoop espera;
+    std::thread hilo([&, actual = estado_.Clave_Actual, maestra = estado_.Clave_Maestra] {
+        try {
+            v = Verifica_Acceso(actual, maestra, clave, nueva, confirmacion);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    espera.exec();
+    hilo.join();
+    verificando_ = false;
+    aceptar_->setEnabled(true);
+    cancelar_->setEnabled(true);
+    if (error) std::rethrow_exception(error);
+    return v;
+}
+
 void Ventana_Acceso::Acepta() {
+    if (verificando_) return;
+    const std::string clave = S(clave_->text()), nueva = S(nueva_->text()), confirmacion = S(confirmacion_->text());
     Resultado_Acceso r;
     try {
-        r = Acepta_Acceso(estado_, historia_, S(clave_->text()), S(nueva_->text()), S(confirmacion_->text()));
+        r = Acepta_Acceso(estado_, historia_, Verifica(clave, nueva, confirmacion), nueva, confirmacion);
     } catch (const Fallo_Base_Datos& e) {
         // The new password could not be stored.
         mensajes_.Aviso(e.what());
@@ -83,6 +116,7 @@ void Ventana_Acceso::Acepta() {
 }
 
 void Ventana_Acceso::reject() {
+    if (verificando_) return;  // Esc or the close box while a check runs
     Cancela_Acceso(estado_);
     QDialog::reject();
 }

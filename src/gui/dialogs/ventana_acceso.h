@@ -13,6 +13,7 @@
 #include "gui/base/almacen.h"
 #include "model/estado.h"
 #include "model/plataforma.h"
+#include "store/acceso.h"
 
 class QLabel;
 class QLineEdit;
@@ -37,7 +38,8 @@ public:
     QPushButton* Boton_Aceptar() const { return aceptar_; }
     QPushButton* Boton_Cancelar() const { return cancelar_; }
 
-    // "Aceptar".
+    // "Aceptar". The password check runs off this thread (see Verifica);
+    // Acepta returns when it is done and its outcome applied.
     void Acepta();
     // "Cancelar", Esc or the close box.
     void reject() override;
@@ -46,12 +48,15 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    Verificacion_Acceso Verifica(const std::string& clave, const std::string& nueva, const std::string& confirmacion);
+
     Estado_Programa& estado_;
     Historia& historia_;
     Mensajes& mensajes_;
     std::function<void()> al_fallar_;
     QLineEdit *clave_ = nullptr, *nueva_ = nullptr, *confirmacion_ = nullptr;
     QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+    bool verificando_ = false;
 };
 
 // The access service with its windows: the stored password (Acceso_Almacen),

@@ -27,7 +27,6 @@ Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, 
     indicacion_->setAlignment(Qt::AlignCenter);
     caja_ = new QLineEdit(this);
     caja_->setAlignment(Qt::AlignRight);
-    caja_->setMaxLength(40);
     caja_->setFixedWidth(90);
     auto* unidad = new QLabel(QStringLiteral("s."), this);
     cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
