@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "logic/registro.h"
 
@@ -33,6 +34,25 @@ void Centra(QWidget* w) {
     if (!s) return;
     const QRect r = s->availableGeometry();
     w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void Dentro_De_Pantalla(QWidget* w) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect r = s->availableGeometry();
+    const QRect m = w->frameGeometry();
+    QPoint p = m.topLeft();
+    if (m.right() > r.right()) p.rx() -= m.right() - r.right();
+    if (m.bottom() > r.bottom()) p.ry() -= m.bottom() - r.bottom();
+    p.rx() = std::max(p.x(), r.left());
+    p.ry() = std::max(p.y(), r.top());
+    if (p != m.topLeft()) w->move(p);
+}
+
+void Presenta(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButton* cancelar,

@@ -39,6 +39,10 @@ inline std::string S(const QString& t) { return t.toStdString(); }
 
 // Centres a top-level window on its screen.
 void Centra(QWidget* w);
+// Moves a window that has grown past its screen's edge back onto it.
+void Dentro_De_Pantalla(QWidget* w);
+// Shows, raises and activates a modeless window.
+void Presenta(QWidget* w);
 
 // The Aceptar and Cancelar buttons of a parameter window: Aceptar stores
 // (`guarda`) and then hides or closes the window, Cancelar only hides or

@@ -106,7 +106,6 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
         const QSignalBlocker b(pestanas_);
         pestanas_->setCurrentIndex(d.Pestana);
     }
-    Centra(this);
 }
 
 Textos_Proceso Ventana_Proceso::Textos() const {

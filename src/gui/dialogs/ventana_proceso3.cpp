@@ -60,10 +60,6 @@ void Ventana_Proceso3::Abre() {
     titulo_->setText(Q(a.Titulo));
     indicacion_->setText(Q(a.Indicacion));
     caja_->setText(Q(Texto_General(a.Valor, Formato_Local())));
-    if (!isVisible()) Centra(this);
-    show();
-    raise();
-    activateWindow();
     caja_->setFocus();
     caja_->selectAll();
 }

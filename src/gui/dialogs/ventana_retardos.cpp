@@ -53,7 +53,6 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(marco);
     todo->addLayout(Nuevos_Botones(Al_Salir::Cierra));
-    Centra(this);
 }
 
 void Ventana_Retardos::Guarda() {

@@ -176,7 +176,11 @@ void Ventana_Frontal::Muestra_Estado() {
     const Escala_Twips e = Escala_Twips::Principal();
     setWindowTitle(Q(l.Titulo));
     const QSize tam(e.Px_X(l.Ancho), alto_px_);
-    if (size() != tam) setFixedSize(tam);
+    if (size() != tam) {
+        setFixedSize(tam);
+        // The tuning half opens to the right: it stays on the screen.
+        if (isVisible()) Dentro_De_Pantalla(this);
+    }
     for (int i = 0; i < Num_Cajas; ++i) {
         const QString t = Q(l.Texto[static_cast<std::size_t>(i)]);
         QLineEdit* c = cajas_[static_cast<std::size_t>(i)];
@@ -228,6 +232,9 @@ void Ventana_Frontal::Activa() {
 void Ventana_Frontal::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     Activa();
+    // It opens ready for a set point; the measurement box is rewritten
+    // every scan.
+    cajas_[Caja_Consigna]->setFocus(Qt::OtherFocusReason);
 }
 
 bool Ventana_Frontal::event(QEvent* e) {

@@ -27,7 +27,10 @@ void Pantalla_Intercambiador::Pulsa_Zona(intercambiador::Zona z) {
         case intercambiador::Zona::FIC1001: Muestra_Frontal(Tipo_Frontal::FIC); break;
         case intercambiador::Zona::TIC2001: Muestra_Frontal(Tipo_Frontal::XIC); break;
         case intercambiador::Zona::LLag:
-        case intercambiador::Zona::Multiplicador: Llag().Activa(); break;
+        case intercambiador::Zona::Multiplicador:
+            Llag().Activa();
+            Sistema().Ventanas().Presenta(&Llag());
+            break;
     }
 }
 
@@ -69,10 +72,6 @@ void Pantalla_Intercambiador::Al_Abrir() {
     Escribe_Caja(4, p.TT1002);
 }
 
-std::vector<Tipo_Frontal> Pantalla_Intercambiador::Frontales_Del_Ejercicio() const {
-    return {Tipo_Frontal::LIC, Tipo_Frontal::FIC, Tipo_Frontal::XIC, Tipo_Frontal::X2IC};
-}
-
 std::array<double, 4> Pantalla_Intercambiador::Escalas_Historia() const {
     const Planta_Intercambiador& p = Sistema().Estado().Intercambiador;
     return {p.Rango_TT1001, p.Rango_TT2001, p.Rango_FT1001, p.Rango_FT1002};
@@ -82,8 +81,7 @@ void Pantalla_Intercambiador::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
         if (retardos_) retardos_->close();
         retardos_ = new Ventana_Retardos(Sistema().Estado(), Sistema().Avisos(), this);
-        retardos_->show();
-        retardos_->raise();
+        Sistema().Ventanas().Presenta(retardos_.data());
     });
 }
 

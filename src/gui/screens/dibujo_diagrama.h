@@ -86,6 +86,9 @@ public:
     Diagrama_Zonas(std::vector<Zona> zonas, bool exclusivos, QWidget* padre = nullptr);
 
     bool Marco_Visible(int i) const { return marcos_.at(static_cast<std::size_t>(i)); }
+    int Numero_Zonas() const { return static_cast<int>(zonas_.size()); }
+    // Where spot i's frame sits, in diagram pixels.
+    QRect Marco(int i) const { return zonas_.at(static_cast<std::size_t>(i)).Marco; }
     void Oculta_Marcos();
     // Where the pointer last moved over the diagram, and where a button was
     // last released on it, in diagram pixels.

@@ -90,6 +90,7 @@ Pantalla_Ejercicio::~Pantalla_Ejercicio() {
     if (!cerrada_) {
         temporizador_.stop();
         Cierra_Ejercicio(escritorio_.Estado());
+        escritorio_.Ventanas().Cierra(this);
     }
 }
 
@@ -231,6 +232,12 @@ void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
     diagrama->setParent(superficie_);
     diagrama->setGeometry(Diagrama_X, Diagrama_Y, 620, 325);
     diagrama->lower();
+    // A window a hot spot opens keeps off the spot (this runs before the
+    // exercise's own handler opens it).
+    connect(diagrama, &Diagrama_Zonas::pulsada, this, [this, diagrama](int zona) {
+        const QRect m = diagrama->Marco(zona);
+        escritorio_.Ventanas().Pon_Origen(QRect(diagrama->mapToGlobal(m.topLeft()), m.size()));
+    });
 }
 
 void Pantalla_Ejercicio::Abre() {
@@ -239,6 +246,7 @@ void Pantalla_Ejercicio::Abre() {
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     Carga_combos();
     Al_Abrir();
+    escritorio_.Ventanas().Abre(this, diagrama_);
     temporizador_.start();
     Centra(this);
     show();
@@ -279,7 +287,8 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
         cerrada_ = true;
         temporizador_.stop();
         Cierra_Ejercicio(escritorio_.Estado());
-        for (Tipo_Frontal t : Frontales_Del_Ejercicio()) escritorio_.Frontales().Cierra(t);
+        // Every faceplate and dialog the exercise opened goes with it.
+        escritorio_.Ventanas().Cierra(this);
     }
     e->accept();
 }

@@ -76,10 +76,8 @@ public:
 protected:
     void Muestra_Segundo() override;
     void Muestra_Ciclo() override;
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::WIC}; }
     std::array<double, 4> Escalas_Historia() const override;
     void Abre_Parametros() override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     Diagrama_Solidos* diagrama_;
