@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +29,25 @@ Escala_Twips Escala_Twips::Principal() { return De_Pantalla(QGuiApplication::pri
 Formato_Numero Formato_Local() {
     const QLocale l;
     return Formato_Numero::De(l.decimalPoint().toStdString(), l.groupSeparator().toStdString());
+}
+
+QString Texto_En_Caja(QWidget* caja, double v, const Formato_Numero& f, int decimales, std::string_view sufijo) {
+    caja->ensurePolished();
+    const QFontMetrics fm = caja->fontMetrics();
+    // The frame, the padding and the box's own margins take about 14 pixels.
+    const int ancho = caja->width() - 14;
+    const QString resto = Q(sufijo);
+    const Cabe_En_Caja cabe = [&](std::string_view t) { return fm.horizontalAdvance(Q(t) + resto) <= ancho; };
+    return Q(decimales >= 0 ? Texto_Fijo_Que_Cabe(v, decimales, f, cabe) : Texto_Que_Cabe(v, f, cabe)) + resto;
+}
+
+void Pon_Numero(QLineEdit* caja, double v, const Formato_Numero& f, int decimales) {
+    caja->setText(Texto_En_Caja(caja, v, f, decimales));
+    caja->setCursorPosition(0);
+}
+
+void Pon_Numero(QLineEdit* caja, const Valor_Caja& v, const Formato_Numero& f) {
+    Pon_Numero(caja, v.Valor, f, v.Patron == Patron_Caja::Dos_Decimales ? 2 : -1);
 }
 
 void Centra(QWidget* w) {

@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "logic/cajas.h"
 #include "logic/texto_numero.h"
 
 class QEvent;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -36,6 +38,16 @@ Formato_Numero Formato_Local();
 
 inline QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 inline std::string S(const QString& t) { return t.toStdString(); }
+
+// The text of v that the box `caja` (a line edit or a label) shows whole,
+// in its font and width: the general text, or from `decimales` fixed
+// decimals when that is 0 or more, with fewer digits when it would not fit
+// (Texto_Que_Cabe); `sufijo` follows the number.
+QString Texto_En_Caja(QWidget* caja, double v, const Formato_Numero& f, int decimales = -1,
+                      std::string_view sufijo = {});
+// A line edit shows v so: whole, from its first character.
+void Pon_Numero(QLineEdit* caja, double v, const Formato_Numero& f, int decimales = -1);
+void Pon_Numero(QLineEdit* caja, const Valor_Caja& v, const Formato_Numero& f);
 
 // Centres a top-level window on its screen.
 void Centra(QWidget* w);

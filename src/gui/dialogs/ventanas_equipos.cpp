@@ -46,7 +46,7 @@ Dialogo_Equipo::Dialogo_Equipo(Estado_Programa& estado, Mensajes& mensajes, cons
 
 char Dialogo_Equipo::Separador() const { return Separador_Decimal(formato_); }
 
-void Dialogo_Equipo::Pon_Caja(const Valor_Caja& v) { caja_->setText(Q(Texto_Caja(v, formato_))); }
+void Dialogo_Equipo::Pon_Caja(const Valor_Caja& v) { Pon_Numero(caja_, v, formato_); }
 
 void Dialogo_Equipo::Muestra_Mensaje(std::string_view texto) {
     if (texto.empty()) return;

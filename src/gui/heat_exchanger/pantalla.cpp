@@ -39,7 +39,7 @@ Ventana_Llag& Pantalla_Intercambiador::Llag() {
     return *llag_;
 }
 
-void Pantalla_Intercambiador::Escribe_Caja(int k, double v) { diagrama_->Caja(k)->setText(Q(Texto_General(v, formato_))); }
+void Pantalla_Intercambiador::Escribe_Caja(int k, double v) { Pon_Numero(diagrama_->Caja(k), v, formato_); }
 
 void Pantalla_Intercambiador::Entra_Caja(int k) {
     const std::string texto = diagrama_->Caja(k)->text().toStdString();
@@ -59,9 +59,10 @@ void Pantalla_Intercambiador::Entra_Caja(int k) {
 
 void Pantalla_Intercambiador::Muestra_Segundo() {
     const Display_Intercambiador& d = Intercambiador().Pantalla();
-    diagrama_->Caja(0)->setText(Q(Texto_Fijo(d.Texto_TT2001, 0, formato_)));
-    diagrama_->Caja(1)->setText(Q(Texto_Fijo(d.Texto_TT1001, 0, formato_)));
-    diagrama_->Caja(5)->setText(Q(Texto_General(d.Texto_Consigna_Feedforward, formato_)));
+    Pon_Numero(diagrama_->Caja(0), d.Texto_TT2001, formato_, 0);
+    Pon_Numero(diagrama_->Caja(1), d.Texto_TT1001, formato_, 0);
+    // A value box, with fixed decimals as its neighbours.
+    Pon_Numero(diagrama_->Caja(5), d.Texto_Consigna_Feedforward, formato_, 2);
     Pon_Hora(d.Hora);
 }
 

@@ -101,7 +101,7 @@ void Diagrama_Reactor::Pon(const Pantalla_Reactor& s, const Lamparas_Reactor& l,
     situacion_->setEnabled(s.Situacion_Habilitado);
     ticv_a_->setText(Q(s.Texto_TICV_A));
     ticv_b_->setText(Q(s.Texto_TICV_B));
-    temperatura_->setText(Q(Texto_Fijo(s.Temperatura, 1, f) + " ºC"));
+    temperatura_->setText(Texto_En_Caja(temperatura_, s.Temperatura, f, 1, " ºC"));
     const bool cambio = s.Cima_Liquido != s_.Cima_Liquido || s.Camisa_Solida != s_.Camisa_Solida ||
                         s.Color_Camisa != s_.Color_Camisa || s.Linea_Salida_Agua != s_.Linea_Salida_Agua ||
                         s.Linea_Forzado_Agua != s_.Linea_Forzado_Agua || s.Fondo_Forzado != s_.Fondo_Forzado ||

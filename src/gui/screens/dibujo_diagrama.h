@@ -102,6 +102,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
+    // The diagram's own boxes, buttons and labels, watched from its first
+    // showing: the pointer over one of them is over the diagram at that
+    // point, so a frame hides there too.
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     // Draws the frames that show; the diagram's paintEvent calls it last.
     void Dibuja_Marcos(QPainter& p) const;
     // The spot a button released at p opens: the first whose click bounds
@@ -109,6 +114,9 @@ protected:
     virtual std::optional<int> Zona_Click(QPoint p) const;
 
 private:
+    // The pointer at p, in diagram pixels.
+    void Mueve(QPoint p);
+
     std::vector<Zona> zonas_;
     std::vector<bool> marcos_;
     bool exclusivos_;

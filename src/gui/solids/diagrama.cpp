@@ -78,7 +78,7 @@ Diagrama_Solidos::Diagrama_Solidos(QWidget* padre) : Diagrama_Zonas(Zonas_Con_Ma
 }
 
 void Diagrama_Solidos::Pon_Valores(const Display_Solidos& d, const Formato_Numero& f) {
-    texto_->setText(Q(Texto_General(d.Texto_WT1001, f)));
+    texto_->setText(Texto_En_Caja(texto_, d.Texto_WT1001, f));
     gauge_->Pon_Valor(d.Gauge2);
 }
 
