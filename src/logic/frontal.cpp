@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logic/cajas.h"
+
 namespace talvek {
 
 namespace {
@@ -244,7 +246,7 @@ void Frontal::Pulsa_Set(int set) {
 void Frontal::Enter(int caja) {
     if (caja < 0 || caja >= Num_Cajas) return;
     if (!Numero(Caja_Consigna) || !Numero(Caja_Salida)) {
-        mensajes_.Aviso(Mensaje_Debe_Ser_Numerico);
+        mensajes_.Aviso(Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, {Caja_Consigna, Caja_Salida}));
         return;
     }
     switch (caja) {
@@ -261,6 +263,19 @@ void Frontal::Enter(int caja) {
             return;
         default: Update_Bandas(); return;
     }
+}
+
+std::string_view Frontal::Mensaje_Sin_Numero(std::string_view mensaje, std::initializer_list<int> cajas) const {
+    for (int caja : cajas)
+        if (!Numero(caja))
+            return talvek::Mensaje_Sin_Numero(mensaje, Texto[static_cast<std::size_t>(caja)], Separador_Decimal(formato_));
+    return mensaje;
+}
+
+std::string_view Frontal::Mensaje_Sin_Numero_Muestreo(std::string_view mensaje) const {
+    for (const std::string& t : Texto_Muestreo)
+        if (!Lee_Numero(t, formato_)) return talvek::Mensaje_Sin_Numero(mensaje, t, Separador_Decimal(formato_));
+    return mensaje;
 }
 
 void Frontal::Update_Bandas() {
@@ -282,7 +297,7 @@ void Frontal::Update_Bandas() {
             Texto[Caja_Precarga] = Texto_General(c_.Precarga, formato_);
         }
     } else {
-        mensajes_.Aviso(Mensaje_Debe_Ser_Numerico);
+        mensajes_.Aviso(Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, {Caja_Avance, Caja_Reajuste, Caja_Banda, Caja_Precarga}));
     }
     c_.Accion = Opcion_Directa;
     if (r.Precarga_Aparte && precarga) c_.Precarga = Limita_Porcentaje(*precarga);
@@ -293,7 +308,7 @@ void Frontal::Enter_Muestreo(int caja) {
     const auto ciclo = Lee_Numero(Texto_Muestreo[0], formato_);
     const auto on = Lee_Numero(Texto_Muestreo[1], formato_);
     if (!ciclo || !on) {
-        mensajes_.Aviso(Mensaje_No_Numerico);
+        mensajes_.Aviso(Mensaje_Sin_Numero_Muestreo(Mensaje_No_Numerico));
         return;
     }
     c_.Tiempo_Ciclo = *ciclo;

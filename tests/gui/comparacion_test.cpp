@@ -119,11 +119,13 @@ private slots:
         QCOMPARE(d->Texto_Entrada()->text(), QStringLiteral("40.00"));
 
         const double y = p().Medida_Proceso;
+        QVERIFY(d->Rampa()->isCheckable() && !d->Rampa()->isChecked());
         d->Rampa()->click();
+        QVERIFY(d->Rampa()->isChecked());  // it shows the ramp runs
         pant->Ciclo();
         QCOMPARE(p().Medida_Proceso, y + 0.1);
         d->Rampa()->click();
-        QVERIFY(!p().Rampa);
+        QVERIFY(!p().Rampa && !d->Rampa()->isChecked());
 
         d->Opcion(Algoritmo::No_Inter_Incremental)->click();
         QCOMPARE(p().Algoritmo_Control, Algoritmo::No_Inter_Incremental);

@@ -110,6 +110,33 @@ private slots:
         QVERIFY(!ent->acceso.Proceso());
     }
 
+    // Esc cancels every parameter and equipment dialog of every exercise,
+    // wherever its focus is.
+    void esc_cancela_cada_dialogo_data() { salir_cierra_todas_sus_ventanas_data(); }
+    void esc_cancela_cada_dialogo() {
+        QFETCH(int, ejercicio);
+        Abre(ejercicio);
+        // Access granted first: the motor of exercise 3 asks for it too.
+        ent->estado.Acceso_Concedido = true;
+        Diagrama_Zonas* d = pant->Diagrama_De_Zonas();
+        for (int z = 0; z < d->Numero_Zonas(); ++z) emit d->pulsada(z);
+        pant->Boton_Proceso()->click();
+        int dialogos = 0;
+        for (QWidget* w : ent->ventanas.Abiertas()) {
+            if (qobject_cast<Ventana_Frontal*>(w) || !w->isVisible()) continue;
+            ++dialogos;
+            QPointer<QWidget> v = w;
+            const QString titulo = w->windowTitle();
+            QLineEdit* caja = w->findChild<QLineEdit*>();
+            if (caja) caja->setFocus();
+            QTest::keyClick(caja ? static_cast<QWidget*>(caja) : w, Qt::Key_Escape);
+            Borra_Pendientes();
+            QVERIFY2(!v || !v->isVisible(), qPrintable(titulo));
+        }
+        QVERIFY(dialogos > 0 || ejercicio == 6);
+        QVERIFY(ent->mensajes.avisos.empty() || ejercicio == 6);
+    }
+
     // The process data of exercise 1 cannot outlive it: exercise 2 gets a
     // dialog of its own, with its own labels.
     void el_dialogo_de_proceso_es_del_ejercicio() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,6 +17,23 @@
 namespace talvek {
 
 namespace {
+
+// Esc on a window clicks its "Cancelar".
+class Esc_Cancela : public QObject {
+public:
+    Esc_Cancela(QPushButton* cancelar, QObject* padre) : QObject(padre), cancelar_(cancelar) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+        cancelar_->click();
+        return true;
+    }
+
+private:
+    QPushButton* cancelar_;
+};
+
 Escala_Twips De_Pantalla(const QScreen* s) {
     if (!s) return {};
     return {Twips_Por_Pixel(s->logicalDotsPerInchX()), Twips_Por_Pixel(s->logicalDotsPerInchY())};
@@ -91,6 +109,9 @@ void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButto
         sal();
     });
     QObject::connect(cancelar, &QPushButton::clicked, ventana, sal);
+    // Esc is "Cancelar", wherever the focus is in the window (the boxes
+    // leave the key to their window).
+    ventana->installEventFilter(new Esc_Cancela(cancelar, ventana));
 }
 
 bool Activacion_Ventana::Es_Nueva(const QEvent* e) {

@@ -57,9 +57,9 @@ void Dentro_De_Pantalla(QWidget* w);
 void Presenta(QWidget* w);
 
 // The Aceptar and Cancelar buttons of a parameter window: Aceptar stores
-// (`guarda`) and then hides or closes the window, Cancelar only hides or
-// closes it. Neither takes Enter, which in a box stores and keeps the
-// window open.
+// (`guarda`) and then hides or closes the window, Cancelar (or Esc) only
+// hides or closes it. Neither takes Enter, which in a box stores and keeps
+// the window open.
 enum class Al_Salir { Oculta, Cierra };
 void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButton* cancelar,
                               std::function<void()> guarda, Al_Salir salir = Al_Salir::Oculta);

@@ -26,7 +26,10 @@ Pantalla_Comparacion::Pantalla_Comparacion(Escritorio& escritorio)
             [this](int z) { Pulsa_Zona(static_cast<comparacion::Zona>(z)); });
     for (int k : {0, 1, 2, 3, 7, 8})
         connect(Caja_De(k), &QLineEdit::returnPressed, this, [this, k] { Entra_Caja(k); });
-    connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] { Comparacion().Pulsa_Rampa(); });
+    connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] {
+        Comparacion().Pulsa_Rampa();
+        diagrama_->Rampa()->setChecked(Sistema().Estado().Comparacion.Rampa);
+    });
     for (Algoritmo a : {Algoritmo::No_Inter_Incremental, Algoritmo::No_Inter_Posicional, Algoritmo::Inter_Posicional})
         connect(diagrama_->Opcion(a), &QRadioButton::toggled, this, [this, a](bool marcado) {
             if (marcado) Comparacion().Selecciona_Algoritmo(a);
@@ -76,6 +79,7 @@ void Pantalla_Comparacion::Al_Abrir() {
     Pon_Numero(diagrama_->Caja_Tracking(), c.Valor_Tracking, formato_);
     diagrama_->Opcion(p.Algoritmo_Control)->setChecked(true);
     diagrama_->Pon_Lazo_Abierto(p.Lazo_Abierto);
+    diagrama_->Rampa()->setChecked(p.Rampa);
     Muestra_Ciclo();
 }
 

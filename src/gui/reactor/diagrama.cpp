@@ -134,7 +134,8 @@ void Diagrama_Reactor::paintEvent(QPaintEvent*) {
     Rotulo(p, QRectF(8, 64, 120, 12), QStringLiteral("Producto Inicial"), 10);
     Rotulo(p, QRectF(8, 96, 120, 12), QStringLiteral("Reactivo"), 10);
     Rotulo(p, QRectF(500, 64, 110, 12), QStringLiteral("Catalizador"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
-    Rotulo(p, QRectF(374, 310, 100, 12), QStringLiteral("Producto final"), 10);
+    // Beside the outlet's way down, clear of its arrow and of the buttons.
+    Rotulo(p, QRectF(222, 270, 72, 28), QStringLiteral("Producto\nfinal"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Steam and water into the jacket.
     p.setPen(Pluma_Proceso());

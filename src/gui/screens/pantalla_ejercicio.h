@@ -121,6 +121,7 @@ private:
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QWidget* logo_ = nullptr;
+    QWidget* panel_ = nullptr;
     bool cerrada_ = false;
 };
 

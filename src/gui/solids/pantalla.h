@@ -54,6 +54,8 @@ protected:
     std::optional<int> Zona_Click(QPoint p) const override;
 
 private:
+    static QRect Rotulo_Deslizador();
+
     std::array<double, 25> segmentos_{};
     bool descarga_ = false, verde_ = true;
     QLabel* texto_ = nullptr;
