@@ -74,9 +74,11 @@ int main(int argc, char** argv) {
     Historia almacen(ruta, reloj);
     Historia_Almacen historia(almacen, mensajes, termina);
     Visor_Qt visor(*estado, mensajes, ruta, termina);
-    Acceso_Qt acceso(ruta, mensajes, termina, almacen);
-    Dialogos_Qt dialogos(*estado, mensajes);
-    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos});
+    // The open exercise's windows, whoever opens them.
+    Ventanas_Ejercicio ventanas;
+    Acceso_Qt acceso(ruta, mensajes, termina, almacen, ventanas);
+    Dialogos_Qt dialogos(*estado, mensajes, ventanas);
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas);
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
     inicio.show();

@@ -49,7 +49,7 @@ Estado_Escala Guarda_Escala(double& valor, std::string_view texto, char separado
     r.Posicion = posicion_actual;
     const auto n = Lee_Numero(texto, separador);
     if (!n) {
-        r.Mensaje = Mensaje_No_Numerico;
+        r.Mensaje = Mensaje_Sin_Numero(Mensaje_No_Numerico, texto, separador);
         return r;
     }
     if (*n > Escala_Maxima || *n < Escala_Minima) return r;
@@ -94,7 +94,7 @@ Estado_Escala Guarda_Valor_Bypass(Estado_Programa& estado, std::string_view text
 
 Resultado_Entrada Guarda_Valor_Ruido(Estado_Programa& estado, std::string_view texto, char separador) {
     const auto n = Lee_Numero(texto, separador);
-    if (!n) return Entrada_No_Numerica();
+    if (!n) return Entrada_No_Numerica(texto, separador);
     if (*n > Ruido_Maximo) return {Mensaje_Ruido_Maximo, std::nullopt};
     double* destino = nullptr;
     switch (estado.Ejercicio_Activo) {
@@ -123,7 +123,7 @@ Apertura_Proceso3 Abre_Proceso3(const Estado_Programa& estado) {
 
 Resultado_Entrada Guarda_Valores_Proceso3(Estado_Programa& estado, std::string_view texto, char separador) {
     const auto n = Lee_Numero(texto, separador);
-    if (!n) return Entrada_No_Numerica();
+    if (!n) return Entrada_No_Numerica(texto, separador);
     estado.Solidos.Tiempo_Transporte = Tiempo_Transporte_Valido(*n);
     return {};
 }
@@ -145,7 +145,7 @@ Resultado_Proceso5 Guarda_Valores_Proceso5(Estado_Programa& estado, const Textos
     for (std::size_t caja = 0; caja < v.size(); ++caja) {
         const auto n = Lee_Numero(textos[caja], separador);
         if (!n) {
-            r.Mensaje = Mensaje_Debe_Ser_Numerico;
+            r.Mensaje = Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, textos[caja], separador);
             return r;
         }
         v[caja] = *n;
@@ -204,7 +204,7 @@ std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const
         if (const auto n = Lee_Numero(textos[caja], separador)) {
             t = *n;
         } else {
-            mensajes.push_back(Mensaje_No_Numerico);
+            mensajes.push_back(Mensaje_Sin_Numero(Mensaje_No_Numerico, textos[caja], separador));
         }
     };
     lee_tiempo(0, p.Llag_Caudal.T1);
@@ -214,7 +214,7 @@ std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const
     if (const auto f = Lee_Numero(textos[2], separador)) {
         if (*f > 0) p.Factor_Feedforward = Real_Acotado(*f);
     } else {
-        mensajes.push_back(Mensaje_No_Numerico);
+        mensajes.push_back(Mensaje_Sin_Numero(Mensaje_No_Numerico, textos[2], separador));
     }
     return mensajes;
 }

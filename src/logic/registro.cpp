@@ -178,7 +178,7 @@ void Registro_Grafico::Muestra(Superficie_Pixeles& s, const std::array<std::int1
     Rellena(s, x1, g_.Arriba(), x2, g_.Fondo, fondo, 1);
     for (std::size_t k : Orden_Plumas) {
         const int y = Y_Pluma(v[k]);
-        Rellena(s, x1, y_previa_[k], x2, y, Colores_Plumas[k], g_.Grosor_Pluma);
+        Rellena(s, x1, y_previa_[k], x2, y, Color_Pluma(k, fondo), g_.Grosor_Pluma);
         y_previa_[k] = y;
     }
     for (int fila : px_.Filas) Invierte_Pixeles(s, Interseccion({px_.Columna_Rejilla, fila, 1, 1}, px_.Area));

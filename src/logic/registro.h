@@ -40,8 +40,14 @@ inline constexpr std::uint32_t Color_Rojo_Claro = 0xFFFF0000u;   // 12, pen 1
 inline constexpr std::uint32_t Color_Amarillo = 0xFFFFFF00u;     // 14, pen 2
 inline constexpr std::uint32_t Color_Azul_Claro = 0xFF0000FFu;   // 9, pen 3
 inline constexpr std::uint32_t Color_Cyan_Claro = 0xFF00FFFFu;   // 11, pen 4
+inline constexpr std::uint32_t Color_Amarillo_Oscuro = 0xFF808000u;  // 6, pen 2 on white
 inline constexpr std::array<std::uint32_t, 4> Colores_Plumas{Color_Rojo_Claro, Color_Amarillo, Color_Azul_Claro,
                                                              Color_Cyan_Claro};
+// The colour pen k (0..3) draws with on the background `fondo`: yellow can
+// hardly be seen on white, so there the set-point pen is dark yellow.
+constexpr std::uint32_t Color_Pluma(std::size_t k, std::uint32_t fondo) {
+    return k == 1 && fondo == Color_Blanco ? Color_Amarillo_Oscuro : Colores_Plumas[k & 3];
+}
 // A palette index (0 black, 15 white) as a colour; other indices give black.
 std::uint32_t Color_Paleta(int indice);
 

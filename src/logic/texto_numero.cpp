@@ -84,5 +84,50 @@ std::string Texto_General(double v, const Formato_Numero& f) {
     return Con_Separador(std::string_view(fijo, static_cast<std::size_t>(rf.ptr - fijo)), f);
 }
 
+namespace {
+
+// v rounded to `digitos` significant digits, without trailing zeros: plain
+// from 1e-5 to below 1e15 when the whole part has no more digits than that,
+// with a power of ten otherwise or if `potencia`.
+std::string Con_Digitos(double v, int digitos, bool potencia, const Formato_Numero& f) {
+    if (!std::isfinite(v)) v = 0;
+    if (v == 0) return "0";
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digitos - 1);
+    std::string c(buf, static_cast<std::size_t>(r.ptr - buf));
+    const std::size_t e = c.find('e');
+    int exponente = 0;
+    std::from_chars(c.data() + e + 1 + (c[e + 1] == '+' ? 1 : 0), c.data() + c.size(), exponente);
+    const auto sin_ceros = [](std::string t) {
+        if (t.find('.') == std::string::npos) return t;
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t;
+    };
+    if (potencia || exponente < -5 || exponente >= 15 || exponente >= digitos)
+        return Con_Separador(sin_ceros(c.substr(0, e)) + c.substr(e), f);
+    char fijo[64];
+    const auto rf =
+        std::to_chars(fijo, fijo + sizeof fijo, v, std::chars_format::fixed, std::max(0, digitos - 1 - exponente));
+    return Con_Separador(sin_ceros(std::string(fijo, static_cast<std::size_t>(rf.ptr - fijo))), f);
+}
+
+}  // namespace
+
+std::string Texto_Que_Cabe(double v, const Formato_Numero& f, const Cabe_En_Caja& cabe) {
+    const std::string general = Texto_General(v, f);
+    if (cabe(general)) return general;
+    for (int d = 14; d >= 1; --d)
+        if (std::string t = Con_Digitos(v, d, false, f); cabe(t)) return t;
+    for (int d = 6; d >= 1; --d)
+        if (std::string t = Con_Digitos(v, d, true, f); cabe(t)) return t;
+    return Con_Digitos(v, 1, true, f);
+}
+
+std::string Texto_Fijo_Que_Cabe(double v, int decimales, const Formato_Numero& f, const Cabe_En_Caja& cabe) {
+    for (int d = decimales; d >= 0; --d)
+        if (std::string t = Texto_Fijo(v, d, f); cabe(t)) return t;
+    return Texto_Que_Cabe(v, f, cabe);
+}
 
 }  // namespace talvek

@@ -36,6 +36,21 @@ struct Resultado_Entrada {
     bool Aceptada() const { return Mensaje.empty(); }
 };
 
-inline Resultado_Entrada Entrada_No_Numerica() { return {Mensaje_No_Numerico, std::nullopt}; }
+// The same two messages for a number typed with '.' where the decimal
+// separator is ','.
+inline constexpr std::string_view Mensaje_No_Numerico_Coma = "Error, el valor debe ser numérico (use la coma decimal)";
+inline constexpr std::string_view Mensaje_Debe_Ser_Numerico_Coma = "Error, debe ser numérico (use la coma decimal)";
+
+// The message for `texto`, which holds no number with `separador`:
+// `mensaje` (one of the first two), or its version that says to use the
+// comma when the separator is ',' and the text is a number written with '.'.
+inline std::string_view Mensaje_Sin_Numero(std::string_view mensaje, std::string_view texto, char separador) {
+    if (separador != ',' || !Lee_Numero(texto, '.')) return mensaje;
+    return mensaje == Mensaje_Debe_Ser_Numerico ? Mensaje_Debe_Ser_Numerico_Coma : Mensaje_No_Numerico_Coma;
+}
+
+inline Resultado_Entrada Entrada_No_Numerica(std::string_view texto, char separador) {
+    return {Mensaje_Sin_Numero(Mensaje_No_Numerico, texto, separador), std::nullopt};
+}
 
 }  // namespace talvek

@@ -73,6 +73,31 @@ private slots:
         QCOMPARE(ent->estado.TIC2001.Valor_Tracking, 20.0);
     }
 
+    // A frame leaves the screen as soon as the pointer leaves its spot, over
+    // the diagram, over one of its boxes and out of it.
+    void los_marcos_se_borran() {
+        Diagrama_Comparacion* d = pant->Diagrama();
+        Cuenta_Pintadas pintadas(d);
+        pintadas.Nuevas();
+        for (QPoint spot : {QPoint(309, 263), QPoint(190, 263)}) {
+            Mueve(d, spot);
+            QVERIFY(d->Marco_Visible(0) || d->Marco_Visible(1));
+            QVERIFY(pintadas.Nuevas() > 0);
+            Mueve(d, {94, 160});  // blank diagram
+            QVERIFY(!d->Marco_Visible(0) && !d->Marco_Visible(1));
+            QVERIFY2(pintadas.Nuevas() > 0, "the frame stays painted");
+        }
+        Mueve(d, {309, 263});
+        pintadas.Nuevas();
+        Entra(d->Caja(3), {5, 5});  // the gain box, outside both spots
+        QVERIFY(!d->Marco_Visible(0));
+        QVERIFY(pintadas.Nuevas() > 0);
+        Mueve(d, {190, 263});
+        QEvent fuera(QEvent::Leave);
+        QApplication::sendEvent(d, &fuera);
+        QVERIFY(!d->Marco_Visible(1));
+    }
+
     void interruptor_rampa_y_opciones() {
         Diagrama_Comparacion* d = pant->Diagrama();
         // Strict twips bounds: pixel 163 is 2445 twips, 162 is 2430.
@@ -94,11 +119,13 @@ private slots:
         QCOMPARE(d->Texto_Entrada()->text(), QStringLiteral("40.00"));
 
         const double y = p().Medida_Proceso;
+        QVERIFY(d->Rampa()->isCheckable() && !d->Rampa()->isChecked());
         d->Rampa()->click();
+        QVERIFY(d->Rampa()->isChecked());  // it shows the ramp runs
         pant->Ciclo();
         QCOMPARE(p().Medida_Proceso, y + 0.1);
         d->Rampa()->click();
-        QVERIFY(!p().Rampa);
+        QVERIFY(!p().Rampa && !d->Rampa()->isChecked());
 
         d->Opcion(Algoritmo::No_Inter_Incremental)->click();
         QCOMPARE(p().Algoritmo_Control, Algoritmo::No_Inter_Incremental);

@@ -44,9 +44,10 @@ struct Entorno_Dialogos {
     Historia_Contada historia;
     Historia almacen{ruta, prog.reloj};
     Visor_Historia_Sink visor;
-    Acceso_Qt acceso{ruta, mensajes, [] {}, almacen};
-    Dialogos_Qt dialogos{prog.estado, mensajes};
-    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso, dialogos}};
+    Ventanas_Ejercicio ventanas;
+    Acceso_Qt acceso{ruta, mensajes, [] {}, almacen, ventanas};
+    Dialogos_Qt dialogos{prog.estado, mensajes, ventanas};
+    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas};
     Estado_Programa& estado = prog.estado;
 };
 

@@ -4,7 +4,8 @@
 # bubble, switch to automatic, type a set point of 80, and check in
 # screenshots that the strip chart moves and draws the new set point; then
 # open the pump dialog by its hot spot, switch the pump on and see the
-# outlet flow rise.
+# outlet flow rise; open the process data with the password and the bypass
+# dialog, leave the exercise and see that none of its windows stays.
 # Usage: e2e.sh path/to/talvek
 set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/e2e_comun.sh"
@@ -75,8 +76,28 @@ recorte=$("$im/convert" "$tmp/con-bomba.png" -crop 14x125+$((ex + 529))+$((ey + 
 case "$recorte" in *'#00FFFF'*) cyan=1 ;; esac
 [ $cyan -eq 1 ] || falla "the outlet flow pen did not rise with the pump on"
 
-# Leave: move the exercise out of the way and press the main menu's "Salir".
-xdotool windowmove "$ej1" 0 700
-for w in $(ventanas '^LIC-1001$') $(ventanas '^P-1001$'); do xdotool windowmove "$w" 900 700; done
+# The process data behind the password, and the bypass dialog: both are
+# the exercise's windows, gone once it is left by its "Salir".
+pulsa $((ex + 534)) $((ey + 18))      # "Parámetros de Proceso"
+espera_ventana '^Acceso a Parámetros de Proceso$' 1
+geometria "$(ventanas '^Acceso a Parámetros de Proceso$' | head -1)"
+pulsa $((X + 230)) $((Y + 23))
+xdotool type --delay 60 e2e-clv; xdotool key Return
+espera_ventana '^Datos de Proceso$' 1
+pulsa $((ex + 6 + 257)) $((ey + 40 + 198))
+espera_ventana '^Ajuste Bypass$' 1
+pulsa $((ex + 591)) $((ey + 18))      # "Salir"
+for _ in $(seq 50); do
+  pregunta=$(ventanas '^TALVEK$' | grep -v -e "^$menu$" -e "^$ej1$" | head -1)
+  [ -n "$pregunta" ] && break; sleep 0.1
+done
+[ -n "$pregunta" ] || falla "no exit question"
+geometria "$pregunta"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3; xdotool key Return
+sleep 1
+[ "$(ventanas '^TALVEK$' | wc -l)" -eq 1 ] || falla "the exercise did not close"
+for nombre in '^Datos de Proceso$' '^Ajuste Bypass$' '^LIC-1001$' '^P-1001$'; do
+  [ -z "$(ventanas "$nombre")" ] || falla "a window '$nombre' outlived the exercise"
+done
 sale_por_el_menu
 echo "e2e: ok"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,32 @@ inline void Raton(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton boton
     QApplication::sendEvent(w, &e);
 }
 inline void Mueve(QWidget* w, QPoint p) { Raton(w, QEvent::MouseMove, p); }
+// The pointer comes onto widget w at p (its own coordinates).
+inline void Entra(QWidget* w, QPoint p) {
+    QEnterEvent e{QPointF(p), QPointF(p), QPointF(w->mapToGlobal(p))};
+    QApplication::sendEvent(w, &e);
+}
+
+// Counts the paintings of a widget: what the trainee sees changes only
+// when the widget is painted again.
+class Cuenta_Pintadas : public QObject {
+public:
+    explicit Cuenta_Pintadas(QWidget* w) { w->installEventFilter(this); }
+    // Paintings since the last call, once pending repaints have run.
+    int Nuevas() {
+        QCoreApplication::processEvents();
+        const int r = n_;
+        n_ = 0;
+        return r;
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n_;
+        return false;
+    }
+
+private:
+    int n_ = 0;
+};
 inline void Suelta(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
     Raton(w, QEvent::MouseButtonRelease, p, b);
 }

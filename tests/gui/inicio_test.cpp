@@ -118,7 +118,13 @@ private slots:
         QVERIFY(c->Destino(0).startsWith(QStringLiteral("http")));
         QCOMPARE(c->Destino(3), QStringLiteral("mailto:") + Escritorio::Correo());
         QVERIFY(c->Enlace(3)->text().contains(QStringLiteral("email: ")));
+        // Labels 0 to 2 show the web address itself.
+        for (int i = 0; i < 3; ++i) QVERIFY(c->Enlace(i)->text().contains(QStringLiteral(">") + Escritorio::Web() + "<"));
         c->Boton_Aceptar()->click();
+        QVERIFY(!c->isVisible());
+        // Enter takes the default button, "Aceptar".
+        ent->escritorio.Muestra_Caratula();
+        QTest::keyClick(c, Qt::Key_Return);
         QVERIFY(!c->isVisible());
     }
 

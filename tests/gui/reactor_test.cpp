@@ -69,6 +69,22 @@ private slots:
         QVERIFY(!f->Boton_Tracking()->isVisible());
     }
 
+    // "Iniciar proceso" sits beside the TIC spot's way: going onto it (and
+    // clicking it) takes the frame away.
+    void el_marco_se_va_en_los_botones() {
+        Diagrama_Reactor* d = pant->Diagrama();
+        Cuenta_Pintadas pintadas(d);
+        Mueve(d, {300, 40});
+        QVERIFY(d->Marco_Visible(0));
+        pintadas.Nuevas();
+        Entra(d->Iniciar(), {10, 10});
+        QVERIFY(!d->Marco_Visible(0));
+        QVERIFY(pintadas.Nuevas() > 0);
+        QTest::mouseClick(d->Iniciar(), Qt::LeftButton);
+        QVERIFY(!d->Iniciar()->isEnabled());  // the sequence has started
+        QVERIFY(!d->Marco_Visible(0));
+    }
+
     void una_carga_entera() {
         p().Tiempo_Reaccion = 25;  // 5 s of reaction
         Diagrama_Reactor* d = pant->Diagrama();

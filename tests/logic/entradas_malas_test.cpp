@@ -107,7 +107,9 @@ TEST(Entradas_Malas, EveryBoxOfEveryDialogRefusesOrStoresWithinItsRules) {
                     const prueba::Foto antes(p.estado());
                     const auto mensajes = d.entra(p.estado(), caja, t, sep);
                     if (!Lee_Numero(t, sep)) {
-                        ASSERT_EQ(mensajes, Uno(d.mensaje)) << donde;
+                        // A number written with '.' where ',' is the separator
+                        // gets the message that says to use the comma.
+                        ASSERT_EQ(mensajes, Uno(Mensaje_Sin_Numero(d.mensaje, t, sep))) << donde;
                         ASSERT_TRUE(antes.Igual()) << donde;
                         continue;
                     }

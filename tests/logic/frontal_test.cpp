@@ -193,6 +193,28 @@ TEST(Frontal, AnyEnterNeedsANumericSetPointAndOutput) {
     }
 }
 
+TEST(Frontal, WithADecimalCommaAPointSaysSo) {
+    // The faceplate of a ',' locale: "45.5" is refused with the hint, the
+    // other boxes' rules unchanged.
+    const struct {
+        int caja;
+        const char* texto;
+        std::string_view mensaje;
+    } casos[] = {{Caja_Consigna, "45.5", Mensaje_Debe_Ser_Numerico_Coma},
+                 {Caja_Consigna, "abc", Mensaje_Debe_Ser_Numerico},
+                 {Caja_Banda, "12.5", Mensaje_Debe_Ser_Numerico_Coma}};
+    for (const auto& c : casos) {
+        Fixture x(Tipo_Frontal::LIC, 1, Formato_Numero::De(",", "."));
+        x.Escribe(c.caja, c.texto);
+        x.Enter(c.caja);
+        ASSERT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(c.mensaje)}) << c.texto;
+    }
+    Fixture x(Tipo_Frontal::WIC, 3, Formato_Numero::De(",", "."));
+    x.F().Texto_Muestreo = {"2.5", "50"};
+    x.Enter_Muestreo(0);
+    EXPECT_EQ(x.mensajes.textos, std::vector<std::string>{std::string(Mensaje_No_Numerico_Coma)});
+}
+
 // Update_Bandas through Enter in a tuning box, for each window's rules.
 TEST(Frontal, TuningBoxesPerWindow) {
     const struct {

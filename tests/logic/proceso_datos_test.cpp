@@ -223,8 +223,11 @@ TEST_F(Proceso, StoresInItsOrderWithTheDecimalSeparatorOfTheUser) {
     EXPECT_TRUE(nivel().Caracteristica_Iso);
     EXPECT_EQ(nivel().Q_Max_Bomba, 150);
     EXPECT_EQ(nivel().Rango_FT1002, 140);
-    // "96.38" with the other separator is not a number here.
+    // "96.38" with the other separator is not a number here, and the
+    // message says which separator to use.
     textos[8] = "96.38";
+    EXPECT_EQ(Guarda_Valores_Proceso(e(), textos, true, ','), Mensaje_Debe_Ser_Numerico_Coma);
+    textos[8] = "96x38";
     EXPECT_EQ(Guarda_Valores_Proceso(e(), textos, true, ','), Mensaje_Debe_Ser_Numerico);
 }
 

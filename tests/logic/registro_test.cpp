@@ -97,6 +97,23 @@ TEST(Registro, ValuesOffTheScaleGoToTheEdge) {
     EXPECT_EQ(l(542, 420), Color_Azul_Claro);
 }
 
+TEST(Registro, TheSetPointShowsOnWhite) {
+    // The set-point pen is dark yellow on white; black keeps every colour.
+    const struct {
+        std::uint32_t fondo, consigna;
+    } casos[] = {{Color_Negro, Color_Amarillo}, {Color_Blanco, Color_Amarillo_Oscuro}};
+    for (const auto& c : casos) {
+        Lienzo l;
+        Registro_Grafico r(Geometria_Tira);
+        r.Registra(l.s, {2000, 1300, 700, 175}, true, 15, 15, c.fondo);
+        r.Registra(l.s, {2000, 1300, 700, 175}, false, 15, 15, c.fondo);
+        EXPECT_EQ(l(542, 383), Color_Rojo_Claro);
+        EXPECT_EQ(l(542, 430), c.consigna);
+        EXPECT_EQ(l(542, 470), Color_Azul_Claro);
+        EXPECT_EQ(l(542, 505), Color_Cyan_Claro);
+    }
+}
+
 TEST(Registro, TwoEqualValuesGiveOnePixel) {
     Lienzo l;
     Registro_Grafico r(Geometria_Tira);

@@ -98,5 +98,36 @@ TEST(Texto_Numero, TheCorpusOfBadEntries) {
     }
 }
 
+// A box of n characters: the text is never longer, and it is the most
+// precise that fits.
+TEST(Texto_Numero, WhatFitsTheBox) {
+    const struct {
+        double v;
+        int caracteres;
+        const char* general;
+        const char* fijo_2;
+    } casos[] = {
+        {12.740342712345678, 20, "12.7403427123457", "12.74"},
+        {12.740342712345678, 7, "12.7403", "12.74"},
+        {12.740342712345678, 4, "12.7", "12.7"},
+        {12.740342712345678, 2, "13", "13"},
+        {-12.5, 4, "-12", "-12"},  // halves to even
+        {1234567.891, 7, "1234568", "1234568"},
+        {1234567.891, 6, "1e+06", "1e+06"},
+        {1e20, 5, "1e+20", "1e+20"},
+        {0.000012345, 7, "0.00001", "0.00"},
+        {7.25, 1, "7", "7"},
+        {123456789, 1, "1e+08", "1e+08"},  // nothing fits: the shortest form
+    };
+    for (const auto& c : casos) {
+        const std::size_t n = static_cast<std::size_t>(c.caracteres);
+        const auto cabe = [n](std::string_view t) { return t.size() <= n; };
+        EXPECT_EQ(Texto_Que_Cabe(c.v, Punto, cabe), c.general) << c.v << " in " << n;
+        EXPECT_EQ(Texto_Fijo_Que_Cabe(c.v, 2, Punto, cabe), c.fijo_2) << c.v << " in " << n;
+    }
+    // The locale's separator, as everywhere.
+    EXPECT_EQ(Texto_Que_Cabe(12.740342712345678, Coma, [](std::string_view t) { return t.size() <= 7; }), "12,7403");
+}
+
 }  // namespace
 }  // namespace talvek

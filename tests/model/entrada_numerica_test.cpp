@@ -58,5 +58,26 @@ TEST(Lee_Numero, RefusesEverythingElse) {
     }
 }
 
+TEST(Entrada_Numerica, TheDecimalCommaIsAskedForOnlyWhenAPointWouldMakeANumber) {
+    const struct {
+        const char* texto;
+        char separador;
+        std::string_view mensaje;
+    } casos[] = {
+        {"45.5", ',', Mensaje_No_Numerico_Coma},
+        {" -1.5e3 ", ',', Mensaje_No_Numerico_Coma},
+        {"abc", ',', Mensaje_No_Numerico},
+        {"45.5.1", ',', Mensaje_No_Numerico},
+        {"", ',', Mensaje_No_Numerico},
+        {"45,5", '.', Mensaje_No_Numerico},  // a point locale never says so
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Entrada_No_Numerica(c.texto, c.separador).Mensaje, c.mensaje) << c.texto;
+        EXPECT_FALSE(Entrada_No_Numerica(c.texto, c.separador).Caja);
+    }
+    EXPECT_EQ(Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, "2.5", ','), Mensaje_Debe_Ser_Numerico_Coma);
+    EXPECT_EQ(Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, "x", ','), Mensaje_Debe_Ser_Numerico);
+}
+
 }  // namespace
 }  // namespace talvek

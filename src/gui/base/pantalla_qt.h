@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "logic/cajas.h"
 #include "logic/texto_numero.h"
 
 class QEvent;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -37,13 +39,27 @@ Formato_Numero Formato_Local();
 inline QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 inline std::string S(const QString& t) { return t.toStdString(); }
 
+// The text of v that the box `caja` (a line edit or a label) shows whole,
+// in its font and width: the general text, or from `decimales` fixed
+// decimals when that is 0 or more, with fewer digits when it would not fit
+// (Texto_Que_Cabe); `sufijo` follows the number.
+QString Texto_En_Caja(QWidget* caja, double v, const Formato_Numero& f, int decimales = -1,
+                      std::string_view sufijo = {});
+// A line edit shows v so: whole, from its first character.
+void Pon_Numero(QLineEdit* caja, double v, const Formato_Numero& f, int decimales = -1);
+void Pon_Numero(QLineEdit* caja, const Valor_Caja& v, const Formato_Numero& f);
+
 // Centres a top-level window on its screen.
 void Centra(QWidget* w);
+// Moves a window that has grown past its screen's edge back onto it.
+void Dentro_De_Pantalla(QWidget* w);
+// Shows, raises and activates a modeless window.
+void Presenta(QWidget* w);
 
 // The Aceptar and Cancelar buttons of a parameter window: Aceptar stores
-// (`guarda`) and then hides or closes the window, Cancelar only hides or
-// closes it. Neither takes Enter, which in a box stores and keeps the
-// window open.
+// (`guarda`) and then hides or closes the window, Cancelar (or Esc) only
+// hides or closes it. Neither takes Enter, which in a box stores and keeps
+// the window open.
 enum class Al_Salir { Oculta, Cierra };
 void Conecta_Aceptar_Cancelar(QWidget* ventana, QPushButton* aceptar, QPushButton* cancelar,
                               std::function<void()> guarda, Al_Salir salir = Al_Salir::Oculta);

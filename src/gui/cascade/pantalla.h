@@ -40,9 +40,6 @@ public:
 
 protected:
     void Muestra_Segundo() override;
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override {
-        return {Tipo_Frontal::LIC, Tipo_Frontal::FIC};
-    }
     std::array<double, 4> Escalas_Historia() const override;
 
 private:

@@ -59,6 +59,8 @@ Diagrama_Comparacion::Diagrama_Comparacion(QWidget* padre) : Diagrama_Zonas(Zona
     medida_->setToolTip(QStringLiteral("Salida del proceso"));
     rampa_ = new QPushButton(QStringLiteral("Rampa"), this);
     rampa_->setGeometry(500, 96, 80, 26);
+    // Pressed in while the ramp runs.
+    rampa_->setCheckable(true);
 
     auto* modelo = new QGroupBox(QStringLiteral("Modelo de controlador"), this);
     modelo->setGeometry(458, 140, 158, 100);

@@ -26,7 +26,10 @@ Pantalla_Comparacion::Pantalla_Comparacion(Escritorio& escritorio)
             [this](int z) { Pulsa_Zona(static_cast<comparacion::Zona>(z)); });
     for (int k : {0, 1, 2, 3, 7, 8})
         connect(Caja_De(k), &QLineEdit::returnPressed, this, [this, k] { Entra_Caja(k); });
-    connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] { Comparacion().Pulsa_Rampa(); });
+    connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] {
+        Comparacion().Pulsa_Rampa();
+        diagrama_->Rampa()->setChecked(Sistema().Estado().Comparacion.Rampa);
+    });
     for (Algoritmo a : {Algoritmo::No_Inter_Incremental, Algoritmo::No_Inter_Posicional, Algoritmo::Inter_Posicional})
         connect(diagrama_->Opcion(a), &QRadioButton::toggled, this, [this, a](bool marcado) {
             if (marcado) Comparacion().Selecciona_Algoritmo(a);
@@ -60,7 +63,7 @@ void Pantalla_Comparacion::Entra_Caja(int k) {
         Sistema().Avisos().Aviso(r.Mensaje);
         return;
     }
-    if (r.Caja) caja->setText(Q(Texto_General(*r.Caja, formato_)));
+    if (r.Caja) Pon_Numero(caja, *r.Caja, formato_);
 }
 
 void Pantalla_Comparacion::Abre_Parametros() { Sistema().Avisos().Aviso(Mensaje_Parametros_En_Pantalla); }
@@ -68,25 +71,27 @@ void Pantalla_Comparacion::Abre_Parametros() { Sistema().Avisos().Aviso(Mensaje_
 void Pantalla_Comparacion::Al_Abrir() {
     const Planta_Comparacion& p = Sistema().Estado().Comparacion;
     const Controlador& c = Sistema().Estado().TIC2001;
-    diagrama_->Caja(0)->setText(Q(Texto_General(p.Perturbacion, formato_)));
-    diagrama_->Caja(1)->setText(Q(Texto_General(Comparacion().Segundos_Retardo(), formato_)));
-    diagrama_->Caja(2)->setText(Q(Texto_General(Comparacion().Segundos_Lag(), formato_)));
-    diagrama_->Caja(3)->setText(Q(Texto_General(p.Ganancia, formato_)));
-    diagrama_->Caja_KD()->setText(Q(Texto_General(c.Ganancia_Derivada, formato_)));
-    diagrama_->Caja_Tracking()->setText(Q(Texto_General(c.Valor_Tracking, formato_)));
+    Pon_Numero(diagrama_->Caja(0), p.Perturbacion, formato_);
+    Pon_Numero(diagrama_->Caja(1), Comparacion().Segundos_Retardo(), formato_);
+    Pon_Numero(diagrama_->Caja(2), Comparacion().Segundos_Lag(), formato_);
+    Pon_Numero(diagrama_->Caja(3), p.Ganancia, formato_);
+    Pon_Numero(diagrama_->Caja_KD(), c.Ganancia_Derivada, formato_);
+    Pon_Numero(diagrama_->Caja_Tracking(), c.Valor_Tracking, formato_);
     diagrama_->Opcion(p.Algoritmo_Control)->setChecked(true);
     diagrama_->Pon_Lazo_Abierto(p.Lazo_Abierto);
+    diagrama_->Rampa()->setChecked(p.Rampa);
     Muestra_Ciclo();
 }
 
 void Pantalla_Comparacion::Muestra_Segundo() {
     const Display_Comparacion& d = Comparacion().Display();
-    diagrama_->Texto_Medida()->setText(Q(Texto_Fijo(d.Texto_Medida, 2, formato_)));
+    diagrama_->Texto_Medida()->setText(Texto_En_Caja(diagrama_->Texto_Medida(), d.Texto_Medida, formato_, 2));
     Pon_Hora(d.Hora);
 }
 
 void Pantalla_Comparacion::Muestra_Ciclo() {
-    diagrama_->Texto_Entrada()->setText(Q(Texto_Fijo(Comparacion().Display().Texto_Entrada, 2, formato_)));
+    diagrama_->Texto_Entrada()->setText(
+        Texto_En_Caja(diagrama_->Texto_Entrada(), Comparacion().Display().Texto_Entrada, formato_, 2));
 }
 
 }  // namespace talvek

@@ -67,7 +67,6 @@ public:
 protected:
     void Muestra_Segundo() override;
     void Muestra_Ciclo() override;
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::XIC}; }
     std::array<double, 4> Escalas_Historia() const override { return {100, 100, 100, 100}; }
     void Al_Abrir() override;
 

@@ -123,11 +123,13 @@ void Ventana_Acceso::reject() {
 
 // --- The service ------------------------------------------------------------
 
-Acceso_Qt::Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia)
+Acceso_Qt::Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia,
+                     Ventanas_Ejercicio& ventanas)
     : Acceso_Almacen(std::move(ruta), mensajes, termina),
       mensajes_qt_(mensajes),
       termina_qt_(std::move(termina)),
-      historia_(historia) {}
+      historia_(historia),
+      ventanas_(ventanas) {}
 
 Acceso_Qt::~Acceso_Qt() { delete proceso_.data(); }
 
@@ -149,7 +151,7 @@ void Acceso_Qt::Muestra_Parametros(Estado_Programa& estado) {
     if (estado.Ejercicio_Activo != 1 && estado.Ejercicio_Activo != 2) return;
     // Built anew for each opening; one already open comes to the front.
     if (!proceso_) proceso_ = new Ventana_Proceso(estado, mensajes_qt_);
-    Presenta(proceso_.data());
+    ventanas_.Presenta(proceso_.data());
 }
 
 }  // namespace talvek

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/base/almacen.h"
+#include "gui/base/ventanas_ejercicio.h"
 #include "model/estado.h"
 #include "model/plataforma.h"
 #include "store/acceso.h"
@@ -60,10 +61,12 @@ private:
 };
 
 // The access service with its windows: the stored password (Acceso_Almacen),
-// frmLogin kept hidden between uses, and f_Proceso for exercises 1 and 2.
+// frmLogin kept hidden between uses, and f_Proceso for exercises 1 and 2,
+// a window of the exercise that opened it.
 class Acceso_Qt : public Acceso_Almacen {
 public:
-    Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia);
+    Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia,
+              Ventanas_Ejercicio& ventanas);
     ~Acceso_Qt() override;
 
     bool Disponible() const override { return !Fallo() && !fallo_clave_; }
@@ -77,6 +80,7 @@ private:
     Mensajes& mensajes_qt_;
     std::function<void()> termina_qt_;
     Historia& historia_;
+    Ventanas_Ejercicio& ventanas_;
     bool fallo_clave_ = false;
     std::unique_ptr<Ventana_Acceso> dialogo_;
     QPointer<Ventana_Proceso> proceso_;

@@ -29,7 +29,7 @@ QHBoxLayout* Ventana_Cajas::Nuevos_Botones(Al_Salir salir, bool a_la_derecha) {
     return fila;
 }
 
-void Ventana_Cajas::Pon_Caja(std::size_t i, const Valor_Caja& v) { cajas_.at(i)->setText(Q(Texto_Caja(v, formato_))); }
+void Ventana_Cajas::Pon_Caja(std::size_t i, const Valor_Caja& v) { Pon_Numero(cajas_.at(i), v, formato_); }
 
 std::string Ventana_Cajas::Texto(std::size_t i) const { return cajas_.at(i)->text().toStdString(); }
 

@@ -78,10 +78,6 @@ Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget*
 void Ventana_Llag::Activa() {
     const auto v = Activa_Llag(estado_);
     for (std::size_t i = 0; i < v.size(); ++i) Pon_Caja(i, v[i]);
-    if (!isVisible()) Centra(this);
-    show();
-    raise();
-    activateWindow();
 }
 
 void Ventana_Llag::Guarda() {

@@ -13,7 +13,7 @@ class Ventana_Llag final : public Ventana_Cajas {
 public:
     Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre = nullptr);
 
-    // Activation: the boxes reload, the dialog shows and comes to the front.
+    // Activation: the boxes reload; the screen then shows the dialog.
     void Activa();
     void Guarda() override;
 };

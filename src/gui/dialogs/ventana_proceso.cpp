@@ -85,7 +85,7 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
     }
     connect(pestanas_, &QTabWidget::currentChanged, this, [this](int p) {
         if (const auto v = Cambia_Pestana_Proceso(p, Textos(), Separador_Decimal(formato_)))
-            cajas_[Caja_Q_Maxima_Valvula]->setText(Q(Texto_Caja(*v, formato_)));
+            Pon_Numero(cajas_[Caja_Q_Maxima_Valvula], *v, formato_);
     });
 
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
@@ -97,7 +97,7 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
     // Load.
     const Datos_Proceso d = Carga_Datos_Proceso(estado_);
     for (std::size_t i = 0; i < Cajas_Proceso; ++i)
-        if (d.Caja[i]) cajas_[i]->setText(Q(Texto_Caja(*d.Caja[i], formato_)));
+        if (d.Caja[i]) Pon_Numero(cajas_[i], *d.Caja[i], formato_);
     if (d.Iso) combo_->setCurrentIndex(*d.Iso ? 1 : 0);
     else combo_->setCurrentIndex(-1);
     if (!d.Rotulo_Entrada.empty()) rotulo_entrada_->setText(Q(d.Rotulo_Entrada));
@@ -106,7 +106,6 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
         const QSignalBlocker b(pestanas_);
         pestanas_->setCurrentIndex(d.Pestana);
     }
-    Centra(this);
 }
 
 Textos_Proceso Ventana_Proceso::Textos() const {

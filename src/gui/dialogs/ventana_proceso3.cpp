@@ -58,11 +58,7 @@ void Ventana_Proceso3::Abre() {
     const Apertura_Proceso3 a = Abre_Proceso3(estado_);
     titulo_->setText(Q(a.Titulo));
     indicacion_->setText(Q(a.Indicacion));
-    caja_->setText(Q(Texto_General(a.Valor, Formato_Local())));
-    if (!isVisible()) Centra(this);
-    show();
-    raise();
-    activateWindow();
+    Pon_Numero(caja_, a.Valor, Formato_Local());
     caja_->setFocus();
     caja_->selectAll();
 }

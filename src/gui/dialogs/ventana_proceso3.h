@@ -21,7 +21,7 @@ class Ventana_Proceso3 : public QWidget {
 public:
     Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre = nullptr);
 
-    // What the exercise writes before showing the window, then shows it.
+    // What the exercise writes before showing the window, the focus in the box.
     void Abre();
     // Guarda_Valores on the box's text; true when the entry was taken.
     bool Guarda();

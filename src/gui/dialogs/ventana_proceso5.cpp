@@ -33,10 +33,6 @@ Ventana_Proceso5::Ventana_Proceso5(Estado_Programa& estado, Mensajes& mensajes, 
 void Ventana_Proceso5::Muestra() {
     const auto v = Carga_Proceso5(estado_);
     for (std::size_t i = 0; i < v.size(); ++i) Pon_Caja(i, v[i]);
-    Centra(this);
-    show();
-    raise();
-    activateWindow();
 }
 
 void Ventana_Proceso5::Guarda() {

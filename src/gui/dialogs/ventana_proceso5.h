@@ -12,7 +12,7 @@ class Ventana_Proceso5 final : public Ventana_Cajas {
 public:
     Ventana_Proceso5(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre = nullptr);
 
-    // The boxes from the reactor's values (Carga_Proceso5), then shown.
+    // The boxes from the reactor's values (Carga_Proceso5); the screen shows it.
     void Muestra();
     void Guarda() override;
 };

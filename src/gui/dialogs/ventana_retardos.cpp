@@ -45,7 +45,8 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
     }
     for (int i = 0; i < Cajas_Retardos; ++i) {
         QLineEdit* c = Nueva_Caja(marco, 80);
-        c->setText(d.Filas_Visibles ? Q(Texto_Caja(d.Caja[static_cast<std::size_t>(i)], formato_)) : QStringLiteral("0"));
+        if (d.Filas_Visibles) Pon_Numero(c, d.Caja[static_cast<std::size_t>(i)], formato_);
+        else c->setText(QStringLiteral("0"));
         c->setVisible(d.Filas_Visibles);
         g->addWidget(c, i % Filas_Retardos + 2, i < Filas_Retardos ? 1 : 3);
     }
@@ -53,7 +54,6 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(marco);
     todo->addLayout(Nuevos_Botones(Al_Salir::Cierra));
-    Centra(this);
 }
 
 void Ventana_Retardos::Guarda() {

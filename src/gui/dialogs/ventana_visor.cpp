@@ -148,7 +148,8 @@ void Ventana_Visor::Pon_Plumas(const std::array<std::string, 4>& nombres, const 
 void Ventana_Visor::Reinicia(std::int16_t color_fondo) { lienzo_->Registra({0, 0, 0, 0}, true, Color_Paleta(color_fondo)); }
 
 void Ventana_Visor::Linea(int pluma, double x1, double y1, double x2, double y2) {
-    lienzo_->Linea(x1, y1, x2, y2, Colores_Plumas[static_cast<std::size_t>(pluma & 3)]);
+    lienzo_->Linea(x1, y1, x2, y2,
+                   Color_Pluma(static_cast<std::size_t>(pluma & 3), Color_Paleta(estado_.Color_Fondo)));
 }
 
 template <typename F>

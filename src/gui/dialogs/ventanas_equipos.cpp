@@ -12,12 +12,6 @@
 
 namespace talvek {
 
-void Presenta(QWidget* w) {
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
 namespace {
 // Positions are designed in pixels of a 96-dpi display (15 twips each).
 QRect R(int x, int y, int w, int h) { return Escala_Twips::Principal().Rect(x * 15, y * 15, w * 15, h * 15); }
@@ -52,7 +46,7 @@ Dialogo_Equipo::Dialogo_Equipo(Estado_Programa& estado, Mensajes& mensajes, cons
 
 char Dialogo_Equipo::Separador() const { return Separador_Decimal(formato_); }
 
-void Dialogo_Equipo::Pon_Caja(const Valor_Caja& v) { caja_->setText(Q(Texto_Caja(v, formato_))); }
+void Dialogo_Equipo::Pon_Caja(const Valor_Caja& v) { Pon_Numero(caja_, v, formato_); }
 
 void Dialogo_Equipo::Muestra_Mensaje(std::string_view texto) {
     if (texto.empty()) return;
@@ -140,31 +134,26 @@ void Ventana_Ruido::Guarda_Valor() {
 
 // --- The service ------------------------------------------------------------
 
-Dialogos_Qt::~Dialogos_Qt() = default;
+Dialogos_Qt::~Dialogos_Qt() {
+    delete bomba_.data();
+    delete bypass_.data();
+    delete ruido_.data();
+}
 
 void Dialogos_Qt::Bomba() {
-    if (!bomba_) {
-        bomba_ = std::make_unique<Ventana_Escala>(estado_, mensajes_, Ventana_Escala::Equipo::Bomba);
-        Centra(bomba_.get());
-    }
-    Presenta(bomba_.get());
+    if (!bomba_) bomba_ = new Ventana_Escala(estado_, mensajes_, Ventana_Escala::Equipo::Bomba);
+    ventanas_.Presenta(bomba_.data());
 }
 
 void Dialogos_Qt::Bypass() {
-    if (!bypass_) {
-        bypass_ = std::make_unique<Ventana_Escala>(estado_, mensajes_, Ventana_Escala::Equipo::Bypass);
-        Centra(bypass_.get());
-    }
-    Presenta(bypass_.get());
+    if (!bypass_) bypass_ = new Ventana_Escala(estado_, mensajes_, Ventana_Escala::Equipo::Bypass);
+    ventanas_.Presenta(bypass_.data());
 }
 
 void Dialogos_Qt::Ruido(std::string_view etiqueta, double valor) {
-    if (!ruido_) {
-        ruido_ = std::make_unique<Ventana_Ruido>(estado_, mensajes_);
-        Centra(ruido_.get());
-    }
+    if (!ruido_) ruido_ = new Ventana_Ruido(estado_, mensajes_);
     ruido_->Abre(etiqueta, valor);
-    Presenta(ruido_.get());
+    ventanas_.Presenta(ruido_.data());
 }
 
 }  // namespace talvek

@@ -5,11 +5,13 @@
 // what they return. They are kept hidden between showings.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <string_view>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/ventanas_ejercicio.h"
 #include "logic/cajas.h"
 #include "logic/dialogos_sink.h"
 #include "logic/equipos.h"
@@ -94,29 +96,28 @@ public:
 };
 
 // The equipment dialogs behind the screens: each created the first time
-// and then hidden and shown again. The lead-lag dialog is not here.
+// it is needed in an exercise, then hidden and shown again; a window of the
+// exercise, it goes when the exercise ends. The lead-lag dialog is not here.
 class Dialogos_Qt : public Dialogos_Sink {
 public:
-    Dialogos_Qt(Estado_Programa& estado, Mensajes& mensajes) : estado_(estado), mensajes_(mensajes) {}
+    Dialogos_Qt(Estado_Programa& estado, Mensajes& mensajes, Ventanas_Ejercicio& ventanas)
+        : estado_(estado), mensajes_(mensajes), ventanas_(ventanas) {}
     ~Dialogos_Qt() override;
 
     void Bomba() override;
     void Bypass() override;
     void Ruido(std::string_view etiqueta, double valor) override;
 
-    Ventana_Escala* Ventana_Bomba() const { return bomba_.get(); }
-    Ventana_Escala* Ventana_Bypass() const { return bypass_.get(); }
-    Ventana_Ruido* Ventana_De_Ruido() const { return ruido_.get(); }
+    Ventana_Escala* Ventana_Bomba() const { return bomba_.data(); }
+    Ventana_Escala* Ventana_Bypass() const { return bypass_.data(); }
+    Ventana_Ruido* Ventana_De_Ruido() const { return ruido_.data(); }
 
 private:
     Estado_Programa& estado_;
     Mensajes& mensajes_;
-    std::unique_ptr<Ventana_Escala> bomba_, bypass_;
-    std::unique_ptr<Ventana_Ruido> ruido_;
+    Ventanas_Ejercicio& ventanas_;
+    QPointer<Ventana_Escala> bomba_, bypass_;
+    QPointer<Ventana_Ruido> ruido_;
 };
-
-// Shows, raises and activates a modeless window.
-void Presenta(QWidget* w);
-
 
 }  // namespace talvek

@@ -26,8 +26,8 @@ Display_Controlador& Display_De(Estado_Programa& e, Tipo_Frontal t) {
     return e.Display_LIC1001;
 }
 
-Gestor_Frontales::Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes)
-    : estado_(estado), mensajes_(mensajes) {}
+Gestor_Frontales::Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes, Ventanas_Ejercicio& ventanas)
+    : estado_(estado), mensajes_(mensajes), del_ejercicio_(ventanas) {}
 
 Gestor_Frontales::~Gestor_Frontales() {
     for (auto& v : ventanas_) delete v.data();
@@ -35,18 +35,14 @@ Gestor_Frontales::~Gestor_Frontales() {
 
 Ventana_Frontal* Gestor_Frontales::Muestra(Tipo_Frontal t, const Configuracion_Frontal& cfg) {
     auto& v = ventanas_[static_cast<std::size_t>(t)];
-    const bool nueva = v.isNull();
-    if (nueva) {
+    if (v.isNull()) {
         v = new Ventana_Frontal(std::make_unique<Frontal>(t, Controlador_De(estado_, t), Display_De(estado_, t),
                                                           estado_.Ejercicio_Activo, Formato_Local()),
                                 mensajes_);
     }
     v->Logica().Configura(cfg);
     v->Muestra_Estado();
-    if (nueva) Centra(v);
-    v->show();
-    v->raise();
-    v->activateWindow();
+    del_ejercicio_.Presenta(v);
     return v;
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <array>
 
+#include "gui/base/ventanas_ejercicio.h"
 #include "gui/faceplates/ventana_frontal.h"
 #include "logic/frontal.h"
 #include "model/estado.h"
@@ -18,12 +19,13 @@ Display_Controlador& Display_De(Estado_Programa& estado, Tipo_Frontal t);
 
 class Gestor_Frontales {
 public:
-    Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes);
+    Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes, Ventanas_Ejercicio& ventanas);
     ~Gestor_Frontales();
     Gestor_Frontales(const Gestor_Frontales&) = delete;
     Gestor_Frontales& operator=(const Gestor_Frontales&) = delete;
 
-    // Configures (exercise settings) and shows faceplate t, modeless.
+    // Configures (exercise settings) and shows faceplate t, modeless, as a
+    // window of the open exercise.
     Ventana_Frontal* Muestra(Tipo_Frontal t, const Configuracion_Frontal& cfg);
     // The window of t if it exists.
     Ventana_Frontal* Ventana(Tipo_Frontal t) const;
@@ -36,6 +38,7 @@ public:
 private:
     Estado_Programa& estado_;
     Mensajes& mensajes_;
+    Ventanas_Ejercicio& del_ejercicio_;
     std::array<QPointer<Ventana_Frontal>, 5> ventanas_;
 };
 

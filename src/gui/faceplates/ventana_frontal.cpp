@@ -52,6 +52,8 @@ void Ventana_Frontal::Construye() {
     const Disposicion d{Escala_Twips::Principal()};
     alto_px_ = d.e.Px_Y(Alto_Frontal);
     panel_px_ = d.e.Px_X(Ancho_Panel_Operacion);
+    // 8 points: the largest type the fixed layout holds (the tuning labels
+    // fill their width); nothing on the faceplate is smaller.
     QFont f = font();
     f.setPointSizeF(8);
     setFont(f);
@@ -76,6 +78,9 @@ void Ventana_Frontal::Construye() {
     barra_consigna_->setGeometry(d.R(121, 48, 18, 108));
     barra_salida_ = new Barra(Qt::Horizontal, QColor(60, 120, 230), this);
     barra_salida_->setGeometry(d.R(6, 176, 143, 14));
+    barra_medida_->setToolTip(QStringLiteral("Medida"));
+    barra_consigna_->setToolTip(QStringLiteral("Consigna"));
+    barra_salida_->setToolTip(QStringLiteral("Salida"));
 
     auto boton = [&](const QString& texto, QRect r) {
         auto* b = new QPushButton(texto, this);
@@ -177,7 +182,11 @@ void Ventana_Frontal::Muestra_Estado() {
     const Escala_Twips e = Escala_Twips::Principal();
     setWindowTitle(Q(l.Titulo));
     const QSize tam(e.Px_X(l.Ancho), alto_px_);
-    if (size() != tam) setFixedSize(tam);
+    if (size() != tam) {
+        setFixedSize(tam);
+        // The tuning half opens to the right: it stays on the screen.
+        if (isVisible()) Dentro_De_Pantalla(this);
+    }
     for (int i = 0; i < Num_Cajas; ++i) {
         const QString t = Q(l.Texto[static_cast<std::size_t>(i)]);
         QLineEdit* c = cajas_[static_cast<std::size_t>(i)];
@@ -229,6 +238,9 @@ void Ventana_Frontal::Activa() {
 void Ventana_Frontal::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     Activa();
+    // It opens ready for a set point; the measurement box is rewritten
+    // every scan.
+    cajas_[Caja_Consigna]->setFocus(Qt::OtherFocusReason);
 }
 
 bool Ventana_Frontal::event(QEvent* e) {
@@ -256,15 +268,6 @@ void Ventana_Frontal::paintEvent(QPaintEvent*) {
     f.setPointSizeF(8.5);
     p.setFont(f);
     p.drawText(QRect(0, 2, panel_px_, 18), Qt::AlignCenter, Q(logica_->Titulo));
-    f.setBold(false);
-    f.setPointSizeF(7);
-    p.setFont(f);
-    p.setPen(QColor(230, 230, 230));
-    const Escala_Twips e = Escala_Twips::Principal();
-    auto px = [&e](int x, int y, int w, int h) { return e.Rect(x * 15, y * 15, w * 15, h * 15); };
-    p.drawText(px(10, 157, 30, 14), Qt::AlignCenter, QStringLiteral("PV"));
-    p.drawText(px(115, 157, 30, 14), Qt::AlignCenter, QStringLiteral("SP"));
-    p.drawText(px(52, 157, 50, 14), Qt::AlignCenter, QStringLiteral("OUT"));
     if (width() > panel_px_) p.fillRect(QRect(panel_px_, 0, width() - panel_px_, alto_px_), palette().window());
 }
 

@@ -90,12 +90,15 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     Valvula(p, {300, 130}, 28, 20);
     Actuador(p, {300, 130}, 18);
     Orificio(p, 260, 186, true);
-    Rotulo(p, QRectF(304, 134, 40, 14), QStringLiteral("Vapor"), 10, false);
+    // "Vapor" at the steam line's inlet, clear of the valve and of the
+    // TT-1001 signal that runs down at x = 340.
+    Rotulo(p, QRectF(344, 123, 40, 14), QStringLiteral("Vapor"), 10, false);
     Rotulo(p, QRectF(318, 96, 60, 14), QStringLiteral("FV-1001"), 10);
     p.setPen(QPen(Linea, 1.2));
     p.drawLine(QPointF(253, 186), QPointF(237, 186));
     Burbuja(p, {226, 186}, 13, QStringLiteral("FT"), QStringLiteral("1001"), Qt::white, false);
-    Rotulo(p, QRectF(178, 148, 46, 14), QStringLiteral("FT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
+    // Left of its bubble, below the LLag signal.
+    Rotulo(p, QRectF(150, 180, 60, 12), QStringLiteral("FT-1001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Steam to exchanger 2 through TV-2001.
     p.setPen(Pluma_Proceso());
@@ -103,7 +106,8 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     Flecha(p, {510, 215}, 0, 1);
     Valvula(p, {552, 130}, 28, 20);
     Actuador(p, {552, 130}, 18);
-    Rotulo(p, QRectF(560, 134, 40, 14), QStringLiteral("Vapor"), 10, false);
+    // Above the line, right of the actuator and left of the TT-2001 signal.
+    Rotulo(p, QRectF(568, 114, 36, 14), QStringLiteral("Vapor"), 10, false);
     Rotulo(p, QRectF(460, 96, 60, 14), QStringLiteral("TV-2001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Transmitters on the stream.
@@ -117,7 +121,8 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     Burbuja(p, {340, 205}, 13, QStringLiteral("TT"), QStringLiteral("1001"), Qt::white, false);
     Burbuja(p, {590, 205}, 13, QStringLiteral("TT"), QStringLiteral("2001"), Qt::white, false);
     Rotulo(p, QRectF(4, 212, 60, 12), QStringLiteral("TT-1002"), 10);
-    Rotulo(p, QRectF(64, 246, 60, 12), QStringLiteral("FT-1002"), 10);
+    // Under its bubble's left, where no signal runs.
+    Rotulo(p, QRectF(50, 285, 57, 12), QStringLiteral("FT-1002"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
     Rotulo(p, QRectF(354, 188, 56, 12), QStringLiteral("TT-1001"), 10);
     Rotulo(p, QRectF(544, 178, 60, 12), QStringLiteral("TT-2001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 

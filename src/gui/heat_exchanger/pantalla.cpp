@@ -27,7 +27,10 @@ void Pantalla_Intercambiador::Pulsa_Zona(intercambiador::Zona z) {
         case intercambiador::Zona::FIC1001: Muestra_Frontal(Tipo_Frontal::FIC); break;
         case intercambiador::Zona::TIC2001: Muestra_Frontal(Tipo_Frontal::XIC); break;
         case intercambiador::Zona::LLag:
-        case intercambiador::Zona::Multiplicador: Llag().Activa(); break;
+        case intercambiador::Zona::Multiplicador:
+            Llag().Activa();
+            Sistema().Ventanas().Presenta(&Llag());
+            break;
     }
 }
 
@@ -36,7 +39,7 @@ Ventana_Llag& Pantalla_Intercambiador::Llag() {
     return *llag_;
 }
 
-void Pantalla_Intercambiador::Escribe_Caja(int k, double v) { diagrama_->Caja(k)->setText(Q(Texto_General(v, formato_))); }
+void Pantalla_Intercambiador::Escribe_Caja(int k, double v) { Pon_Numero(diagrama_->Caja(k), v, formato_); }
 
 void Pantalla_Intercambiador::Entra_Caja(int k) {
     const std::string texto = diagrama_->Caja(k)->text().toStdString();
@@ -56,9 +59,10 @@ void Pantalla_Intercambiador::Entra_Caja(int k) {
 
 void Pantalla_Intercambiador::Muestra_Segundo() {
     const Display_Intercambiador& d = Intercambiador().Display();
-    diagrama_->Caja(0)->setText(Q(Texto_Fijo(d.Texto_TT2001, 0, formato_)));
-    diagrama_->Caja(1)->setText(Q(Texto_Fijo(d.Texto_TT1001, 0, formato_)));
-    diagrama_->Caja(5)->setText(Q(Texto_General(d.Texto_Consigna_Feedforward, formato_)));
+    Pon_Numero(diagrama_->Caja(0), d.Texto_TT2001, formato_, 0);
+    Pon_Numero(diagrama_->Caja(1), d.Texto_TT1001, formato_, 0);
+    // A value box, with fixed decimals as its neighbours.
+    Pon_Numero(diagrama_->Caja(5), d.Texto_Consigna_Feedforward, formato_, 2);
     Pon_Hora(d.Hora);
 }
 
@@ -67,10 +71,6 @@ void Pantalla_Intercambiador::Al_Abrir() {
     Escribe_Caja(2, p.FT1002);
     Escribe_Caja(3, p.FT1002);
     Escribe_Caja(4, p.TT1002);
-}
-
-std::vector<Tipo_Frontal> Pantalla_Intercambiador::Frontales_Del_Ejercicio() const {
-    return {Tipo_Frontal::LIC, Tipo_Frontal::FIC, Tipo_Frontal::XIC, Tipo_Frontal::X2IC};
 }
 
 std::array<double, 4> Pantalla_Intercambiador::Escalas_Historia() const {
@@ -82,8 +82,7 @@ void Pantalla_Intercambiador::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
         if (retardos_) retardos_->close();
         retardos_ = new Ventana_Retardos(Sistema().Estado(), Sistema().Avisos(), this);
-        retardos_->show();
-        retardos_->raise();
+        Sistema().Ventanas().Presenta(retardos_.data());
     });
 }
 

@@ -57,7 +57,6 @@ public:
 
 protected:
     void Muestra_Segundo() override;
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override;
     std::array<double, 4> Escalas_Historia() const override;
     void Al_Abrir() override;
 
@@ -66,7 +65,7 @@ private:
 
     Diagrama_Intercambiador* diagrama_;
     Formato_Numero formato_;
-    Ventana_Llag* llag_ = nullptr;
+    QPointer<Ventana_Llag> llag_;
     QPointer<Ventana_Retardos> retardos_;
 };
 

@@ -41,7 +41,6 @@ public:
 
 protected:
     void Muestra_Segundo() override;
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::LIC}; }
     std::array<double, 4> Escalas_Historia() const override;
 
 private:

@@ -101,7 +101,7 @@ void Diagrama_Reactor::Pon(const Display_Reactor& s, const Lamparas_Reactor& l, 
     situacion_->setEnabled(s.Situacion_Habilitado);
     ticv_a_->setText(Q(s.Texto_TICV_A));
     ticv_b_->setText(Q(s.Texto_TICV_B));
-    temperatura_->setText(Q(Texto_Fijo(s.Temperatura, 1, f) + " ºC"));
+    temperatura_->setText(Texto_En_Caja(temperatura_, s.Temperatura, f, 1, " ºC"));
     const bool cambio = s.Cima_Liquido != s_.Cima_Liquido || s.Camisa_Solida != s_.Camisa_Solida ||
                         s.Color_Camisa != s_.Color_Camisa || s.Linea_Salida_Agua != s_.Linea_Salida_Agua ||
                         s.Linea_Forzado_Agua != s_.Linea_Forzado_Agua || s.Fondo_Forzado != s_.Fondo_Forzado ||
@@ -134,7 +134,8 @@ void Diagrama_Reactor::paintEvent(QPaintEvent*) {
     Rotulo(p, QRectF(8, 64, 120, 12), QStringLiteral("Producto Inicial"), 10);
     Rotulo(p, QRectF(8, 96, 120, 12), QStringLiteral("Reactivo"), 10);
     Rotulo(p, QRectF(500, 64, 110, 12), QStringLiteral("Catalizador"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
-    Rotulo(p, QRectF(374, 310, 100, 12), QStringLiteral("Producto final"), 10);
+    // Beside the outlet's way down, clear of its arrow and of the buttons.
+    Rotulo(p, QRectF(222, 270, 72, 28), QStringLiteral("Producto\nfinal"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Steam and water into the jacket.
     p.setPen(Pluma_Proceso());

@@ -46,6 +46,7 @@ void Pantalla_Reactor::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
         if (!proceso5_) proceso5_ = new Ventana_Proceso5(Sistema().Estado(), Sistema().Avisos(), this);
         proceso5_->Muestra();
+        Sistema().Ventanas().Presenta(proceso5_.data());
     });
 }
 

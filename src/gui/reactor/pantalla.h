@@ -75,7 +75,6 @@ public:
 protected:
     void Muestra_Segundo() override;
     void Muestra_Ciclo() override { Refresca(); }
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::XIC}; }
     std::array<double, 4> Escalas_Historia() const override;
     void Al_Abrir() override { Refresca(); }
 

@@ -27,9 +27,9 @@ Diagrama_Deposito::Diagrama_Deposito(std::vector<Zona> zonas, const Sitios& siti
 }
 
 void Diagrama_Deposito::Pon_Valores(const Display_Nivel& d, const Formato_Numero& f) {
-    texto_[0]->setText(Q(Texto_Fijo(d.Texto_Nivel, 1, f) + sitios_.Unidad_Nivel));
-    texto_[1]->setText(Q(Texto_Fijo(d.Texto_FT1001, sitios_.Decimales_Flujo, f) + " M3/H"));
-    texto_[2]->setText(Q(Texto_Fijo(d.Texto_FT1002, sitios_.Decimales_Flujo, f) + " M3/H"));
+    texto_[0]->setText(Texto_En_Caja(texto_[0], d.Texto_Nivel, f, 1, sitios_.Unidad_Nivel));
+    texto_[1]->setText(Texto_En_Caja(texto_[1], d.Texto_FT1001, f, sitios_.Decimales_Flujo, " M3/H"));
+    texto_[2]->setText(Texto_En_Caja(texto_[2], d.Texto_FT1002, f, sitios_.Decimales_Flujo, " M3/H"));
     barra_->Pon_Valor(Lee_Numero(Texto_Fijo(d.Barra_Nivel, 1, Formato_Numero{}), Formato_Numero{}).value_or(0));
     bomba_->Enciende(d.Lampara_Bomba);
     if (d.Texto_Nivel != nivel_) {

@@ -162,6 +162,7 @@ QLineEdit* Caja_Entrada(QWidget* padre, QRect r, int px) {
 
 }  // namespace talvek::dibujo
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 
 namespace talvek {
@@ -179,23 +180,38 @@ void Diagrama_Zonas::Oculta_Marcos() {
     update();
 }
 
-void Diagrama_Zonas::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+void Diagrama_Zonas::mouseMoveEvent(QMouseEvent* e) { Mueve(e->position().toPoint()); }
+
+void Diagrama_Zonas::showEvent(QShowEvent* e) {
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    QWidget::showEvent(e);
+}
+
+bool Diagrama_Zonas::eventFilter(QObject* o, QEvent* e) {
+    if (o->isWidgetType() && isAncestorOf(static_cast<QWidget*>(o))) {
+        const auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Enter)
+            Mueve(w->mapTo(this, static_cast<QEnterEvent*>(e)->position().toPoint()));
+        else if (e->type() == QEvent::MouseMove)
+            Mueve(w->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint()));
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Diagrama_Zonas::Mueve(QPoint p) {
     movimiento_ = p;
     bool dentro = false;
+    for (const Zona& z : zonas_) dentro = dentro || z.Hover.Contiene(p.x(), p.y());
+    // Outside every spot all frames hide; inside one, its frame shows and
+    // (with exclusive spots) the others hide. A change repaints.
     bool cambio = false;
     for (std::size_t i = 0; i < zonas_.size(); ++i) {
         const bool aqui = zonas_[i].Hover.Contiene(p.x(), p.y());
-        dentro = dentro || aqui;
-        const bool visible = aqui || (!exclusivos_ && marcos_[i]);
+        const bool visible = dentro && (aqui || (!exclusivos_ && marcos_[i]));
         if (visible != marcos_[i]) {
             marcos_[i] = visible;
             cambio = true;
         }
-    }
-    if (!dentro) {
-        Oculta_Marcos();
-        return;
     }
     if (cambio) update();
 }

@@ -86,6 +86,9 @@ public:
     Diagrama_Zonas(std::vector<Zona> zonas, bool exclusivos, QWidget* padre = nullptr);
 
     bool Marco_Visible(int i) const { return marcos_.at(static_cast<std::size_t>(i)); }
+    int Numero_Zonas() const { return static_cast<int>(zonas_.size()); }
+    // Where spot i's frame sits, in diagram pixels.
+    QRect Marco(int i) const { return zonas_.at(static_cast<std::size_t>(i)).Marco; }
     void Oculta_Marcos();
     // Where the pointer last moved over the diagram, and where a button was
     // last released on it, in diagram pixels.
@@ -99,6 +102,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent*) override;
+    // The diagram's own boxes, buttons and labels, watched from its first
+    // showing: the pointer over one of them is over the diagram at that
+    // point, so a frame hides there too.
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     // Draws the frames that show; the diagram's paintEvent calls it last.
     void Dibuja_Marcos(QPainter& p) const;
     // The spot a button released at p opens: the first whose click bounds
@@ -106,6 +114,9 @@ protected:
     virtual std::optional<int> Zona_Click(QPoint p) const;
 
 private:
+    // The pointer at p, in diagram pixels.
+    void Mueve(QPoint p);
+
     std::vector<Zona> zonas_;
     std::vector<bool> marcos_;
     bool exclusivos_;

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 #include "gui/base/arte.h"
 #include "gui/base/controles.h"
@@ -90,6 +91,7 @@ Pantalla_Ejercicio::~Pantalla_Ejercicio() {
     if (!cerrada_) {
         temporizador_.stop();
         Cierra_Ejercicio(escritorio_.Estado());
+        escritorio_.Ventanas().Cierra(this);
     }
 }
 
@@ -120,6 +122,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     // Top panel.
     auto* panel = new Panel_Superior(superficie_);
     panel->setGeometry(0, 0, e.Px_X(Ancho_Twips), R(0, 0, 0, 36).height());
+    panel_ = panel;
     auto* rotulo = new QLabel(titulo, panel);
     QFont serif(QStringLiteral("DejaVu Serif"));
     serif.setPointSize(12);
@@ -204,10 +207,13 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
                              .arg(estilos_plumas_[i]));
         plumas_[i] = t;
     }
+    // The label takes the width its text needs; the selector the rest.
     auto* tiempo = new QLabel(QStringLiteral("Tiempo Historia"), superficie_);
-    tiempo->setGeometry(R(606, 468, 92, 22));
+    const int ancho_tiempo = std::max(R(0, 0, 92, 0).width(), tiempo->sizeHint().width() + 2);
+    const QRect fila = R(606, 468, 180, 22);
+    tiempo->setGeometry(fila.x(), fila.y(), ancho_tiempo, fila.height());
     combo_ = new QComboBox(superficie_);
-    combo_->setGeometry(R(700, 468, 86, 22));
+    combo_->setGeometry(fila.x() + ancho_tiempo + 2, fila.y(), fila.width() - ancho_tiempo - 2, fila.height());
     combo_->setToolTip(QStringLiteral("Período de captura histórica"));
     for (const Periodo& p : Periodos_Captura) combo_->addItem(Q(p.Texto), static_cast<int>(p.Segundos));
     connect(combo_, &QComboBox::activated, this, [this](int i) {
@@ -232,6 +238,12 @@ void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
     diagrama->setParent(superficie_);
     diagrama->setGeometry(Diagrama_X, Diagrama_Y, 620, 325);
     diagrama->lower();
+    // A window a hot spot opens keeps off the spot (this runs before the
+    // exercise's own handler opens it).
+    connect(diagrama, &Diagrama_Zonas::pulsada, this, [this, diagrama](int zona) {
+        const QRect m = diagrama->Marco(zona);
+        escritorio_.Ventanas().Pon_Origen(QRect(diagrama->mapToGlobal(m.topLeft()), m.size()));
+    });
 }
 
 void Pantalla_Ejercicio::Abre() {
@@ -240,6 +252,7 @@ void Pantalla_Ejercicio::Abre() {
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     Carga_combos();
     Al_Abrir();
+    escritorio_.Ventanas().Abre(this, diagrama_);
     temporizador_.start();
     Centra(this);
     show();
@@ -280,14 +293,19 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
         cerrada_ = true;
         temporizador_.stop();
         Cierra_Ejercicio(escritorio_.Estado());
-        for (Tipo_Frontal t : Frontales_Del_Ejercicio()) escritorio_.Frontales().Cierra(t);
+        // Every faceplate and dialog the exercise opened goes with it.
+        escritorio_.Ventanas().Cierra(this);
     }
     e->accept();
 }
 
 bool Pantalla_Ejercicio::eventFilter(QObject* o, QEvent* e) {
     if (o == superficie_) {
-        if (e->type() == QEvent::MouseButtonRelease) {
+        if (e->type() == QEvent::Resize) {
+            // The layout does not adapt, but the top panel's background
+            // runs the window's whole width.
+            if (panel_) panel_->resize(superficie_->width(), panel_->height());
+        } else if (e->type() == QEvent::MouseButtonRelease) {
             const auto* m = static_cast<QMouseEvent*>(e);
             const QPoint t = Escala_Twips::De(this).Twips(m->position().toPoint());
             if (En_Zona_Tira(t.x(), t.y())) {

@@ -55,6 +55,7 @@ public:
     Ejercicio& Modelo();
     const Ejercicio& Modelo() const;
     QWidget* Superficie() const { return superficie_; }
+    Diagrama_Zonas* Diagrama_De_Zonas() const { return diagrama_; }
     Lienzo_Grafico* Tira() const { return tira_; }
     QListWidget* Lista_Alarmas() const { return lista_; }
     Lampara* Lampara_Alarma() const { return lampara_; }
@@ -76,8 +77,6 @@ protected:
     virtual void Muestra_Segundo() = 0;
     // Every tick, after the scan: what a screen shows as the model moves.
     virtual void Muestra_Ciclo() {}
-    // The faceplates that close with the screen.
-    virtual std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const = 0;
     // Full scales handed to the history viewer with the pen names.
     virtual std::array<double, 4> Escalas_Historia() const = 0;
     // The process-parameter button and menu: by default the gate, then the
@@ -122,6 +121,7 @@ private:
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QWidget* logo_ = nullptr;
+    QWidget* panel_ = nullptr;
     bool cerrada_ = false;
 };
 

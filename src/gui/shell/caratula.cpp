@@ -1,6 +1,7 @@
 #include "gui/shell/caratula.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -21,9 +22,8 @@ Caratula::Caratula(QString web, QString correo)
     auto* portada = new Imagen_Pulsable(Imagen_Pulsable::Arte::Portada, this);
     portada->setGeometry(rect());
 
-    const std::array<QString, 4> textos{web_, QStringLiteral("Información y novedades en la web"),
-                                        QStringLiteral("Soporte técnico en la web"),
-                                        QStringLiteral("email: ") + correo_};
+    // Labels 0 to 2 show the web address itself, label 3 the mail address.
+    const std::array<QString, 4> textos{web_, web_, web_, QStringLiteral("email: ") + correo_};
     int y = height() - 150;
     for (std::size_t i = 0; i < 4; ++i) {
         auto* l = new QLabel(this);
@@ -39,8 +39,18 @@ Caratula::Caratula(QString web, QString correo)
     }
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
     aceptar_->setGeometry(width() - 130, height() - 52, 104, 32);
+    aceptar_->setDefault(true);
     connect(aceptar_, &QPushButton::clicked, this, &QWidget::hide);
     Centra(this);
+}
+
+void Caratula::keyPressEvent(QKeyEvent* e) {
+    // "Aceptar" is the default button: Enter presses it.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        aceptar_->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 QString Caratula::Destino(int i) const { return i == 3 ? QStringLiteral("mailto:") + correo_ : web_; }

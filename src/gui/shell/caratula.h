@@ -22,6 +22,9 @@ public:
     // The address a link opens: the web for labels 0 to 2, mail for 3.
     QString Destino(int i) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QString web_, correo_;
     std::array<QLabel*, 4> enlaces_{};

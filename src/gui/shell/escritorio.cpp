@@ -15,7 +15,15 @@
 namespace talvek {
 
 Escritorio::Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios)
-    : estado_(estado), mensajes_(mensajes), servicios_(servicios), frontales_(estado, mensajes) {}
+    : estado_(estado),
+      mensajes_(mensajes),
+      servicios_(servicios),
+      propias_(std::make_unique<Ventanas_Ejercicio>()),
+      ventanas_(*propias_),
+      frontales_(estado, mensajes, ventanas_) {}
+
+Escritorio::Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios, Ventanas_Ejercicio& ventanas)
+    : estado_(estado), mensajes_(mensajes), servicios_(servicios), ventanas_(ventanas), frontales_(estado, mensajes, ventanas_) {}
 
 Escritorio::~Escritorio() = default;
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "gui/base/ventanas_ejercicio.h"
 #include "gui/faceplates/gestor_frontales.h"
 #include "logic/acceso_sink.h"
 #include "logic/dialogos_sink.h"
@@ -37,7 +38,10 @@ struct Servicios {
 
 class Escritorio {
 public:
+    // `ventanas` are the open exercise's windows, shared with the services
+    // that open some of them; without it the desktop keeps its own.
     Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios);
+    Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios, Ventanas_Ejercicio& ventanas);
     ~Escritorio();
     Escritorio(const Escritorio&) = delete;
     Escritorio& operator=(const Escritorio&) = delete;
@@ -49,6 +53,7 @@ public:
     Acceso_Sink& Acceso() { return servicios_.Acceso; }
     Dialogos_Sink& Dialogos() { return servicios_.Dialogos; }
     Gestor_Frontales& Frontales() { return frontales_; }
+    Ventanas_Ejercicio& Ventanas() { return ventanas_; }
 
     // The real-time graph, created (hidden) the first time it is needed.
     Ventana_Grafico& Grafico();
@@ -71,6 +76,8 @@ private:
     Estado_Programa& estado_;
     Mensajes& mensajes_;
     Servicios servicios_;
+    std::unique_ptr<Ventanas_Ejercicio> propias_;
+    Ventanas_Ejercicio& ventanas_;
     Gestor_Frontales frontales_;
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;

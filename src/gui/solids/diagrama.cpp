@@ -75,10 +75,16 @@ Diagrama_Solidos::Diagrama_Solidos(QWidget* padre) : Diagrama_Zonas(Zonas_Con_Ma
     deslizador_->setValue(0);
     deslizador_->setToolTip(QStringLiteral("Alimentador manual"));
     connect(deslizador_, &QSlider::valueChanged, this, &Diagrama_Solidos::deslizada);
+    // The caption under the slider says where it stands.
+    connect(deslizador_, &QSlider::valueChanged, this, [this] { update(Rotulo_Deslizador()); });
+}
+
+QRect Diagrama_Solidos::Rotulo_Deslizador() {
+    return {Sitio_Deslizador.X, Sitio_Deslizador.Y + Sitio_Deslizador.Alto, 96, 12};
 }
 
 void Diagrama_Solidos::Pon_Valores(const Display_Solidos& d, const Formato_Numero& f) {
-    texto_->setText(Q(Texto_General(d.Texto_WT1001, f)));
+    texto_->setText(Texto_En_Caja(texto_, d.Texto_WT1001, f));
     gauge_->Pon_Valor(d.Gauge2);
 }
 
@@ -127,8 +133,8 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     p.drawRect(QRectF(42, 84, 20, 12));
     p.drawRoundedRect(QRectF(30, 96, 72, 14), 3, 3);
     Rotulo(p, QRectF(2, 13, 104, 14), QStringLiteral("Alimentador 2"), 9, true, Qt::AlignCenter);
-    Rotulo(p, QRectF(Sitio_Deslizador.X, Sitio_Deslizador.Y + Sitio_Deslizador.Alto, 96, 12), QStringLiteral("manual 0 - 100"), 8,
-           false, Qt::AlignHCenter | Qt::AlignVCenter);
+    Rotulo(p, Rotulo_Deslizador(), QStringLiteral("manual 0 - 100: %1").arg(deslizador_->value()), 8, false,
+           Qt::AlignHCenter | Qt::AlignVCenter);
     Caida(p, {104, 112}, {Cinta_X + 6.0, static_cast<double>(Cinta_Y - 2)}, 6);
 
     // The belt: its load under the segments, then the rubber and pulleys.
@@ -167,7 +173,8 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(44, 224), 16, 16);
     Rotulo(p, QRectF(28, 208, 32, 32), QStringLiteral("M"), 16, true, Qt::AlignCenter);
-    Rotulo(p, QRectF(22, 242, 44, 13), QStringLiteral("M-1"), 10, true, Qt::AlignCenter);
+    // Below the motor's hover frame, which ends at y = 250.
+    Rotulo(p, QRectF(22, 253, 44, 13), QStringLiteral("M-1"), 10, true, Qt::AlignCenter);
 
     // Discharge at the head of the belt, into the bin.
     p.setPen(QPen(Linea, 1.6));

@@ -35,8 +35,9 @@ void Pantalla_Solidos::Pulsa_Zona(solidos::Zona z) {
 
 void Pantalla_Solidos::Abre_Parametros() {
     Parametros_Proceso(Sistema().Estado(), Sistema().Acceso(), [this] {
-        if (!proceso3_) proceso3_ = new Ventana_Proceso3(Sistema().Estado(), Sistema().Avisos());
+        if (!proceso3_) proceso3_ = new Ventana_Proceso3(Sistema().Estado(), Sistema().Avisos(), this);
         proceso3_->Abre();
+        Sistema().Ventanas().Presenta(proceso3_.data());
     });
 }
 
@@ -55,12 +56,6 @@ void Pantalla_Solidos::Muestra_Ciclo() {
 
 std::array<double, 4> Pantalla_Solidos::Escalas_Historia() const {
     return static_cast<const Ejercicio_Solidos&>(Modelo()).Escalas_Historia();
-}
-
-void Pantalla_Solidos::closeEvent(QCloseEvent* e) {
-    // The transport-time window belongs to this screen and goes with it.
-    if (proceso3_) proceso3_->hide();
-    Pantalla_Ejercicio::closeEvent(e);
 }
 
 }  // namespace talvek

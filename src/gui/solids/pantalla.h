@@ -54,6 +54,8 @@ protected:
     std::optional<int> Zona_Click(QPoint p) const override;
 
 private:
+    static QRect Rotulo_Deslizador();
+
     std::array<double, 25> segmentos_{};
     bool descarga_ = false, verde_ = true;
     QLabel* texto_ = nullptr;
@@ -76,10 +78,8 @@ public:
 protected:
     void Muestra_Segundo() override;
     void Muestra_Ciclo() override;
-    std::vector<Tipo_Frontal> Frontales_Del_Ejercicio() const override { return {Tipo_Frontal::WIC}; }
     std::array<double, 4> Escalas_Historia() const override;
     void Abre_Parametros() override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     Diagrama_Solidos* diagrama_;

@@ -62,7 +62,7 @@ void Ejercicio_Comparacion::display() {
 
 Resultado_Entrada Ejercicio_Comparacion::Entra_Text4(int k, std::string_view texto, char separador) {
     const auto v = Lee_Numero(texto, separador);
-    if (!v) return Entrada_No_Numerica();
+    if (!v) return Entrada_No_Numerica(texto, separador);
     Planta_Comparacion& p = estado_.Comparacion;
     switch (k) {
         case 0: {
@@ -88,14 +88,14 @@ Resultado_Entrada Ejercicio_Comparacion::Entra_Text4(int k, std::string_view tex
 
 Resultado_Entrada Ejercicio_Comparacion::Entra_Text7(std::string_view texto, char separador) {
     const auto v = Lee_Numero(texto, separador);
-    if (!v) return Entrada_No_Numerica();
+    if (!v) return Entrada_No_Numerica(texto, separador);
     estado_.TIC2001.Ganancia_Derivada = *v;
     return {{}, estado_.TIC2001.Ganancia_Derivada};
 }
 
 Resultado_Entrada Ejercicio_Comparacion::Entra_Text8(std::string_view texto, char separador) {
     const auto v = Lee_Numero(texto, separador);
-    if (!v) return Entrada_No_Numerica();
+    if (!v) return Entrada_No_Numerica(texto, separador);
     estado_.TIC2001.Valor_Tracking = *v;
     return {};
 }

@@ -143,7 +143,7 @@ void Ejercicio_Intercambiador::display() {
 
 Resultado_Entrada Ejercicio_Intercambiador::Entra_Text4(int k, std::string_view texto, char separador) {
     const auto v = Lee_Numero(texto, separador);
-    if (!v) return Entrada_No_Numerica();
+    if (!v) return Entrada_No_Numerica(texto, separador);
     switch (k) {
         case 2:
         case 3:

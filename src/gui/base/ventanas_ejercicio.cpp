@@ -1,0 +1,76 @@
+#include "gui/base/ventanas_ejercicio.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <algorithm>
+
+#include "gui/base/pantalla_qt.h"
+#include "logic/colocacion.h"
+
+namespace talvek {
+
+namespace {
+Rectangulo R(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+}  // namespace
+
+void Ventanas_Ejercicio::Abre(QWidget* ejercicio, QWidget* diagrama) {
+    ejercicio_ = ejercicio;
+    diagrama_ = diagrama;
+    ventanas_.clear();
+    origen_ = {};
+}
+
+void Ventanas_Ejercicio::Cierra(QWidget* ejercicio) {
+    if (ejercicio_ != ejercicio) return;
+    // Taken out first: a window's destruction may reach back here.
+    std::vector<QPointer<QWidget>> v;
+    v.swap(ventanas_);
+    for (auto& w : v) delete w.data();
+    ejercicio_ = nullptr;
+    origen_ = {};
+}
+
+std::vector<QWidget*> Ventanas_Ejercicio::Abiertas() const {
+    std::vector<QWidget*> v;
+    for (const auto& w : ventanas_)
+        if (w) v.push_back(w.data());
+    return v;
+}
+
+void Ventanas_Ejercicio::Presenta(QWidget* w) {
+    if (!ejercicio_) {
+        if (!w->isVisible()) Centra(w);
+    } else {
+        if (w->parentWidget() != ejercicio_.data() || w->windowType() != Qt::Tool)
+            w->setParent(ejercicio_.data(), (w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+        ventanas_.erase(std::remove_if(ventanas_.begin(), ventanas_.end(), [](const QPointer<QWidget>& v) { return v.isNull(); }),
+                        ventanas_.end());
+        if (std::none_of(ventanas_.begin(), ventanas_.end(), [w](const QPointer<QWidget>& v) { return v.data() == w; }))
+            ventanas_.emplace_back(w);
+        if (!w->isVisible()) Coloca(w);
+    }
+    talvek::Presenta(w);
+}
+
+void Ventanas_Ejercicio::Coloca(QWidget* w) {
+    const QScreen* s = ejercicio_->screen() ? ejercicio_->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    // A window laid out by its layout has its size once adjusted.
+    if (w->layout() && !w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+    // The new window's frame is not known before it shows: it is taken as
+    // wide as the exercise window's.
+    const QRect marco = ejercicio_->frameGeometry(), dentro = ejercicio_->geometry();
+    const int bordes_x = marco.width() - dentro.width(), bordes_y = marco.height() - dentro.height();
+    Sitio_Ventanas sitio;
+    sitio.Pantalla = R(s->availableGeometry());
+    sitio.Ejercicio = R(marco);
+    if (diagrama_) sitio.Diagrama = R(QRect(diagrama_->mapToGlobal(QPoint(0, 0)), diagrama_->size()));
+    sitio.Origen = R(origen_);
+    for (const auto& v : ventanas_)
+        if (v && v != w && v->isVisible()) sitio.Abiertas.push_back(R(v->frameGeometry()));
+    const Esquina e = Coloca_Ventana(sitio, w->width() + bordes_x, w->height() + bordes_y);
+    w->move(e.X, e.Y);
+}
+
+}  // namespace talvek
