@@ -16,6 +16,7 @@
 #include "core/controlador.h"
 #include "logic/texto_numero.h"
 #include "model/entrada_numerica.h"
+#include "model/estado.h"
 #include "model/plataforma.h"
 
 namespace talvek {
@@ -78,6 +79,10 @@ inline constexpr int Num_Cajas = 7;
 // record. Returns false when this window has no preset for this exercise
 // and must leave its boxes alone as well.
 bool Aplica_Preset(Tipo_Frontal t, int ejercicio, int set, Controlador& c);
+
+// The record and the display record a faceplate of this type shows.
+Controlador& Controlador_De(Estado_Programa& estado, Tipo_Frontal t);
+Display_Controlador& Display_De(Estado_Programa& estado, Tipo_Frontal t);
 
 class Frontal {
 public:

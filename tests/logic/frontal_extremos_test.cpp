@@ -17,28 +17,6 @@
 namespace talvek {
 namespace {
 
-Controlador& Controlador_De(Estado_Programa& e, Tipo_Frontal t) {
-    switch (t) {
-        case Tipo_Frontal::LIC: return e.LIC1001;
-        case Tipo_Frontal::FIC: return e.FIC1001;
-        case Tipo_Frontal::XIC: return e.TIC2001;
-        case Tipo_Frontal::X2IC: return e.TIC1001;
-        case Tipo_Frontal::WIC: return e.WIC1001;
-    }
-    return e.LIC1001;
-}
-
-Display_Controlador& Display_De(Estado_Programa& e, Tipo_Frontal t) {
-    switch (t) {
-        case Tipo_Frontal::LIC: return e.Display_LIC1001;
-        case Tipo_Frontal::FIC: return e.Display_FIC1001;
-        case Tipo_Frontal::XIC: return e.Display_TIC2001;
-        case Tipo_Frontal::X2IC: return e.Display_TIC1001;
-        case Tipo_Frontal::WIC: return e.Display_WIC1001;
-    }
-    return e.Display_LIC1001;
-}
-
 bool Finito(const Controlador& c) {
     for (double v : {c.Medida, c.Consigna, c.Salida, c.Error_Actual, c.Medida_Filtrada, c.Realimentacion,
                      c.Entrada_Reajuste, c.Medida_Anterior, c.Medida_Anterior2}) {

@@ -13,9 +13,6 @@
 
 namespace talvek {
 
-// The record and display a faceplate is bound to.
-Controlador& Controlador_De(Estado_Programa& estado, Tipo_Frontal t);
-Display_Controlador& Display_De(Estado_Programa& estado, Tipo_Frontal t);
 
 class Gestor_Frontales {
 public:
