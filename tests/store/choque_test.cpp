@@ -48,8 +48,14 @@ TEST(Choque, KillsAtRandomMomentsLoseNoCommittedRow) {
     std::uniform_int_distribution<int> espera_ms(2, 60);
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i + 1));
+        const long filas_antes = prueba::Cuenta(ruta);
         const pid_t pid = Lanza({TALVEK_SIM, "--exercise", "1", "--seconds", "1000000", "--history", ruta});
         ASSERT_GT(pid, 0);
+        // The kill falls while the runner records: once it has appended a row
+        // (its start-up, with the file's check, takes longer in a sanitizer
+        // build or on a loaded machine), then at a random moment.
+        for (int n = 0; n < 500 && prueba::Cuenta(ruta) == filas_antes; ++n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(espera_ms(azar)));
         // Rows another connection can see are committed.
         std::string ultima = prueba::Sql(ruta).Uno("SELECT coalesce(max(rowid), 0) FROM datos");
