@@ -16,6 +16,7 @@
 #include "../model/entradas_malas.h"
 #include "../store/ayudas_historia.h"
 #include "entorno.h"
+#include "entorno_real.h"
 #include "gui/base/pantalla_qt.h"
 #include "gui/dialogs/ventana_acceso.h"
 #include "gui/dialogs/ventana_proceso.h"
@@ -30,26 +31,7 @@ using namespace talvek::prueba;
 
 namespace {
 
-// A program with the Qt equipment dialogs and the access service on a
-// history file of its own.
-struct Entorno_Dialogos {
-    Directorio_Temporal dir;
-    std::string ruta = [this] {
-        const std::string r = dir / "historia.mdb";
-        Nueva_Base(r);
-        return r;
-    }();
-    Programa prog;
-    Mensajes_Guion mensajes;
-    Historia_Contada historia;
-    Historia almacen{ruta, prog.reloj};
-    Visor_Historia_Sink visor;
-    Ventanas_Ejercicio ventanas;
-    Acceso_Qt acceso{ruta, mensajes, [] {}, almacen, ventanas};
-    Dialogos_Qt dialogos{prog.estado, mensajes, ventanas};
-    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas};
-    Estado_Programa& estado = prog.estado;
-};
+using Entorno_Dialogos = Entorno_Real;
 
 void Escribe(QLineEdit* c, const QString& t) {
     c->setText(t);

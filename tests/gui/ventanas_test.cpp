@@ -9,6 +9,7 @@
 
 #include "../store/ayudas_historia.h"
 #include "entorno.h"
+#include "entorno_real.h"
 #include "gui/dialogs/ventana_acceso.h"
 #include "gui/dialogs/ventana_proceso.h"
 #include "gui/dialogs/ventanas_equipos.h"
@@ -23,24 +24,7 @@ using namespace talvek::prueba;
 
 namespace {
 
-struct Entorno_Ventanas {
-    Directorio_Temporal dir;
-    std::string ruta = [this] {
-        const std::string r = dir / "historia.mdb";
-        Nueva_Base(r);
-        return r;
-    }();
-    Programa prog;
-    Mensajes_Guion mensajes;
-    Historia_Contada historia;
-    Historia almacen{ruta, prog.reloj};
-    Visor_Historia_Sink visor;
-    Ventanas_Ejercicio ventanas;
-    Acceso_Qt acceso{ruta, mensajes, [] {}, almacen, ventanas};
-    Dialogos_Qt dialogos{prog.estado, mensajes, ventanas};
-    Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas};
-    Estado_Programa& estado = prog.estado;
-};
+using Entorno_Ventanas = Entorno_Real;
 
 QRect Zona_En_Pantalla(Diagrama_Zonas* d, int z) {
     const QRect m = d->Marco(z);
