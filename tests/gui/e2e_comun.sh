@@ -27,8 +27,10 @@ nueva_historia() {
 }
 nueva_historia
 # The X server picks a free display itself and writes its number to fd 5:
+# no reset when the last client leaves (a program started right after a
+# previous one ends would find the server resetting and fail to connect);
 # no race with another test starting a server at the same moment.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$tmp/pantalla" >"$tmp/xvfb.log" 2>&1 & xpid=$!
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$tmp/pantalla" >"$tmp/xvfb.log" 2>&1 & xpid=$!
 apid=""
 fin() {
   [ -n "$apid" ] && kill "$apid" 2>/dev/null
