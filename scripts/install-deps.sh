@@ -5,6 +5,8 @@ paquetes=(
   g++ cmake ninja-build pkgconf
   qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libnlopt-cxx-dev
+  dpkg-dev lintian desktop-file-utils appstream
   libxcb1-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
 )
