@@ -108,6 +108,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     // Menus.
     menu_salir_ = menuBar()->addAction(QStringLiteral("&Salir"));
     menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
+    menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
     ayuda->addSeparator();
@@ -250,6 +251,7 @@ void Pantalla_Ejercicio::Abre() {
     Estado_Programa& estado = escritorio_.Estado();
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
+    ciclos_ = 0;
     Carga_combos();
     Al_Abrir();
     escritorio_.Ventanas().Abre(this, diagrama_);
@@ -273,6 +275,7 @@ void Pantalla_Ejercicio::Carga_combos() {
 
 void Pantalla_Ejercicio::Ciclo() {
     Ejecuta_Ciclo(Modelo(), *consumidor_);
+    ++ciclos_;
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
     Muestra_Ciclo();

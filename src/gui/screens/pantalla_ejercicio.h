@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPushButton;
 
@@ -70,7 +72,12 @@ public:
     QAction* Menu_Proceso() const { return menu_proceso_; }
     QAction* Menu_Acerca() const { return menu_acerca_; }
     QAction* Menu_Ayuda() const { return menu_ayuda_; }
+    // The instructor's menu "Simulación".
+    QMenu* Menu_Simulacion() const { return menu_simulacion_; }
     QTimer& Temporizador() { return temporizador_; }
+    // Scans run since the exercise opened (or since the situation it was
+    // put back to): the simulated time is 0.2 s times this.
+    std::int64_t Ciclos_Simulados() const { return ciclos_; }
 
 protected:
     // Once a second, after the model's alarm check and display refresh.
@@ -120,6 +127,8 @@ private:
     std::array<QString, 4> estilos_plumas_;
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
+    QMenu* menu_simulacion_ = nullptr;
+    std::int64_t ciclos_ = 0;
     QWidget* logo_ = nullptr;
     QWidget* panel_ = nullptr;
     bool cerrada_ = false;
