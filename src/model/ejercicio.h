@@ -12,6 +12,10 @@
 
 namespace talvek {
 
+// Takes and puts back an exercise's own records for a saved situation
+// (model/situacion.cpp).
+struct Acceso_Situacion;
+
 // The four pen values of one second and their full scales.
 struct Plumas {
     std::array<double, 4> Valor{};

@@ -1,8 +1,35 @@
 #include "model/plataforma.h"
 
 #include <ctime>
+#include <locale>
+#include <sstream>
 
 namespace talvek {
+
+std::string Generador_Uniforme::Estado_Texto() const {
+    std::ostringstream o;
+    o.imbue(std::locale::classic());
+    o << motor_;
+    return o.str();
+}
+
+bool Generador_Uniforme::Pon_Estado_Texto(std::string_view texto) {
+    // Only digits and single spaces: the engine's reader would skip other
+    // white space and accept a sign.
+    if (texto.empty() || texto.size() > 8192) return false;
+    for (char c : texto) {
+        if (c != ' ' && (c < '0' || c > '9')) return false;
+    }
+    std::istringstream i{std::string(texto)};
+    i.imbue(std::locale::classic());
+    std::mt19937_64 motor;
+    i >> motor;
+    if (i.fail()) return false;
+    i >> std::ws;
+    if (!i.eof()) return false;
+    motor_ = motor;
+    return true;
+}
 
 std::string Texto_Hora(const Fecha_Hora& f) {
     std::string t = "00:00:00";

@@ -14,6 +14,12 @@ class Fuente_Aleatoria {
 public:
     virtual ~Fuente_Aleatoria() = default;
     virtual double Uniforme() = 0;
+    // The source's whole state as text, so a saved situation can carry it
+    // on; a source without one gives "" and takes only "".
+    virtual std::string Estado_Texto() const { return {}; }
+    // Puts back a state Estado_Texto gave; false (state unchanged) for a
+    // text that is not one.
+    virtual bool Pon_Estado_Texto(std::string_view texto) { return texto.empty(); }
 };
 
 // The program's generator: 64-bit Mersenne twister with a fixed seed, never
@@ -22,6 +28,9 @@ public:
 class Generador_Uniforme final : public Fuente_Aleatoria {
 public:
     double Uniforme() override { return static_cast<double>(motor_() >> 11) * 0x1p-53; }
+    // The engine's standard text form: its 312 words and position.
+    std::string Estado_Texto() const override;
+    bool Pon_Estado_Texto(std::string_view texto) override;
 
 private:
     std::mt19937_64 motor_{5489u};

@@ -10,32 +10,18 @@
 #include "model/catalogo.h"
 #include "model/ciclo.h"
 #include "model/numero.h"
+#include "model/situacion.h"
 #include "store/historia.h"
 
 namespace talvek {
 namespace {
 
-constexpr std::int64_t Tope = std::int64_t{1} << 62;
-
-// Numbers on the command line and in a scenario are read as a box on a
-// screen reads them, with '.' as the decimal separator.
+// Numbers on the command line are read as a box on a screen reads them,
+// with '.' as the decimal separator.
 std::optional<double> Numero(std::string_view t) { return Lee_Numero(t, Formato_Numero{}); }
 
 // The longest run: ten years of 365 days.
 constexpr std::int64_t Segundos_Maximos = std::int64_t{10} * 365 * 86400;
-
-std::int64_t Recorta(double v) {
-    if (v >= static_cast<double>(Tope)) return Tope;
-    if (v <= -static_cast<double>(Tope)) return -Tope;
-    return static_cast<std::int64_t>(v);
-}
-
-// A scenario action: at the start of scan `Ciclo`, write `Valor` to the name.
-struct Accion {
-    std::int64_t Ciclo = 1;
-    const Entrada_Nombre* Destino = nullptr;
-    double Valor = 0;
-};
 
 struct Opciones {
     int Ejercicio = 0;
@@ -45,6 +31,7 @@ struct Opciones {
     bool Lista = false;
     std::optional<std::string> Archivo_Historia;
     bool Nueva_Historia = false;
+    std::optional<std::string> Guardar_En, Archivo_Guardar, Cargar;  // --save-at T FILE, --load FILE
 };
 
 // Writes the CSV: one row each time the scan hands its values to the
@@ -74,6 +61,7 @@ public:
     }
 
     std::int32_t Contador_Captura = 0;
+    std::int64_t segundo_ = 0;  // rows written, or the samples of a loaded situation
 
 private:
     void Agrega(double x) {
@@ -86,12 +74,23 @@ private:
     Historia* historia_;
     const std::int16_t& periodo_;
     bool nueva_;
-    std::int64_t segundo_ = 0;
     std::string fila_;
 };
 
+// The shortest text that reads back to v, for messages.
+std::string Texto_Corto(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 // Error reporting: one line on `err`, then exit status 2.
 struct Error_Uso {
+    std::string Texto;
+};
+
+// A situation that could not be written: one line on `err`, exit status 1.
+struct Fallo_Guardar {
     std::string Texto;
 };
 
@@ -129,92 +128,22 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Archivo_Historia = valor(i);
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
+        } else if (a == "--save-at") {
+            if (i + 2 >= args.size()) throw Error_Uso{"option --save-at needs a time and a file"};
+            o.Guardar_En = valor(i);
+            o.Archivo_Guardar = valor(i);
+        } else if (a == "--load") {
+            o.Cargar = valor(i);
         } else {
             throw Error_Uso{"unknown option '" + a + "'"};
         }
     }
-    if (!con_ejercicio) throw Error_Uso{"missing --exercise N (1..6)"};
+    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"missing --exercise N (1..6)"};
     if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history needs --history FILE"};
     return o;
 }
 
-std::vector<Accion> Lee_Escenario(const std::string& archivo, const Tabla_Nombres& tabla) {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) throw Error_Uso{archivo + ": cannot read the scenario file"};
-    std::vector<Accion> acciones;
-    std::string linea;
-    int numero = 0;
-    while (std::getline(f, linea)) {
-        ++numero;
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        std::istringstream palabras(linea);
-        std::vector<std::string> w;
-        for (std::string p; palabras >> p;) w.push_back(p);
-        if (w.empty() || w[0].starts_with('#')) continue;
-        const std::string donde = archivo + ":" + std::to_string(numero) + ": ";
-        const auto ciclo = Quintos(w[0], true);
-        if (!ciclo) throw Error_Uso{donde + "time '" + w[0] + "' is not a number"};
-        if (w.size() < 2) throw Error_Uso{donde + "missing name after '" + w[0] + "'"};
-        const Entrada_Nombre* e = tabla.Busca(w[1]);
-        if (!e) throw Error_Uso{donde + "unknown name '" + w[1] + "'"};
-        Accion a{std::max<std::int64_t>(*ciclo + 1, 1), e, 0};
-        if (e->Tipo != Tipo_Nombre::Boton) {
-            if (w.size() < 3) throw Error_Uso{donde + "missing value for '" + w[1] + "'"};
-            const auto v = Numero(w[2]);
-            if (!v) throw Error_Uso{donde + "value '" + w[2] + "' is not a number"};
-            if (e->Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) {
-                throw Error_Uso{donde + "value '" + w[2] + "' is not 0 or 1"};
-            }
-            a.Valor = *v;
-        }
-        const std::size_t usadas = e->Tipo == Tipo_Nombre::Boton ? std::min<std::size_t>(w.size(), 3) : 3;
-        if (w.size() > usadas) throw Error_Uso{donde + "unexpected word '" + w[usadas] + "'"};
-        acciones.push_back(a);
-    }
-    if (f.bad()) throw Error_Uso{archivo + ": cannot read the scenario file"};
-    std::stable_sort(acciones.begin(), acciones.end(),
-                     [](const Accion& x, const Accion& y) { return x.Ciclo < y.Ciclo; });
-    return acciones;
-}
-
-void Aplica(const Accion& a) {
-    const Entrada_Nombre& e = *a.Destino;
-    if (e.Tipo == Tipo_Nombre::Boton && e.Habilitado && !e.Habilitado()) return;
-    e.Escribe(a.Valor);
-}
-
 }  // namespace
-
-std::optional<std::int64_t> Quintos(std::string_view entrada, bool techo) {
-    const auto forma = Forma_C(entrada, Formato_Numero{});
-    if (!forma) return std::nullopt;
-    const auto v = Numero(*forma);
-    std::string_view texto = *forma;
-    if (texto.find('e') != std::string_view::npos) {
-        return Recorta(techo ? std::ceil(5 * *v) : std::floor(5 * *v));
-    }
-    // Plain decimal: [-]digits[.digits]. 5 x = 5 I + 5 F, and with
-    // F = 0.d1 d2 d3 ...: 5 F = d1 / 2 + 0.d2 d3 ... / 2, so floor(5 F) is
-    // d1 / 2 (whole division) and 5 F is whole only when d1 is even and no
-    // other digit follows.
-    const bool negativo = texto.starts_with('-');
-    if (negativo) texto.remove_prefix(1);
-    const std::size_t punto = texto.find('.');
-    const std::string_view entera = texto.substr(0, punto);
-    const std::string_view fraccion = punto == std::string_view::npos ? std::string_view{} : texto.substr(punto + 1);
-    std::int64_t I = 0;
-    for (char c : entera) {
-        I = I * 10 + (c - '0');
-        if (I >= Tope / 10) return negativo ? -Tope : Tope;
-    }
-    const int d1 = fraccion.empty() ? 0 : fraccion[0] - '0';
-    const bool resto = fraccion.size() > 1 && fraccion.substr(1).find_first_not_of('0') != std::string_view::npos;
-    const bool exacto = d1 % 2 == 0 && !resto;
-    const std::int64_t abajo = 5 * I + d1 / 2;  // floor(5 |x|)
-    if (!negativo) return (techo && !exacto) ? abajo + 1 : abajo;
-    // floor(-y) = -ceil(y), ceil(-y) = -floor(y)
-    return (!techo && !exacto) ? -(abajo + 1) : -abajo;
-}
 
 std::string Texto_Maquina(double v) {
     char buf[40];
@@ -227,7 +156,21 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
     Reloj_Sistema reloj;
     Estado_Programa estado(azar, reloj);
     try {
-        const Opciones o = Lee_Opciones(args);
+        Opciones o = Lee_Opciones(args);
+        // A loaded situation says which exercise runs and from which scan.
+        std::optional<Situacion> inicial;
+        if (o.Cargar) {
+            auto leida = Lee_Situacion_Archivo(*o.Cargar);
+            if (auto* e = std::get_if<std::string>(&leida)) throw Error_Uso{*e};
+            inicial = std::move(std::get<Situacion>(leida));
+            if (o.Ejercicio != 0 && o.Ejercicio != inicial->Ejercicio) {
+                throw Error_Uso{*o.Cargar + ": a situation of exercise " + std::to_string(inicial->Ejercicio) +
+                                ", not of exercise " + std::to_string(o.Ejercicio)};
+            }
+            o.Ejercicio = inicial->Ejercicio;
+        }
+        const std::int64_t inicio = inicial ? inicial->Ciclos : 0;  // scans already run
+
         const auto ejercicio = Crea_Ejercicio(o.Ejercicio, estado);
         if (!ejercicio) throw Error_Uso{"exercise " + std::to_string(o.Ejercicio) + " does not exist (1 to 6)"};
         Tabla_Nombres tabla;
@@ -240,8 +183,33 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{"'" + n + "' is a button and has no value to probe"};
             sondas.push_back(e);
         }
-        const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
+        Programa_Acciones programa;
+        if (o.Escenario) {
+            const Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
+            if (!l.Error.empty()) throw Error_Uso{l.Error};
+            const bool temprana = std::any_of(l.Acciones.begin(), l.Acciones.end(),
+                                              [inicio](const Accion& a) { return a.Quintos_Tiempo < inicio; });
+            if (inicial && temprana) {
+                throw Error_Uso{*o.Escenario + ": an action is timed before the loaded situation's moment (" +
+                                Texto_Corto(inicial->Segundos()) + " s)"};
+            }
+            programa.Programa(l.Acciones, 0);
+        }
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
+        if (ciclos < inicio) {
+            throw Error_Uso{"--seconds " + o.Texto_Segundos + " ends before the loaded situation's moment (" +
+                            Texto_Corto(inicial->Segundos()) + " s)"};
+        }
+        // --save-at T: before scan ceil(5 T) + 1, the first that begins at
+        // or after T; the moment the run ends is one too.
+        std::int64_t ciclo_guardar = -1;
+        if (o.Guardar_En) {
+            const auto q = Quintos(*o.Guardar_En, true);
+            if (!q || *q < inicio || *q > ciclos) {
+                throw Error_Uso{"--save-at time '" + *o.Guardar_En + "' is not a moment of the run"};
+            }
+            ciclo_guardar = *q + 1;
+        }
 
         // --list only reads the names: it never opens, let alone empties, a
         // history.
@@ -249,6 +217,11 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         if (o.Archivo_Historia && !o.Lista) historia.emplace(*o.Archivo_Historia, estado.Hora);
         Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
         Abre_Ejercicio(estado, *ejercicio, csv);
+        if (inicial) {
+            Pon_Situacion(*inicial, estado, *ejercicio);
+            csv.segundo_ = inicial->Muestras;
+            csv.Contador_Captura = inicial->Contador_Captura;
+        }
 
         if (o.Lista) {
             for (const auto& e : tabla.Todas()) {
@@ -267,14 +240,23 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         for (const auto& n : o.Sondas) cabecera += "," + n;
         out << cabecera << '\n';
 
-        std::size_t siguiente = 0;
-        for (std::int64_t k = 1; k <= ciclos; ++k) {
-            while (siguiente < acciones.size() && acciones[siguiente].Ciclo == k) Aplica(acciones[siguiente++]);
+        auto guarda = [&](std::int64_t hechos) {
+            const Situacion s = Toma_Situacion(estado, *ejercicio, {hechos, csv.segundo_, csv.Contador_Captura});
+            if (auto e = Guarda_Situacion_Archivo(*o.Archivo_Guardar, s)) throw Fallo_Guardar{*e};
+        };
+        for (std::int64_t k = inicio + 1; k <= ciclos; ++k) {
+            if (k == ciclo_guardar) guarda(k - 1);
+            programa.Aplica_Debidas(k);
             Ejecuta_Ciclo(*ejercicio, csv);
         }
+        if (ciclo_guardar == ciclos + 1) guarda(ciclos);
         if (historia) historia->Cerrar_Historia();
         out.flush();
         return 0;
+    } catch (const Fallo_Guardar& e) {
+        err << "talvek-sim: " << e.Texto << '\n';
+        out.flush();
+        return 1;
     } catch (const Error_Uso& e) {
         err << "talvek-sim: " << e.Texto << '\n';
         return 2;

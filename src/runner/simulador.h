@@ -10,14 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/escenario.h"
+
 namespace talvek {
 
-// floor(5 x) (techo false) or ceil(5 x) (techo true) of the number written
-// in `texto`, worked out on the decimal digits so that no binary rounding
-// can move a time across a scan boundary. The text is read as Lee_Numero
-// reads a box ('.' as the separator; '+' and the minus sign U+2212 too);
-// nullopt if it holds no number. Results are cut to +-2^62.
-std::optional<std::int64_t> Quintos(std::string_view texto, bool techo);
+// Quintos, the scan count of a time, lives with the scenarios.
 
 // Formats a double so that reading it back gives the same double:
 // 17 significant digits, '.' as the decimal point whatever the locale.

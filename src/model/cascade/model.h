@@ -88,6 +88,7 @@ public:
     const Alarmas_Cascada& Alarmas() const { return alarmas_; }
 
 private:
+    friend struct Acceso_Situacion;
     Display_Cascada display_;
     Alarmas_Cascada alarmas_;
 };

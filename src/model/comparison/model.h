@@ -78,6 +78,7 @@ public:
     const Display_Comparacion& Display() const { return display_; }
 
 private:
+    friend struct Acceso_Situacion;
     Display_Comparacion display_;
 };
 

@@ -80,6 +80,7 @@ public:
     const Display_Intercambiador& Display() const { return display_; }
 
 private:
+    friend struct Acceso_Situacion;
     Display_Intercambiador display_;
 };
 

@@ -43,6 +43,7 @@ public:
     const Alarmas_Nivel& Alarmas() const { return alarmas_; }
 
 private:
+    friend struct Acceso_Situacion;
     Display_Nivel display_;
     Alarmas_Nivel alarmas_;
 };

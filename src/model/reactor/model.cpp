@@ -24,6 +24,14 @@ std::int16_t Suma16(std::int16_t a, int b) {
 
 }  // namespace
 
+std::optional<std::string_view> Titulo_Paso_Reactor(std::string_view texto) {
+    if (texto.empty()) return std::string_view{};
+    for (std::string_view t : Titulos) {
+        if (t == texto) return t;
+    }
+    return std::nullopt;
+}
+
 std::string Texto_Entero(double x) {
     if (!std::isfinite(x)) return "0";
     double r = std::nearbyint(x);  // halves to even

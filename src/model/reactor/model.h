@@ -19,6 +19,7 @@
 // 11 the temperature relaxes to 25 degC and the sequence returns to 0.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,10 @@ struct Display_Reactor {
     std::string Hora;                    // "hh:mm:ss"
 };
 
+// The step caption of the sequence's table that reads `texto` ("" is the
+// caption of a screen not yet opened); nullopt for any other text.
+std::optional<std::string_view> Titulo_Paso_Reactor(std::string_view texto);
+
 // The seven lamps of the diagram, as palette colours.
 struct Lamparas_Reactor {
     std::int16_t Producto_Final, Bloqueo_Agua, Producto_Inicial, Bloqueo_Vapor, Reactivo, Catalizador, Agitador;
@@ -105,6 +110,7 @@ public:
     Lamparas_Reactor Lamparas() const;
 
 private:
+    friend struct Acceso_Situacion;
     void Acciones_Paso();
     void Entra_En_Paso();
     void Cuenta(double x);

@@ -91,6 +91,7 @@ public:
     const Alarmas_Solidos& Alarmas() const { return alarmas_; }
 
 private:
+    friend struct Acceso_Situacion;
     Display_Solidos display_;
     Alarmas_Solidos alarmas_;
 };

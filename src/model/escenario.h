@@ -1,0 +1,84 @@
+// Scenarios: timed writes to an exercise's names, read from a text file.
+// The headless runner and the desktop program read them with the same
+// parser, names table and messages.
+//
+// One action a line: "TIME NAME [VALUE]"; '#' starts a comment line, blank
+// lines are skipped. TIME is in seconds (a number as a box reads it, with
+// '.' as the separator); the action is applied at the start of the first
+// scan that begins at or after TIME, that is scan ceil(5 TIME) + 1 counting
+// from 1 (a time at or before 0 acts at scan 1). A button takes no value
+// (one extra word is tolerated); a boolean takes 0 or 1.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/nombres.h"
+
+namespace talvek {
+
+// floor(5 x) (techo false) or ceil(5 x) (techo true) of the number written
+// in `texto`, worked out on the decimal digits so that no binary rounding
+// can move a time across a scan boundary. The text is read as Lee_Numero
+// reads a box ('.' as the separator; '+' and the minus sign U+2212 too);
+// nullopt if it holds no number. Results are cut to +-2^62.
+std::optional<std::int64_t> Quintos(std::string_view texto, bool techo);
+
+// A scenario action: at the start of scan `Ciclo`, write `Valor` to the name.
+struct Accion {
+    std::int64_t Ciclo = 1;
+    std::int64_t Quintos_Tiempo = 0;  // floor(5 TIME): TIME < t exactly when this < 5 t
+    const Entrada_Nombre* Destino = nullptr;
+    double Valor = 0;
+};
+
+// A scenario read, or the one message that says why it is not one
+// ("FILE:LINE: what is wrong" or "FILE: cannot read the scenario file").
+struct Escenario_Leido {
+    std::vector<Accion> Acciones;  // in scan order, file order within a scan
+    std::string Error;
+};
+
+// Reads the scenario named `archivo` (the name the messages carry) from
+// `in`, or from the file itself.
+Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, const Tabla_Nombres& tabla);
+Escenario_Leido Lee_Escenario(const std::string& archivo, const Tabla_Nombres& tabla);
+
+// Writes the action's value, or clicks its button; a disabled button does
+// nothing.
+void Aplica(const Accion& a);
+
+// Actions waiting for their scan, as an instructor schedules them into a
+// running exercise. Scans are counted as the runner counts them: scan k is
+// the k-th since the exercise opened.
+class Programa_Acciones {
+public:
+    struct Pendiente {
+        std::uint64_t Id = 0;  // stays with the action until it goes
+        Accion Que;
+    };
+
+    // Adds the scenario's actions shifted by `desplazamiento` scans (the
+    // scans already run when it is loaded). Each keeps its place after the
+    // actions due at the same scan.
+    void Programa(const std::vector<Accion>& acciones, std::int64_t desplazamiento);
+    // Drops a pending action; false if it is no longer pending.
+    bool Cancela(std::uint64_t id);
+    // Applies, in order, every action due at or before scan `ciclo` and
+    // drops it. Returns how many ran.
+    std::size_t Aplica_Debidas(std::int64_t ciclo);
+    void Vacia() { pendientes_.clear(); }
+
+    // In the order they will run.
+    const std::vector<Pendiente>& Pendientes() const { return pendientes_; }
+
+private:
+    std::vector<Pendiente> pendientes_;
+    std::uint64_t siguiente_id_ = 1;
+};
+
+}  // namespace talvek

@@ -1,0 +1,65 @@
+// The pending actions an instructor schedules into a running exercise.
+#include "model/escenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace talvek {
+namespace {
+
+struct Tabla {
+    double x = 0;
+    std::vector<double> escritos;
+    Tabla_Nombres t;
+    Tabla() {
+        t.Agrega({"X", Tipo_Nombre::Real, [this] { return x; }, [this](double v) {
+                      x = v;
+                      escritos.push_back(v);
+                  }, nullptr});
+    }
+    Escenario_Leido Lee(const std::string& texto) {
+        std::istringstream in(texto);
+        return Lee_Escenario(in, "e.txt", t);
+    }
+};
+
+TEST(Programa_Acciones, ShiftedByTheScansRunAndAppliedInOrderWhenDue) {
+    Tabla t;
+    const auto l = t.Lee("1 X 2\n0 X 1\n1 X 3\n");
+    ASSERT_EQ(l.Error, "");
+    Programa_Acciones p;
+    p.Programa(l.Acciones, 100);  // loaded after 100 scans: due at scans 101 and 106
+    ASSERT_EQ(p.Pendientes().size(), 3u);
+    EXPECT_EQ(p.Pendientes()[0].Que.Ciclo, 101);
+    EXPECT_EQ(p.Pendientes()[2].Que.Ciclo, 106);
+    EXPECT_EQ(p.Aplica_Debidas(105), 1u);
+    EXPECT_EQ(t.escritos, (std::vector<double>{1}));
+    // A second scenario's action due at the same scan runs after those
+    // already waiting for it.
+    p.Programa(t.Lee("0.2 X 4\n").Acciones, 104);
+    EXPECT_EQ(p.Aplica_Debidas(106), 3u);
+    EXPECT_EQ(t.escritos, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(p.Pendientes().empty());
+}
+
+TEST(Programa_Acciones, ACancelledActionNeverRuns) {
+    Tabla t;
+    Programa_Acciones p;
+    p.Programa(t.Lee("1 X 1\n2 X 2\n3 X 3\n").Acciones, 0);
+    const std::uint64_t segunda = p.Pendientes()[1].Id;
+    EXPECT_TRUE(p.Cancela(segunda));
+    EXPECT_FALSE(p.Cancela(segunda));
+    p.Aplica_Debidas(1000);
+    EXPECT_EQ(t.escritos, (std::vector<double>{1, 3}));
+}
+
+TEST(Lee_Escenario, AnErrorSchedulesNothing) {
+    Tabla t;
+    const auto l = t.Lee("1 X 1\n2 Y 2\n");
+    EXPECT_EQ(l.Error, "e.txt:2: unknown name 'Y'");
+    EXPECT_TRUE(l.Acciones.empty());
+}
+
+}  // namespace
+}  // namespace talvek

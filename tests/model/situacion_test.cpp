@@ -1,0 +1,180 @@
+// Situations read back strictly: every way a file can be wrong gets one
+// message naming the file and the fault, and a good one comes back whole.
+#include "model/situacion.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "model/catalogo.h"
+#include "model/ciclo.h"
+
+namespace talvek {
+namespace {
+
+struct Nada final : Consumidor_Muestras {
+    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
+    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
+    void Anotar_Historia(const std::array<double, 4>&) override {}
+};
+
+struct Reloj_Fijo final : Reloj {
+    Fecha_Hora Ahora() override { return {}; }
+};
+
+// Exercise n run for some scans with noise on, so the generator has moved.
+struct Programa {
+    Generador_Uniforme azar;
+    Reloj_Fijo reloj;
+    Estado_Programa estado{azar, reloj};
+    std::unique_ptr<Ejercicio> e;
+    Nada c;
+    explicit Programa(int n, int ciclos) : e(Crea_Ejercicio(n, estado)) {
+        Abre_Ejercicio(estado, *e, c);
+        estado.Nivel.Ruido_LT1001 = 5;
+        estado.Cascada.Ruido_FT1001 = 3;
+        for (int k = 0; k < ciclos; ++k) Ejecuta_Ciclo(*e, c);
+    }
+    Situacion Toma() const { return Toma_Situacion(estado, *e, {ciclos_hechos, 12, 7}); }
+    std::int64_t ciclos_hechos = 63;
+};
+
+TEST(Generador_Uniforme, StateTextPutsTheSequenceBack) {
+    Generador_Uniforme g;
+    g.Uniforme();
+    const std::string estado = g.Estado_Texto();
+    const double a = g.Uniforme(), b = g.Uniforme();
+    EXPECT_FALSE(g.Pon_Estado_Texto("1 2 3"));
+    EXPECT_FALSE(g.Pon_Estado_Texto(estado + " x"));
+    ASSERT_TRUE(g.Pon_Estado_Texto(estado));
+    EXPECT_EQ(g.Uniforme(), a);
+    EXPECT_EQ(g.Uniforme(), b);
+}
+
+TEST(Situacion, PutBackIntoAFreshProgramItRunsOnAsTheFirst) {
+    Programa uno(2, 63);
+    const std::string texto = Escribe_Situacion(uno.Toma());
+    auto leida = Lee_Situacion(texto);
+    ASSERT_TRUE(std::holds_alternative<Situacion>(leida)) << std::get<std::string>(leida);
+    Programa dos(2, 0);
+    Pon_Situacion(std::get<Situacion>(leida), dos.estado, *dos.e);
+    EXPECT_EQ(Escribe_Situacion(dos.Toma()), texto);
+    for (int k = 0; k < 40; ++k) {
+        Ejecuta_Ciclo(*uno.e, uno.c);
+        Ejecuta_Ciclo(*dos.e, dos.c);
+    }
+    EXPECT_EQ(Escribe_Situacion(dos.Toma()), Escribe_Situacion(uno.Toma()));
+}
+
+TEST(Situacion, DoublesKeepTheirBits) {
+    Programa p(1, 0);
+    Situacion s = p.Toma();
+    const double raros[] = {0.1, -0.0, 5e-324, 1.7976931348623157e308, 2.0 / 3.0, -1e-300};
+    for (std::size_t i = 0; i < std::size(raros); ++i) s.Nivel.Retardo_Valvula.Linea_Fisica[i] = raros[i];
+    s.LIC1001.Medida = std::nextafter(1.0, 2.0);
+    const auto r = Lee_Situacion(Escribe_Situacion(s));
+    ASSERT_TRUE(std::holds_alternative<Situacion>(r)) << std::get<std::string>(r);
+    const Situacion& t = std::get<Situacion>(r);
+    for (std::size_t i = 0; i < std::size(raros); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(t.Nivel.Retardo_Valvula.Linea_Fisica[i]),
+                  std::bit_cast<std::uint64_t>(raros[i]));
+    }
+    EXPECT_EQ(t.LIC1001.Medida, s.LIC1001.Medida);
+}
+
+class Archivo final {
+public:
+    explicit Archivo(const std::string& texto) {
+        std::string plantilla = (std::filesystem::temp_directory_path() / "talvek-sit-XXXXXX").string();
+        const int fd = mkstemp(plantilla.data());
+        close(fd);
+        ruta_ = plantilla;
+        std::ofstream(ruta_, std::ios::binary) << texto;
+    }
+    ~Archivo() {
+        std::error_code ec;
+        std::filesystem::remove(ruta_, ec);
+    }
+    const std::string& Ruta() const { return ruta_; }
+
+private:
+    std::string ruta_;
+};
+
+TEST(Situacion, EveryBadFileGetsOneMessageNamingFileAndFault) {
+    Programa p(1, 63);
+    const std::string bueno = Escribe_Situacion(p.Toma());
+    using J = nlohmann::ordered_json;
+    auto cambia = [&bueno](const std::function<void(J&)>& f) {
+        J j = J::parse(bueno);
+        f(j);
+        return j.dump(1);
+    };
+    struct Caso {
+        const char* que;
+        std::string texto;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"not JSON", "hola", "not a situation file (not JSON"},
+        {"truncated", bueno.substr(0, bueno.size() / 2), "not a situation file (it ends too soon"},
+        {"another JSON", "[1, 2]", "not a situation file (no record at the top)"},
+        {"another format", cambia([](J& j) { j["formato"] = "otro"; }), "'formato' is not \"talvek-situacion\""},
+        {"newer version", cambia([](J& j) { j["version"] = Version_Situacion + 1; }), "made by a newer version"},
+        {"missing field", cambia([](J& j) { j["Plantas"]["Nivel"].erase("Presion_2"); }),
+         "missing field 'Plantas.Nivel.Presion_2'"},
+        {"extra field", cambia([](J& j) { j["Controladores"]["LIC1001"]["Sobra"] = 1; }),
+         "unexpected field 'Controladores.LIC1001.Sobra'"},
+        {"record of another exercise", cambia([](J& j) { j["Plantas"]["Reactor"] = J::object(); }),
+         "unexpected field 'Plantas.Reactor'"},
+        {"exercise out of range", cambia([](J& j) { j["Ejercicio"] = 7; }), "'Ejercicio' is out of its range (1 to 6)"},
+        {"ring index out of range",
+         cambia([](J& j) { j["Plantas"]["Nivel"]["Retardo_Valvula"]["Inicio"] = 300; }),
+         "'Plantas.Nivel.Retardo_Valvula.Inicio' is out of its range (0 to "},
+        {"16-bit overflow", cambia([](J& j) { j["Compartidos"]["Objetivo_Ruido"] = 40000; }), "out of its range"},
+        {"infinity", cambia([](J& j) { j["Plantas"]["Nivel"]["Nivel"] = 1.0; }), ""},  // patched below
+        {"NaN", "", "not a situation file (not JSON"},                                   // patched below
+        {"wrong type", cambia([](J& j) { j["Controladores"]["LIC1001"]["Automatico"] = 1; }),
+         "'Controladores.LIC1001.Automatico' is not true or false"},
+        {"line too short",
+         cambia([](J& j) { j["Plantas"]["Nivel"]["Retardo_Entrada"]["Linea_Fisica"].erase(0); }),
+         "'Plantas.Nivel.Retardo_Entrada.Linea_Fisica' has 300 values instead of 301"},
+        {"bad generator state", cambia([](J& j) { j["Azar"] = "1 2 3"; }), "'Azar' is not a state of the random generator"},
+        {"screen value not a text", cambia([](J& j) { j["Pantalla"] = {{"x", 1}}; }), "'Pantalla.x' is not a text"},
+    };
+    for (Caso c : casos) {
+        if (std::string_view(c.que) == "infinity") {
+            const auto pos = bueno.find("\"Nivel\": ", bueno.find("\"Nivel\": {") + 10);
+            c.texto = bueno.substr(0, pos) + "\"Nivel\": 1e999" + bueno.substr(bueno.find(',', pos));
+            c.mensaje = "holds a number that is not finite (number overflow parsing '1e999')";
+        } else if (std::string_view(c.que) == "NaN") {
+            const auto pos = bueno.find("\"Nivel\": ", bueno.find("\"Nivel\": {") + 10);
+            c.texto = bueno.substr(0, pos) + "\"Nivel\": NaN" + bueno.substr(bueno.find(',', pos));
+        }
+        Archivo f(c.texto);
+        const auto r = Lee_Situacion_Archivo(f.Ruta());
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.que;
+        const std::string& m = std::get<std::string>(r);
+        EXPECT_EQ(m.rfind(f.Ruta() + ": ", 0), 0u) << c.que << ": " << m;
+        EXPECT_NE(m.find(c.mensaje), std::string::npos) << c.que << ": " << m;
+        EXPECT_EQ(m.find('\n'), std::string::npos) << c.que;
+    }
+    Archivo f(bueno);
+    EXPECT_TRUE(std::holds_alternative<Situacion>(Lee_Situacion_Archivo(f.Ruta())));
+}
+
+TEST(Situacion, AHugeFileIsRefusedUnread) {
+    Archivo f(std::string(Tamano_Maximo_Situacion + 1, ' '));
+    const auto r = Lee_Situacion_Archivo(f.Ruta());
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_NE(std::get<std::string>(r).find("too large for a situation file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talvek
