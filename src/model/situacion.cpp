@@ -699,7 +699,8 @@ std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
         Campos(r, s);
         r.Sin_Sobrantes();
         Generador_Uniforme prueba;
-        if (!prueba.Pon_Estado_Texto(s.Azar)) throw Mal{"'Azar' is not a state of the random generator"};
+        // "" comes from a source without a state (a test's fixed numbers).
+        if (!s.Azar.empty() && !prueba.Pon_Estado_Texto(s.Azar)) throw Mal{"'Azar' is not a state of the random generator"};
         if (s.Muestras > s.Ciclos) throw Mal{"'Muestras' is more than 'Ciclos'"};
         return s;
     } catch (const Mal& m) {

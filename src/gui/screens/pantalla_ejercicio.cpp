@@ -22,10 +22,12 @@
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/screens/dibujo_diagrama.h"
+#include "gui/screens/instructor.h"
 #include "gui/shell/escritorio.h"
 #include "logic/pantalla.h"
 #include "model/ciclo.h"
 #include "model/comun/alarmas.h"
+#include "model/situacion.h"
 
 namespace talvek {
 
@@ -85,6 +87,7 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
     temporizador_.setTimerType(Qt::PreciseTimer);
     connect(&temporizador_, &QTimer::timeout, this, &Pantalla_Ejercicio::Ciclo);
     Construye(titulo);
+    instructor_ = std::make_unique<Instructor>(*this, escritorio_);
 }
 
 Pantalla_Ejercicio::~Pantalla_Ejercicio() {
@@ -252,6 +255,7 @@ void Pantalla_Ejercicio::Abre() {
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     ciclos_ = 0;
+    instructor_->Al_Abrir();
     Carga_combos();
     Al_Abrir();
     escritorio_.Ventanas().Abre(this, diagrama_);
@@ -274,10 +278,28 @@ void Pantalla_Ejercicio::Carga_combos() {
 }
 
 void Pantalla_Ejercicio::Ciclo() {
+    instructor_->Antes_Del_Ciclo();
     Ejecuta_Ciclo(Modelo(), *consumidor_);
     ++ciclos_;
+    instructor_->Tras_Ciclo();
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
+    Muestra_Ciclo();
+    escritorio_.Frontales().Refresca();
+}
+
+std::int32_t Pantalla_Ejercicio::Contador_Captura() const { return datos_.Contador_Captura; }
+
+void Pantalla_Ejercicio::Restaura(const Situacion& s) {
+    Pon_Situacion(s, escritorio_.Estado(), Modelo());
+    ciclos_ = s.Ciclos;
+    datos_.Contador_Captura = s.Contador_Captura;
+    consumidor_->Registro_Tendencia({0, 0, 0, 0}, true);
+    consumidor_->Registro({0, 0, 0, 0}, true);
+    const int periodo = combo_->findData(static_cast<int>(s.Periodo_Captura));
+    if (periodo >= 0) combo_->setCurrentIndex(periodo);
+    Al_Abrir();
+    Muestra_Segundo();
     Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
 }

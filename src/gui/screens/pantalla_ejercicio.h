@@ -30,8 +30,10 @@ namespace talvek {
 class Diagrama_Zonas;
 class Escritorio;
 class Lampara;
+class Instructor;
 class Lienzo_Grafico;
 struct Datos_Ejercicio;
+struct Situacion;
 
 class Pantalla_Ejercicio : public QMainWindow {
     Q_OBJECT
@@ -78,6 +80,12 @@ public:
     // Scans run since the exercise opened (or since the situation it was
     // put back to): the simulated time is 0.2 s times this.
     std::int64_t Ciclos_Simulados() const { return ciclos_; }
+    std::int32_t Contador_Captura() const;
+    // The instructor's commands (situations, going back, scenarios).
+    Instructor& Mandos_Instructor() { return *instructor_; }
+    // Puts the exercise back to situation `s` (of this exercise) and shows
+    // it: the scan count and capture counter too, the charts start afresh.
+    void Restaura(const Situacion& s);
 
 protected:
     // Once a second, after the model's alarm check and display refresh.
@@ -129,6 +137,7 @@ private:
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QMenu* menu_simulacion_ = nullptr;
     std::int64_t ciclos_ = 0;
+    std::unique_ptr<Instructor> instructor_;
     QWidget* logo_ = nullptr;
     QWidget* panel_ = nullptr;
     bool cerrada_ = false;

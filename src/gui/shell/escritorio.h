@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "gui/base/ventanas_ejercicio.h"
@@ -24,6 +25,8 @@ class Caratula;
 class Ventana_Ayuda;
 
 // An exercise's model and the counters of its screen.
+class Pantalla_Ejercicio;
+
 struct Datos_Ejercicio {
     std::unique_ptr<Ejercicio> Modelo;
     std::int32_t Contador_Captura = 0;
@@ -67,6 +70,10 @@ public:
     // Exercise n's model (1..6), created the first time; nullptr for a
     // number with no model.
     Datos_Ejercicio* Datos(int n);
+
+    // Opens exercise n as the main menu's button does and gives its screen
+    // (nullptr if it did not open); set by the main menu.
+    std::function<Pantalla_Ejercicio*(int)> Abre_Otro_Ejercicio;
 
     // The maker's links on the cover screen.
     static QString Web();

@@ -75,11 +75,19 @@ Inicio::Inicio(Escritorio& escritorio)
     f1->setContext(Qt::ApplicationShortcut);
     connect(f1, &QShortcut::activated, this, [this] { escritorio_.Abre_Ayuda(); });
 
+    escritorio_.Abre_Otro_Ejercicio = [this](int n) {
+        Pulsa_Ejercicio(n);
+        return escritorio_.Estado().Ejercicio_Abierto ? pantalla_.data() : nullptr;
+    };
+
     Carga_Inicio(escritorio_.Estado(), escritorio_.Acceso());
     Centra(this);
 }
 
-Inicio::~Inicio() { delete pantalla_.data(); }
+Inicio::~Inicio() {
+    escritorio_.Abre_Otro_Ejercicio = nullptr;
+    delete pantalla_.data();
+}
 
 Pantalla_Ejercicio* Inicio::Pantalla() const { return pantalla_.data(); }
 

@@ -1,5 +1,8 @@
 #include "gui/solids/pantalla.h"
 
+#include <QSignalBlocker>
+#include <QSlider>
+
 #include <QCloseEvent>
 
 #include "gui/base/pantalla_qt.h"
@@ -20,6 +23,11 @@ Pantalla_Solidos::Pantalla_Solidos(Escritorio& escritorio)
 }
 
 Pantalla_Solidos::~Pantalla_Solidos() { delete proceso3_.data(); }
+
+void Pantalla_Solidos::Al_Abrir() {
+    const QSignalBlocker quieto(diagrama_->Deslizador());
+    diagrama_->Deslizador()->setValue(Sistema().Estado().Solidos.Slider1);
+}
 
 void Pantalla_Solidos::Pulsa_Zona(solidos::Zona z) {
     switch (z) {

@@ -80,6 +80,9 @@ protected:
     void Muestra_Ciclo() override;
     std::array<double, 4> Escalas_Historia() const override;
     void Abre_Parametros() override;
+    // The slider shows the second feeder as the model holds it (a restored
+    // situation may have moved it).
+    void Al_Abrir() override;
 
 private:
     Diagrama_Solidos* diagrama_;

@@ -1,0 +1,200 @@
+#include "gui/screens/instructor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <variant>
+
+#include "gui/base/pantalla_qt.h"
+#include "gui/screens/pantalla_ejercicio.h"
+#include "gui/shell/escritorio.h"
+#include "logic/texto_numero.h"
+
+namespace talvek {
+namespace {
+
+const QString Filtro_Situacion = QStringLiteral("Situaciones TALVEK (*.json);;Todos los archivos (*)");
+
+QString Texto_Accion(const Accion& a) {
+    const Entrada_Nombre& e = *a.Destino;
+    if (e.Tipo == Tipo_Nombre::Boton) return Q(e.Nombre);
+    return QStringLiteral("%1 = %2").arg(Q(e.Nombre), QString::number(a.Valor, 'g', 17));
+}
+
+}  // namespace
+
+QString Texto_Tiempo_Simulado(std::int64_t ciclos) {
+    const std::int64_t s = ciclos / 5;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+Ventana_Escenario::Ventana_Escenario(Programa_Acciones& programa, QWidget* padre)
+    : QDialog(padre), programa_(programa) {
+    setWindowTitle(QStringLiteral("Acciones pendientes"));
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(new QLabel(QStringLiteral("Acciones del escenario que faltan, con su tiempo simulado:"), this));
+    lista_ = new QListWidget(this);
+    lista_->setMinimumSize(360, 180);
+    capa->addWidget(lista_);
+    auto* botones = new QHBoxLayout;
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar acción"), this);
+    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    botones->addWidget(cancelar_);
+    botones->addStretch();
+    botones->addWidget(cerrar);
+    capa->addLayout(botones);
+    connect(cancelar_, &QPushButton::clicked, this, &Ventana_Escenario::Cancela);
+    connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+    connect(lista_, &QListWidget::currentRowChanged, this, [this](int f) { cancelar_->setEnabled(f >= 0); });
+    Refresca();
+}
+
+void Ventana_Escenario::Refresca() {
+    const int fila = lista_->currentRow();
+    lista_->clear();
+    for (const auto& p : programa_.Pendientes()) {
+        // Scan k begins at (k - 1) x 0.2 s.
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1   %2").arg(Texto_Tiempo_Simulado(p.Que.Ciclo - 1), Texto_Accion(p.Que)), lista_);
+        item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(p.Id));
+    }
+    if (fila >= 0 && lista_->count() > 0) lista_->setCurrentRow(std::min(fila, lista_->count() - 1));
+    cancelar_->setEnabled(lista_->currentRow() >= 0);
+}
+
+void Ventana_Escenario::Cancela() {
+    const QListWidgetItem* item = lista_->currentItem();
+    if (!item) return;
+    programa_.Cancela(item->data(Qt::UserRole).toULongLong());
+    Refresca();
+}
+
+Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
+    : pantalla_(pantalla), escritorio_(escritorio) {
+    pantalla_.Modelo().Nombres(tabla_);
+    QMenu* m = pantalla_.Menu_Simulacion();
+    guardar_ = m->addAction(QStringLiteral("&Guardar situación..."));
+    abrir_ = m->addAction(QStringLiteral("&Abrir situación..."));
+    retroceder_ = m->addAction(QStringLiteral("&Retroceder..."));
+    m->addSeparator();
+    escenario_ = m->addAction(QStringLiteral("Cargar &escenario..."));
+    pendientes_ = m->addAction(QStringLiteral("Acciones &pendientes..."));
+    connect(guardar_, &QAction::triggered, this, [this] {
+        const QString f = QFileDialog::getSaveFileName(&pantalla_, QStringLiteral("Guardar situación"), {},
+                                                       Filtro_Situacion);
+        if (!f.isEmpty()) Guarda(f);
+    });
+    connect(abrir_, &QAction::triggered, this, [this] {
+        const QString f =
+            QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Abrir situación"), {}, Filtro_Situacion);
+        if (!f.isEmpty()) Abre(f);
+    });
+    connect(retroceder_, &QAction::triggered, this, &Instructor::Elige_Retroceso);
+    connect(escenario_, &QAction::triggered, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Cargar escenario"), {},
+                                                       QStringLiteral("Escenarios (*.txt);;Todos los archivos (*)"));
+        if (!f.isEmpty()) Carga_Escenario(f);
+    });
+    connect(pendientes_, &QAction::triggered, this, &Instructor::Muestra_Pendientes);
+}
+
+void Instructor::Al_Abrir() {
+    programa_.Vacia();
+    retroceso_.Vacia();
+    if (ventana_) ventana_->Refresca();
+}
+
+void Instructor::Antes_Del_Ciclo() {
+    if (programa_.Pendientes().empty()) return;
+    if (programa_.Aplica_Debidas(pantalla_.Ciclos_Simulados() + 1) > 0 && ventana_) ventana_->Refresca();
+}
+
+void Instructor::Tras_Ciclo() {
+    if (Retroceso::Toca(pantalla_.Ciclos_Simulados())) retroceso_.Guarda(Situacion_Actual());
+}
+
+Situacion Instructor::Situacion_Actual() const {
+    const std::int64_t c = pantalla_.Ciclos_Simulados();
+    return Toma_Situacion(escritorio_.Estado(), pantalla_.Modelo(), {c, c / 5, pantalla_.Contador_Captura()});
+}
+
+void Instructor::Guarda(const QString& archivo) {
+    if (auto e = Guarda_Situacion_Archivo(archivo.toStdString(), Situacion_Actual())) escritorio_.Avisos().Aviso(*e);
+}
+
+void Instructor::Abre(const QString& archivo) {
+    auto r = Lee_Situacion_Archivo(archivo.toStdString());
+    if (const auto* e = std::get_if<std::string>(&r)) {
+        escritorio_.Avisos().Aviso(*e);
+        return;
+    }
+    const Situacion& s = std::get<Situacion>(r);
+    if (s.Ejercicio == pantalla_.Modelo().Numero()) {
+        programa_.Vacia();
+        retroceso_.Vacia();
+        pantalla_.Restaura(s);
+        if (ventana_) ventana_->Refresca();
+        return;
+    }
+    // Another exercise: this one closes as "Salir" closes it, with its
+    // question; the other opens once this screen is gone.
+    pantalla_.Salir(false);
+    if (escritorio_.Estado().Ejercicio_Abierto) return;
+    Escritorio* e = &escritorio_;
+    QTimer::singleShot(0, qApp, [e, s] {
+        if (!e->Abre_Otro_Ejercicio) return;
+        if (Pantalla_Ejercicio* p = e->Abre_Otro_Ejercicio(s.Ejercicio)) p->Restaura(s);
+    });
+}
+
+void Instructor::Retrocede(std::size_t indice) {
+    if (indice >= retroceso_.Situaciones().size()) return;
+    const Situacion s = retroceso_.Situaciones()[indice];
+    retroceso_.Vuelve_A(s.Ciclos);
+    pantalla_.Restaura(s);
+}
+
+void Instructor::Elige_Retroceso() {
+    const auto& lista = retroceso_.Situaciones();
+    if (lista.empty()) {
+        escritorio_.Avisos().Aviso("Aún no hay situaciones a las que volver: se guarda una cada minuto simulado.");
+        return;
+    }
+    QStringList tiempos;
+    for (const Situacion& s : lista) tiempos << Texto_Tiempo_Simulado(s.Ciclos);
+    bool ok = false;
+    const QString t = QInputDialog::getItem(&pantalla_, QStringLiteral("Retroceder"),
+                                            QStringLiteral("Volver al tiempo simulado:"), tiempos,
+                                            static_cast<int>(tiempos.size() - 1), false, &ok);
+    if (ok) Retrocede(static_cast<std::size_t>(tiempos.indexOf(t)));
+}
+
+void Instructor::Carga_Escenario(const QString& archivo) {
+    const Escenario_Leido l = Lee_Escenario(archivo.toStdString(), tabla_);
+    if (!l.Error.empty()) {
+        escritorio_.Avisos().Aviso(l.Error);
+        return;
+    }
+    programa_.Programa(l.Acciones, pantalla_.Ciclos_Simulados());
+    Muestra_Pendientes();
+}
+
+void Instructor::Muestra_Pendientes() {
+    if (!ventana_) ventana_ = new Ventana_Escenario(programa_, &pantalla_);
+    ventana_->Refresca();
+    ventana_->show();
+    ventana_->raise();
+}
+
+}  // namespace talvek

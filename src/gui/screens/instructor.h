@@ -1,0 +1,90 @@
+// The instructor's commands on an exercise screen, in its "Simulación"
+// menu: saving and opening a situation, going back to one the screen kept
+// (one every 60 simulated seconds, the last 30), loading a scenario into
+// the running exercise and the window of its pending actions.
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+#include "model/escenario.h"
+#include "model/nombres.h"
+#include "model/retroceso.h"
+
+class QAction;
+class QListWidget;
+class QPushButton;
+
+namespace talvek {
+
+class Escritorio;
+class Pantalla_Ejercicio;
+
+// "Acciones pendientes": the scenario actions still to come, with their due
+// simulated time, and a button to cancel the one selected.
+class Ventana_Escenario : public QDialog {
+    Q_OBJECT
+public:
+    Ventana_Escenario(Programa_Acciones& programa, QWidget* padre);
+    // Lists the pending actions again.
+    void Refresca();
+    QListWidget* Lista() const { return lista_; }
+    QPushButton* Boton_Cancelar() const { return cancelar_; }
+
+private:
+    void Cancela();
+
+    Programa_Acciones& programa_;
+    QListWidget* lista_;
+    QPushButton* cancelar_;
+};
+
+class Instructor : public QObject {
+    Q_OBJECT
+public:
+    Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio);
+
+    // Around each scan: the scenario actions due at its start, and the
+    // screen's own situation once a simulated minute after it.
+    void Antes_Del_Ciclo();
+    void Tras_Ciclo();
+    // The exercise opened afresh: nothing pending, nothing kept.
+    void Al_Abrir();
+
+    // The situation the screen stands in now.
+    Situacion Situacion_Actual() const;
+
+    // The menu's commands; the file ones take the name the dialog gave.
+    void Guarda(const QString& archivo);
+    void Abre(const QString& archivo);
+    void Retrocede(std::size_t indice);
+    void Carga_Escenario(const QString& archivo);
+
+    Programa_Acciones& Programa() { return programa_; }
+    const Retroceso& Retrocesos() const { return retroceso_; }
+    Ventana_Escenario* Ventana() const { return ventana_.data(); }
+    QAction* Menu_Guardar() const { return guardar_; }
+    QAction* Menu_Abrir() const { return abrir_; }
+    QAction* Menu_Retroceder() const { return retroceder_; }
+    QAction* Menu_Escenario() const { return escenario_; }
+    QAction* Menu_Pendientes() const { return pendientes_; }
+
+private:
+    void Muestra_Pendientes();
+    void Elige_Retroceso();
+
+    Pantalla_Ejercicio& pantalla_;
+    Escritorio& escritorio_;
+    Tabla_Nombres tabla_;
+    Programa_Acciones programa_;
+    Retroceso retroceso_;
+    QPointer<Ventana_Escenario> ventana_;
+    QAction *guardar_, *abrir_, *retroceder_, *escenario_, *pendientes_;
+};
+
+// "h:mm:ss" of a simulated time in scans.
+QString Texto_Tiempo_Simulado(std::int64_t ciclos);
+
+}  // namespace talvek
