@@ -1,6 +1,7 @@
 // The main menu, the cover screen, the help and the real-time graph window.
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -10,10 +11,20 @@
 #include "gui/screens/pantalla_ejercicio.h"
 #include "gui/shell/ayuda.h"
 #include "gui/shell/caratula.h"
+#include "gui/screens/instructor.h"
 #include "gui/shell/inicio.h"
+#include "model/catalogo.h"
+#include "model/ciclo.h"
+#include "model/situacion.h"
 
 using namespace talvek;
 using namespace talvek::prueba;
+
+struct Sin_Muestras final : Consumidor_Muestras {
+    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
+    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
+    void Anotar_Historia(const std::array<double, 4>&) override {}
+};
 
 class Prueba_Inicio : public QObject {
     Q_OBJECT
@@ -66,6 +77,40 @@ private slots:
         QVERIFY(!ent->estado.Ejercicio_Abierto);
         inicio->Boton_Ejercicio(1)->click();  // accepted again
         QVERIFY(inicio->Pantalla() && inicio->Pantalla()->isVisible());
+    }
+
+    // A situation of another exercise closes this one as "Salir" would (its
+    // question answered No keeps it) and opens that one where it stood.
+    void una_situacion_de_otro_ejercicio_abre_ese() {
+        QTemporaryDir dir;
+        const QString f = dir.filePath(QStringLiteral("seis.json"));
+        {
+            Generador_Uniforme g;
+            Reloj_Fijo r;
+            Estado_Programa otro(g, r);
+            auto e = Crea_Ejercicio(6, otro);
+            Sin_Muestras c;
+            Abre_Ejercicio(otro, *e, c);
+            for (int k = 0; k < 30; ++k) Ejecuta_Ciclo(*e, c);
+            otro.Comparacion.Perturbacion = 12;
+            QVERIFY(!Guarda_Situacion_Archivo(f.toStdString(), Toma_Situacion(otro, *e, {30, 6, 0})));
+        }
+        inicio->Boton_Ejercicio(1)->click();
+        QPointer<Pantalla_Ejercicio> p = inicio->Pantalla();
+        ent->mensajes.respuestas = {false};
+        p->Mandos_Instructor().Abre(f);
+        QCOMPARE(ent->mensajes.preguntas.size(), std::size_t{1});
+        QVERIFY(p && p->isVisible());
+        ent->mensajes.respuestas = {true};
+        p->Mandos_Instructor().Abre(f);
+        QCoreApplication::processEvents();
+        Borra_Pendientes();
+        QVERIFY(!p);
+        Pantalla_Ejercicio* seis = inicio->Pantalla();
+        QVERIFY(seis && seis->isVisible());
+        QCOMPARE(seis->Modelo().Numero(), std::int16_t(6));
+        QCOMPARE(seis->Ciclos_Simulados(), std::int64_t{30});
+        QCOMPARE(ent->estado.Comparacion.Perturbacion, 12.0);
     }
 
     // The cascade and the solids exercises open from the menu, one at a time.
