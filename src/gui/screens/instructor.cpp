@@ -193,8 +193,9 @@ void Instructor::Carga_Escenario(const QString& archivo) {
 void Instructor::Muestra_Pendientes() {
     if (!ventana_) ventana_ = new Ventana_Escenario(programa_, &pantalla_);
     ventana_->Refresca();
-    ventana_->show();
-    ventana_->raise();
+    // Beside the diagram, like the exercise's other tool windows, and
+    // closed with it.
+    escritorio_.Ventanas().Presenta(ventana_.data());
 }
 
 }  // namespace talvek
