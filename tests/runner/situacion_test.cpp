@@ -47,6 +47,8 @@ struct Caso {
     std::vector<std::string> Sondas;
 };
 
+void PrintTo(const Caso& c, std::ostream* o) { *o << "exercise " << c.Ejercicio; }
+
 // 97.3 s lies inside a second and between two scans: the situation is
 // taken before the scan that begins at 97.4 s, with the once-a-second
 // counter half way (487 scans, 97 rows).
