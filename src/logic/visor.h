@@ -65,6 +65,7 @@ public:
 struct Lectura_Cursor {
     std::array<double, 4> Valor{};
     std::string Hora;
+    Fecha_Hora Fecha;  // the row's full date and time
 };
 
 struct Punto_Visor {
@@ -112,6 +113,10 @@ public:
     // the last page did not draw (0, above 1000, or past the table's first
     // row on a short page).
     const std::optional<Lectura_Cursor>& Lectura(int n) const;
+    // The date and time of the page's newest row (position 0) and of the
+    // oldest row drawn; nothing before a page has started.
+    const std::optional<Fecha_Hora>& Fecha_Mas_Nueva() const { return mas_nueva_; }
+    std::optional<Fecha_Hora> Fecha_Mas_Vieja() const;
 
     // --- What the window shows ---
     bool Reloj_Arena = false;    // hourglass pointer
@@ -139,6 +144,7 @@ private:
     Lienzo_Visor& lienzo_;
     std::array<std::optional<Lectura_Cursor>, Geometria_Visor::Largo_Pagina + 1> lecturas_{};
     std::array<Punto_Visor, 4> ultimo_{};  // each pen's last point
+    std::optional<Fecha_Hora> mas_nueva_;
     bool dibujando_ = false;
     int n_ = 0;
 };
