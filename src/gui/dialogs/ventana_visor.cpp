@@ -277,6 +277,8 @@ bool Ventana_Visor::Pulsa_Marca(int x, int y) {
 }
 
 void Ventana_Visor::Ver_Acciones() {
+    // The span of the whole page, not of the rows drawn so far.
+    if (visor_->Dibujando()) Termina_Dibujo();
     Filtro_Acciones f;
     f.Desde = visor_->Fecha_Mas_Vieja();
     f.Hasta = visor_->Fecha_Mas_Nueva();
@@ -296,6 +298,7 @@ void Ventana_Visor::Ver_Acciones() {
 
 bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino, const std::optional<Fecha_Hora>& desde,
                             const std::optional<Fecha_Hora>& hasta) {
+    if (visor_->Dibujando()) Termina_Dibujo();
     std::array<std::string, 4> plumas;
     for (std::size_t k = 0; k < 4; ++k) plumas[k] = S(nombres_[k]->text());
     if (alcance == Alcance_Exportacion::Pagina_Png) {
@@ -329,6 +332,7 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
 }
 
 void Ventana_Visor::Pide_Exportacion() {
+    if (visor_->Dibujando()) Termina_Dibujo();
     QDialog d(this);
     d.setWindowTitle(QStringLiteral("Exportar"));
     auto* raiz = new QVBoxLayout(&d);
