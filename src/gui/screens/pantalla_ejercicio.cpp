@@ -19,8 +19,8 @@
 #include "gui/base/controles.h"
 #include "gui/base/mensajes_qt.h"
 #include "gui/base/pantalla_qt.h"
-#include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/imagen_leyenda.h"
+#include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/dialogs/ventana_acciones.h"
 #include "gui/screens/dibujo_diagrama.h"
@@ -259,7 +259,7 @@ void Pantalla_Ejercicio::Abre() {
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     ciclos_ = 0;
-    escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(ciclos_); });
+    escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(Ciclos_Simulados()); });
     escritorio_.Grafico().Pon_Nombres_Plumas(Modelo().Nombres_Plumas());
     Carga_combos();
     Al_Abrir();
