@@ -22,7 +22,7 @@ void Visor_Historia::Reinicia_Grafico() {
     Reloj_Arena = false;
     lienzo_.Reinicia(estado_.Color_Fondo);
     lecturas_.fill(std::nullopt);
-    mas_nueva_.reset();
+    fila_nueva_.reset();
 }
 
 void Visor_Historia::Activa() {
@@ -83,7 +83,7 @@ void Visor_Historia::Empieza_Pagina() {
                       Geometria_Visor::Fondo - Altura_Pluma(fila->Valor[k], estado_.Escala_Historia[k])};
     }
     Texto_Derecha = Texto_Hora(fila->Fecha);
-    mas_nueva_ = fila->Fecha;
+    fila_nueva_ = fila;
     lector_.Mover_Anterior();
     n_ = 1;
     dibujando_ = true;
@@ -146,7 +146,16 @@ const std::optional<Lectura_Cursor>& Visor_Historia::Lectura(int n) const {
 std::optional<Fecha_Hora> Visor_Historia::Fecha_Mas_Vieja() const {
     for (int n = Geometria_Visor::Largo_Pagina; n >= 1; --n)
         if (const auto& l = lecturas_[static_cast<std::size_t>(n)]) return l->Fecha;
-    return mas_nueva_;
+    return Fecha_Mas_Nueva();
+}
+
+std::vector<Fila_Historia> Visor_Historia::Filas_Pagina() const {
+    std::vector<Fila_Historia> filas;
+    if (!fila_nueva_) return filas;
+    for (int n = Geometria_Visor::Largo_Pagina; n >= 1; --n)
+        if (const auto& l = lecturas_[static_cast<std::size_t>(n)]) filas.push_back({l->Fecha, l->Valor});
+    filas.push_back(*fila_nueva_);
+    return filas;
 }
 
 namespace {

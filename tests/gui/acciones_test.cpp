@@ -163,6 +163,8 @@ private slots:
 
     // Actions marked on the viewer's time axis; a click on a mark shows it.
     void el_visor_marca_las_acciones_y_exporta() {
+        // A row older than the page with the same time as its oldest row.
+        Sql(ent->ruta).Ejecuta("INSERT INTO datos VALUES ('2026-12-15 10:01:40', -1, -1, -1, -1)");
         Sql(ent->ruta).Ejecuta(
             "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1100) INSERT INTO datos "
             "SELECT printf('2026-12-15 10:%02d:%02d', i / 60 % 60, i % 60), i, 2 * i, 50, 0 FROM c");
@@ -186,11 +188,14 @@ private slots:
         Directorio_Temporal salida;
         QVERIFY(v.Exporta(Alcance_Exportacion::Toda, Q(salida / "toda.csv")));
         const std::string toda = Lee(salida / "toda.csv");
-        QCOMPARE(std::count(toda.begin(), toda.end(), '\n'), 1101);
-        QVERIFY(toda.starts_with("fecha,LT1001,SP,Salida,valor4\r\n2026-12-15T10:00:01,1,2,50,0\r\n"));
+        QCOMPARE(std::count(toda.begin(), toda.end(), '\n'), 1102);
+        QVERIFY(toda.starts_with("fecha,LT1001,SP,Salida,valor4\r\n2026-12-15T10:01:40,-1,-1,-1,-1\r\n"));
         QVERIFY(v.Exporta(Alcance_Exportacion::Pagina_Csv, Q(salida / "pagina.csv")));
         const std::string pagina = Lee(salida / "pagina.csv");
+        // Exactly the rows drawn: 100..1100.
         QCOMPARE(std::count(pagina.begin(), pagina.end(), '\n'), 1 + 1001);
+        QVERIFY(pagina.starts_with("fecha,LT1001,SP,Salida,valor4\r\n2026-12-15T10:01:40,100,200,50,0\r\n"));
+        QVERIFY(pagina.ends_with("2026-12-15T10:18:20,1100,2200,50,0\r\n"));
         QVERIFY(v.Exporta(Alcance_Exportacion::Intervalo, Q(salida / "intervalo.csv"), Fecha_Hora{2026, 12, 15, 10, 0, 1},
                           Fecha_Hora{2026, 12, 15, 10, 0, 3}));
         QCOMPARE(Lee(salida / "intervalo.csv"),

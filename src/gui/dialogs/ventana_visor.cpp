@@ -314,12 +314,25 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
         d = desde;
         h = hasta;
     } else if (alcance == Alcance_Exportacion::Pagina_Csv) {
-        d = visor_->Fecha_Mas_Vieja();
-        h = visor_->Fecha_Mas_Nueva();
-        if (!d || !h) {
+        // Exactly the rows drawn, from the page in memory.
+        const std::vector<Fila_Historia> filas = visor_->Filas_Pagina();
+        if (filas.empty()) {
             mensajes_.Aviso("No hay ninguna página mostrada.");
             return false;
         }
+        return Exporta_Con_Progreso(
+            this, mensajes_, destino, QStringLiteral("Exportando la página..."),
+            [&](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
+                std::size_t i = 0;
+                return Exporta_Historia(
+                    [&](Fila_Historia& f) {
+                        if (i == filas.size()) return false;
+                        f = filas[i++];
+                        return true;
+                    },
+                    static_cast<std::int64_t>(filas.size()), plumas, salida, progreso);
+            },
+            termina_);
     }
     return Exporta_Con_Progreso(
         this, mensajes_, destino, QStringLiteral("Exportando la historia..."),
