@@ -14,12 +14,14 @@
 
 #include "gui/base/almacen.h"
 #include "gui/base/mensajes_qt.h"
+#include "gui/dialogs/ventana_acciones.h"
 #include "gui/dialogs/ventana_acceso.h"
 #include "gui/dialogs/ventana_visor.h"
 #include "gui/dialogs/ventanas_equipos.h"
 #include "gui/shell/escritorio.h"
 #include "gui/shell/inicio.h"
 #include "model/estado.h"
+#include "store/acciones.h"
 #include "store/historia.h"
 
 namespace {
@@ -79,9 +81,17 @@ int main(int argc, char** argv) {
     Acceso_Qt acceso(ruta, mensajes, termina, almacen, ventanas);
     Dialogos_Qt dialogos(*estado, mensajes, ventanas);
     Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas);
+    // The action log: every window's actions, the access dialog's outcomes.
+    Diario_Acciones diario(ruta, reloj);
+    Acciones_Almacen acciones(diario, mensajes, termina);
+    Acciones_Qt registro(ruta, mensajes, termina);
+    escritorio.Pon_Acciones(acciones, registro);
+    acceso.Pon_Anotador(&escritorio.Acciones());
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
     inicio.show();
     const int estado_salida = QApplication::exec();
-    return (historia.Fallo() || acceso.Fallo() || visor.Fallo()) ? 1 : estado_salida;
+    return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo())
+               ? 1
+               : estado_salida;
 }

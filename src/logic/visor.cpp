@@ -22,6 +22,7 @@ void Visor_Historia::Reinicia_Grafico() {
     Reloj_Arena = false;
     lienzo_.Reinicia(estado_.Color_Fondo);
     lecturas_.fill(std::nullopt);
+    fila_nueva_.reset();
 }
 
 void Visor_Historia::Activa() {
@@ -82,6 +83,7 @@ void Visor_Historia::Empieza_Pagina() {
                       Geometria_Visor::Fondo - Altura_Pluma(fila->Valor[k], estado_.Escala_Historia[k])};
     }
     Texto_Derecha = Texto_Hora(fila->Fecha);
+    fila_nueva_ = fila;
     lector_.Mover_Anterior();
     n_ = 1;
     dibujando_ = true;
@@ -93,6 +95,7 @@ bool Visor_Historia::Paso_Dibujo() {
         if (const auto fila = lector_.Fila()) {
             Lectura_Cursor& l = lecturas_[static_cast<std::size_t>(n_)].emplace();
             l.Hora = Texto_Hora(fila->Fecha);
+            l.Fecha = fila->Fecha;
             const Punto_Visor p{static_cast<double>(Geometria_Visor::Derecha - Geometria_Visor::Paso_X * n_), 0};
             for (std::size_t k = 0; k < 4; ++k) {
                 l.Valor[k] = fila->Valor[k];
@@ -138,6 +141,21 @@ const std::optional<Lectura_Cursor>& Visor_Historia::Lectura(int n) const {
     static const std::optional<Lectura_Cursor> vacia;
     if (n < 1 || n > Geometria_Visor::Largo_Pagina) return vacia;
     return lecturas_[static_cast<std::size_t>(n)];
+}
+
+std::optional<Fecha_Hora> Visor_Historia::Fecha_Mas_Vieja() const {
+    for (int n = Geometria_Visor::Largo_Pagina; n >= 1; --n)
+        if (const auto& l = lecturas_[static_cast<std::size_t>(n)]) return l->Fecha;
+    return Fecha_Mas_Nueva();
+}
+
+std::vector<Fila_Historia> Visor_Historia::Filas_Pagina() const {
+    std::vector<Fila_Historia> filas;
+    if (!fila_nueva_) return filas;
+    for (int n = Geometria_Visor::Largo_Pagina; n >= 1; --n)
+        if (const auto& l = lecturas_[static_cast<std::size_t>(n)]) filas.push_back({l->Fecha, l->Valor});
+    filas.push_back(*fila_nueva_);
+    return filas;
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/estado.h"
 #include "model/lector_historia.h"
@@ -65,6 +66,7 @@ public:
 struct Lectura_Cursor {
     std::array<double, 4> Valor{};
     std::string Hora;
+    Fecha_Hora Fecha;  // the row's full date and time
 };
 
 struct Punto_Visor {
@@ -112,6 +114,15 @@ public:
     // the last page did not draw (0, above 1000, or past the table's first
     // row on a short page).
     const std::optional<Lectura_Cursor>& Lectura(int n) const;
+    // The date and time of the page's newest row (position 0) and of the
+    // oldest row drawn; nothing before a page has started.
+    std::optional<Fecha_Hora> Fecha_Mas_Nueva() const {
+        return fila_nueva_ ? std::optional<Fecha_Hora>(fila_nueva_->Fecha) : std::nullopt;
+    }
+    std::optional<Fecha_Hora> Fecha_Mas_Vieja() const;
+    // The rows the page drew, oldest first, its newest row last: what
+    // "the page shown" exports.
+    std::vector<Fila_Historia> Filas_Pagina() const;
 
     // --- What the window shows ---
     bool Reloj_Arena = false;    // hourglass pointer
@@ -139,6 +150,7 @@ private:
     Lienzo_Visor& lienzo_;
     std::array<std::optional<Lectura_Cursor>, Geometria_Visor::Largo_Pagina + 1> lecturas_{};
     std::array<Punto_Visor, 4> ultimo_{};  // each pen's last point
+    std::optional<Fila_Historia> fila_nueva_;
     bool dibujando_ = false;
     int n_ = 0;
 };

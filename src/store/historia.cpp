@@ -224,4 +224,52 @@ std::optional<Fila_Historia> Cursor_Historia::Fila() const {
     return fila_;
 }
 
+// ---------------------------------------------------------------------------
+// Export walk
+
+struct Recorrido_Historia::Abierto {
+    Abierto(const std::string& ruta, std::optional<Fecha_Hora> d, std::optional<Fecha_Hora> h, int espera_ms)
+        : desde(d ? Texto_Fecha(*d) : std::string()),
+          hasta(h ? Texto_Fecha(*h) : std::string("9999-99-99 99:99:99")),
+          todo(!d && !h),
+          c(ruta, bd::Modo::Lectura, espera_ms),
+          filas(c, todo ? "SELECT * FROM datos ORDER BY rowid"
+                        : "SELECT * FROM datos WHERE fecha >= ?1 AND fecha <= ?2 ORDER BY rowid") {
+        if (!todo) filas.Liga(1, desde).Liga(2, hasta);
+    }
+    std::string desde, hasta;
+    bool todo;
+    bd::Conexion c;
+    bd::Sentencia filas;
+    bool fin = false;
+};
+
+Recorrido_Historia::Recorrido_Historia(std::string ruta, std::optional<Fecha_Hora> desde,
+                                       std::optional<Fecha_Hora> hasta, int espera_ms)
+    : a_(std::make_unique<Abierto>(ruta, desde, hasta, espera_ms)) {}
+
+Recorrido_Historia::~Recorrido_Historia() = default;
+
+bool Recorrido_Historia::Siguiente(Fila_Historia& fila) {
+    if (a_->fin) return false;
+    bd::Sentencia& s = a_->filas;
+    if (!s.Paso()) {
+        a_->fin = true;
+        s.Reinicia();
+        return false;
+    }
+    fila.Fecha = Lee_Fecha(s.Texto(0));
+    for (int k = 0; k < 4; ++k) fila.Valor[static_cast<std::size_t>(k)] = s.Real(k + 1);
+    return true;
+}
+
+std::int64_t Recorrido_Historia::Total() {
+    bd::Sentencia s(a_->c, a_->todo ? "SELECT count(*) FROM datos"
+                                    : "SELECT count(*) FROM datos WHERE fecha >= ?1 AND fecha <= ?2");
+    if (!a_->todo) s.Liga(1, a_->desde).Liga(2, a_->hasta);
+    const std::int64_t n = s.Paso() ? s.Entero(0) : 0;
+    s.Reinicia();
+    return n;
+}
+
 }  // namespace talvek

@@ -125,4 +125,25 @@ private:
     Fila_Historia fila_;
 };
 
+// Every history row of a wall-clock span (both ends included; a missing end
+// is open), in append order, read one at a time by one open statement on a
+// read-only connection of its own: memory stays the same whatever the
+// table's size (the CSV export).
+class Recorrido_Historia {
+public:
+    Recorrido_Historia(std::string ruta, std::optional<Fecha_Hora> desde, std::optional<Fecha_Hora> hasta,
+                       int espera_ms = Espera_Bloqueo_ms);
+    ~Recorrido_Historia();
+    Recorrido_Historia(const Recorrido_Historia&) = delete;
+    Recorrido_Historia& operator=(const Recorrido_Historia&) = delete;
+    // The next row; false after the last.
+    bool Siguiente(Fila_Historia& fila);
+    // How many rows the span holds (for a progress bar; one pass of its own).
+    std::int64_t Total();
+
+private:
+    struct Abierto;
+    std::unique_ptr<Abierto> a_;
+};
+
 }  // namespace talvek

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "store/acceso.h"
+#include "store/acciones.h"
 #include "store/base_datos.h"
 
 namespace talvek {
@@ -52,6 +53,7 @@ void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_vie
     c.Ejecuta("CREATE TABLE datos (fecha TEXT NOT NULL, valor1 REAL, valor2 REAL, valor3 REAL, valor4 REAL)");
     c.Ejecuta("CREATE TABLE codes (clave TEXT NOT NULL)");
     c.Ejecuta("CREATE TABLE clave_maestra (clave TEXT NOT NULL)");
+    Crea_Tabla_Acciones(c);
     bd::Sentencia(c, "INSERT INTO codes VALUES (?1)").Liga(1, hash).Ejecuta();
     bd::Sentencia(c, "INSERT INTO clave_maestra VALUES (?1)").Liga(1, hash_maestra).Ejecuta();
     c.Ejecuta("COMMIT");

@@ -11,7 +11,7 @@ namespace talvek {
 
 // Makes the tables in the database file `ruta` (created when missing): the
 // empty `datos`, and `codes` and `clave_maestra` with one record holding
-// the given stored forms. A failure is thrown as Fallo_Base_Datos.
+// the given stored forms, and the empty action log `acciones`. A failure is thrown as Fallo_Base_Datos.
 void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra);
 
 // Runs PRAGMA integrity_check on the existing file `ruta` (read-only):

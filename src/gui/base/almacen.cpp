@@ -30,6 +30,18 @@ void Historia_Almacen::Cerrar_Historia() {
     Protege([&] { historia_.Cerrar_Historia(); });
 }
 
+void Acciones_Almacen::Anota_Accion(const Accion& a) {
+    if (fallo_) return;
+    try {
+        diario_.Anota(a);
+    } catch (const Fallo_Base_Datos& e) {
+        fallo_ = true;
+        diario_.Cerrar();
+        mensajes_.Aviso(e.what());
+        termina_();
+    }
+}
+
 void Acceso_Almacen::Carga_Clave(Estado_Programa& estado) {
     if (fallo_) return;
     try {

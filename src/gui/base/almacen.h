@@ -10,8 +10,10 @@
 #include <string>
 
 #include "logic/acceso_sink.h"
+#include "logic/acciones_sink.h"
 #include "logic/historia_sink.h"
 #include "store/acceso.h"
+#include "store/acciones.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -33,6 +35,24 @@ private:
     void Protege(F&& f);
 
     Historia& historia_;
+    Mensajes& mensajes_;
+    std::function<void()> termina_;
+    bool fallo_ = false;
+};
+
+// The action log's writer. The file gets its table at the first action (a
+// file made before the log existed); a failure is shown once and ends the
+// program, as the history's does, and nothing more is recorded.
+class Acciones_Almacen final : public Acciones_Sink {
+public:
+    Acciones_Almacen(Diario_Acciones& diario, Mensajes& mensajes, std::function<void()> termina)
+        : diario_(diario), mensajes_(mensajes), termina_(std::move(termina)) {}
+
+    void Anota_Accion(const Accion& a) override;
+    bool Fallo() const { return fallo_; }
+
+private:
+    Diario_Acciones& diario_;
     Mensajes& mensajes_;
     std::function<void()> termina_;
     bool fallo_ = false;

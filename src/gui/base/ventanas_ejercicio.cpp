@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "gui/base/anotable.h"
 #include "gui/base/pantalla_qt.h"
 #include "logic/colocacion.h"
 
@@ -39,6 +40,7 @@ std::vector<QWidget*> Ventanas_Ejercicio::Abiertas() const {
 }
 
 void Ventanas_Ejercicio::Presenta(QWidget* w) {
+    if (auto* a = dynamic_cast<Anotable*>(w)) a->Pon_Anotador(anotador_);
     if (!ejercicio_) {
         if (!w->isVisible()) Centra(w);
     } else {

@@ -14,6 +14,8 @@
 
 namespace talvek {
 
+class Anotador_Acciones;
+
 class Ventanas_Ejercicio {
 public:
     Ventanas_Ejercicio() = default;
@@ -34,7 +36,11 @@ public:
     // Shows w as a window of the open exercise (placed when it was hidden),
     // raises and activates it. With no exercise open, a hidden window is
     // centred on the screen.
+    // A window that records its actions (Anotable) gets the log's hooks.
     void Presenta(QWidget* w);
+
+    // The action log's hooks handed to every window presented.
+    void Pon_Anotador(Anotador_Acciones* a) { anotador_ = a; }
 
     // The exercise's windows still alive, in the order they were first shown.
     std::vector<QWidget*> Abiertas() const;
@@ -45,6 +51,7 @@ private:
     QPointer<QWidget> ejercicio_, diagrama_;
     std::vector<QPointer<QWidget>> ventanas_;
     QRect origen_;
+    Anotador_Acciones* anotador_ = nullptr;
 };
 
 }  // namespace talvek

@@ -1,5 +1,8 @@
 #include "gui/charts/lienzo_grafico.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <algorithm>
@@ -78,6 +81,37 @@ std::uint32_t Lienzo_Grafico::Pixel(int px, int py) const {
 void Lienzo_Grafico::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.drawImage(e->rect(), imagen_, e->rect());
+}
+
+void Lienzo_Grafico::Habilita_Guardar(Mensajes& mensajes, std::function<std::vector<Pluma_Leyenda>()> leyenda) {
+    mensajes_ = &mensajes;
+    leyenda_ = std::move(leyenda);
+}
+
+QImage Lienzo_Grafico::Imagen_Para_Guardar() const {
+    return Imagen_Con_Leyenda(imagen_, leyenda_ ? leyenda_() : std::vector<Pluma_Leyenda>{});
+}
+
+void Lienzo_Grafico::contextMenuEvent(QContextMenuEvent* e) {
+    if (!leyenda_) {
+        e->ignore();
+        return;
+    }
+    QMenu menu(this);
+    QAction* guardar = menu.addAction(QStringLiteral("Guardar imagen..."));
+    if (menu.exec(e->globalPos()) == guardar)
+        Guarda_Imagen(this, *mensajes_, Imagen_Para_Guardar(), QStringLiteral("grafico.png"));
+    e->accept();
+}
+
+void Lienzo_Grafico::mousePressEvent(QMouseEvent* e) {
+    if (leyenda_ && e->button() == Qt::RightButton) e->accept();
+    else e->ignore();
+}
+
+void Lienzo_Grafico::mouseReleaseEvent(QMouseEvent* e) {
+    if (leyenda_ && e->button() == Qt::RightButton) e->accept();
+    else e->ignore();
 }
 
 }  // namespace talvek

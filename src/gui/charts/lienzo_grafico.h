@@ -9,7 +9,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+#include "gui/charts/imagen_leyenda.h"
 #include "logic/registro.h"
 
 namespace talvek {
@@ -31,8 +34,18 @@ public:
     // A pixel by its surface coordinates.
     std::uint32_t Pixel(int x, int y) const;
 
+    // A context menu with "Guardar imagen...": the chart as PNG with the
+    // legend `leyenda` gives at that moment. The right button then stays
+    // with the chart instead of passing to the surface.
+    void Habilita_Guardar(Mensajes& mensajes, std::function<std::vector<Pluma_Leyenda>()> leyenda);
+    // The image "Guardar imagen..." writes.
+    QImage Imagen_Para_Guardar() const;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void Ajusta(int tx, int ty);
@@ -40,6 +53,8 @@ private:
 
     Registro_Grafico registro_;
     QImage imagen_;
+    Mensajes* mensajes_ = nullptr;
+    std::function<std::vector<Pluma_Leyenda>()> leyenda_;
 };
 
 }  // namespace talvek

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/charts/imagen_leyenda.h"
 #include "gui/charts/lienzo_grafico.h"
 #include "logic/registro.h"
 
@@ -19,6 +20,7 @@ Ventana_Grafico::Ventana_Grafico(Estado_Programa& estado, Mensajes& mensajes)
     setFixedSize(e.Tamano(10140, 5535));
     marco_ = e.Rect(20, 70, 10060, 5060);
     lienzo_ = new Lienzo_Grafico(Geometria_Tiempo_Real, this);
+    lienzo_->Habilita_Guardar(mensajes_, [this] { return Leyenda_De(nombres_, Color_Paleta(estado_.Color_Fondo)); });
 
     color_ = new QPushButton(QStringLiteral("Cambiar Color de fondo"), this);
     cerrar_ = new QPushButton(QStringLiteral("Cerrar"), this);
@@ -43,6 +45,10 @@ void Ventana_Grafico::Cambia_Color_Fondo() {
     if (!mensajes_.Pregunta_Aceptar_Cancelar(Pregunta_Color_Fondo)) return;
     estado_.Color_Fondo = estado_.Color_Fondo == 0 ? 15 : 0;
     Registro({0, 0, 0, 0}, true);
+}
+
+void Ventana_Grafico::Pon_Nombres_Plumas(const std::array<std::string_view, 4>& nombres) {
+    for (std::size_t k = 0; k < 4; ++k) nombres_[k] = std::string(nombres[k]);
 }
 
 void Ventana_Grafico::paintEvent(QPaintEvent*) {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "model/estado.h"
 #include "model/plataforma.h"
@@ -27,6 +29,9 @@ public:
     void Registro(const std::array<std::int16_t, 4>& v, bool redib);
     // "Cambiar Color de fondo".
     void Cambia_Color_Fondo();
+    // The open exercise's pen names, for the legend of "Guardar imagen..."
+    // (the chart's context menu).
+    void Pon_Nombres_Plumas(const std::array<std::string_view, 4>& nombres);
 
     Lienzo_Grafico* Lienzo() const { return lienzo_; }
     QPushButton* Boton_Color() const { return color_; }
@@ -43,6 +48,7 @@ private:
     QPushButton* color_;
     QPushButton* cerrar_;
     QRect marco_;
+    std::array<std::string, 4> nombres_;
 };
 
 }  // namespace talvek

@@ -27,12 +27,12 @@ Pantalla_Comparacion::Pantalla_Comparacion(Escritorio& escritorio)
     for (int k : {0, 1, 2, 3, 7, 8})
         connect(Caja_De(k), &QLineEdit::returnPressed, this, [this, k] { Entra_Caja(k); });
     connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] {
-        Comparacion().Pulsa_Rampa();
+        Sistema().Acciones().Observa("Diagrama", [this] { Comparacion().Pulsa_Rampa(); });
         diagrama_->Rampa()->setChecked(Sistema().Estado().Comparacion.Rampa);
     });
     for (Algoritmo a : {Algoritmo::No_Inter_Incremental, Algoritmo::No_Inter_Posicional, Algoritmo::Inter_Posicional})
         connect(diagrama_->Opcion(a), &QRadioButton::toggled, this, [this, a](bool marcado) {
-            if (marcado) Comparacion().Selecciona_Algoritmo(a);
+            if (marcado) Sistema().Acciones().Observa("Diagrama", [this, a] { Comparacion().Selecciona_Algoritmo(a); });
         });
 }
 
@@ -46,7 +46,7 @@ void Pantalla_Comparacion::Pulsa_Zona(comparacion::Zona z) {
     switch (z) {
         case comparacion::Zona::Controlador: Muestra_Frontal(Tipo_Frontal::XIC); break;
         case comparacion::Zona::Interruptor:
-            Comparacion().Pulsa_Interruptor();
+            Sistema().Acciones().Observa("Diagrama", [this] { Comparacion().Pulsa_Interruptor(); });
             diagrama_->Pon_Lazo_Abierto(Sistema().Estado().Comparacion.Lazo_Abierto);
             break;
     }
@@ -56,9 +56,11 @@ void Pantalla_Comparacion::Entra_Caja(int k) {
     QLineEdit* caja = Caja_De(k);
     const std::string texto = caja->text().toStdString();
     const char sep = Separador_Decimal(formato_);
-    const Resultado_Entrada r = k == 7   ? Comparacion().Entra_Text7(texto, sep)
-                                : k == 8 ? Comparacion().Entra_Text8(texto, sep)
-                                         : Comparacion().Entra_Text4(k, texto, sep);
+    const Resultado_Entrada r = Sistema().Acciones().Observa("Diagrama", [&] {
+        return k == 7   ? Comparacion().Entra_Text7(texto, sep)
+               : k == 8 ? Comparacion().Entra_Text8(texto, sep)
+                        : Comparacion().Entra_Text4(k, texto, sep);
+    });
     if (!r.Aceptada()) {
         Sistema().Avisos().Aviso(r.Mensaje);
         return;

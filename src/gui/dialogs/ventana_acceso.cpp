@@ -11,6 +11,7 @@
 #include "gui/base/pantalla_qt.h"
 #include "gui/dialogs/ventana_proceso.h"
 #include "gui/dialogs/ventanas_equipos.h"
+#include "logic/anotador_acciones.h"
 #include "store/acceso.h"
 #include "store/historia.h"
 
@@ -96,8 +97,11 @@ void Ventana_Acceso::Acepta() {
     if (verificando_) return;
     const std::string clave = S(clave_->text()), nueva = S(nueva_->text()), confirmacion = S(confirmacion_->text());
     Resultado_Acceso r;
+    const std::string clave_antes = estado_.Clave_Actual;
     try {
         r = Acepta_Acceso(estado_, historia_, Verifica(clave, nueva, confirmacion), nueva, confirmacion);
+        // The outcome only: nothing typed goes on the log.
+        if (anotador_) anotador_->Acceso(estado_.Acceso_Concedido, estado_.Clave_Actual != clave_antes);
     } catch (const Fallo_Base_Datos& e) {
         // The new password could not be stored.
         mensajes_.Aviso(e.what());
@@ -133,6 +137,11 @@ Acceso_Qt::Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()>
 
 Acceso_Qt::~Acceso_Qt() { delete proceso_.data(); }
 
+void Acceso_Qt::Pon_Anotador(Anotador_Acciones* a) {
+    anotador_ = a;
+    if (dialogo_) dialogo_->Pon_Anotador(a);
+}
+
 Ventana_Proceso* Acceso_Qt::Proceso() const { return proceso_.data(); }
 
 void Acceso_Qt::Pide_Acceso(Estado_Programa& estado) {
@@ -142,6 +151,7 @@ void Acceso_Qt::Pide_Acceso(Estado_Programa& estado) {
             fallo_clave_ = true;
             if (termina_qt_) termina_qt_();
         });
+        dialogo_->Pon_Anotador(anotador_);
     }
     Centra(dialogo_.get());
     dialogo_->exec();

@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace talvek {
 
+class Anotador_Acciones;
 class Historia;
 class Ventana_Proceso;
 
@@ -38,6 +39,8 @@ public:
     QLineEdit* Caja_Confirmacion() const { return confirmacion_; }
     QPushButton* Boton_Aceptar() const { return aceptar_; }
     QPushButton* Boton_Cancelar() const { return cancelar_; }
+    // The action log: each "Aceptar" records its outcome only.
+    void Pon_Anotador(Anotador_Acciones* a) { anotador_ = a; }
 
     // "Aceptar". The password check runs off this thread (see Verifica);
     // Acepta returns when it is done and its outcome applied.
@@ -58,6 +61,7 @@ private:
     QLineEdit *clave_ = nullptr, *nueva_ = nullptr, *confirmacion_ = nullptr;
     QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
     bool verificando_ = false;
+    Anotador_Acciones* anotador_ = nullptr;
 };
 
 // The access service with its windows: the stored password (Acceso_Almacen),
@@ -74,6 +78,8 @@ public:
     void Muestra_Parametros(Estado_Programa& estado) override;
 
     Ventana_Acceso* Dialogo() const { return dialogo_.get(); }
+    // The action log's hooks, handed to the dialog.
+    void Pon_Anotador(Anotador_Acciones* a);
     Ventana_Proceso* Proceso() const;
 
 private:
@@ -82,6 +88,7 @@ private:
     Historia& historia_;
     Ventanas_Ejercicio& ventanas_;
     bool fallo_clave_ = false;
+    Anotador_Acciones* anotador_ = nullptr;
     std::unique_ptr<Ventana_Acceso> dialogo_;
     QPointer<Ventana_Proceso> proceso_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/base/anotable.h"
 #include "gui/base/pantalla_qt.h"
 #include "logic/cajas.h"
 #include "logic/texto_numero.h"
@@ -21,7 +22,7 @@ class QPushButton;
 
 namespace talvek {
 
-class Ventana_Cajas : public QDialog {
+class Ventana_Cajas : public QDialog, public Anotable {
     Q_OBJECT
 public:
     QLineEdit* Caja(int i) const { return cajas_.at(static_cast<std::size_t>(i)); }

@@ -81,7 +81,10 @@ void Ventana_Llag::Activa() {
 }
 
 void Ventana_Llag::Guarda() {
-    for (std::string_view m : Guarda_Valores_Llag(estado_, Textos<Cajas_Llag>(), Separador_Decimal(formato_))) Avisa(m);
+    const auto textos = Textos<Cajas_Llag>();
+    const auto mensajes =
+        Anota(S(windowTitle()), [&] { return Guarda_Valores_Llag(estado_, textos, Separador_Decimal(formato_)); });
+    for (std::string_view m : mensajes) Avisa(m);
 }
 
 }  // namespace talvek

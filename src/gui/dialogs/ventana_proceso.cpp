@@ -55,7 +55,8 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
     combo_ = new QComboBox(hoja[1]);
     combo_->addItems({QStringLiteral("LIN"), QStringLiteral("ISO")});
     combo_->setGeometry(240, 14, 70, 22);
-    connect(combo_, &QComboBox::activated, this, [this](int i) { Elige_Caracteristica(estado_, i == 1); });
+    connect(combo_, &QComboBox::activated, this,
+            [this](int i) { Anota(S(windowTitle()), [&] { Elige_Caracteristica(estado_, i == 1); }); });
     fila(hoja[1], 5, "CV máx Byp. :", nullptr, 42);
     fila(hoja[1], 6, "Presión 1", "bar", 70);
     fila(hoja[1], 10, "Presión 2", "bar", 98);
@@ -115,8 +116,9 @@ Textos_Proceso Ventana_Proceso::Textos() const {
 }
 
 void Ventana_Proceso::Guarda_Valores() {
-    const std::string_view m =
-        Guarda_Valores_Proceso(estado_, Textos(), combo_->currentIndex() == 1, Separador_Decimal(formato_));
+    const std::string_view m = Anota(S(windowTitle()), [this] {
+        return Guarda_Valores_Proceso(estado_, Textos(), combo_->currentIndex() == 1, Separador_Decimal(formato_));
+    });
     if (!m.empty()) mensajes_.Aviso(m);
 }
 

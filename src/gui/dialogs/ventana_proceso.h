@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "gui/base/anotable.h"
 #include "logic/proceso_datos.h"
 #include "logic/texto_numero.h"
 #include "model/estado.h"
@@ -20,7 +21,7 @@ class QTabWidget;
 
 namespace talvek {
 
-class Ventana_Proceso : public QWidget {
+class Ventana_Proceso : public QWidget, public Anotable {
     Q_OBJECT
 public:
     Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes);

@@ -65,8 +65,10 @@ void Ventana_Proceso3::Abre() {
 
 bool Ventana_Proceso3::Guarda() {
     const std::string decimal = Formato_Local().Decimal;
-    const Resultado_Entrada r =
-        Guarda_Valores_Proceso3(estado_, S(caja_->text()), decimal.size() == 1 ? decimal[0] : '.');
+    const std::string texto = S(caja_->text());
+    const Resultado_Entrada r = Anota(S(windowTitle()), [&] {
+        return Guarda_Valores_Proceso3(estado_, texto, decimal.size() == 1 ? decimal[0] : '.');
+    });
     if (!r.Aceptada()) mensajes_.Aviso(r.Mensaje);
     return r.Aceptada();
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include "gui/base/anotable.h"
 #include "model/estado.h"
 #include "model/plataforma.h"
 
@@ -16,7 +17,7 @@ class QPushButton;
 
 namespace talvek {
 
-class Ventana_Proceso3 : public QWidget {
+class Ventana_Proceso3 : public QWidget, public Anotable {
     Q_OBJECT
 public:
     Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre = nullptr);

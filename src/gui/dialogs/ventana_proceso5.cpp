@@ -36,8 +36,9 @@ void Ventana_Proceso5::Muestra() {
 }
 
 void Ventana_Proceso5::Guarda() {
+    const auto textos = Textos<Cajas_Proceso5>();
     const Resultado_Proceso5 r =
-        Guarda_Valores_Proceso5(estado_, Textos<Cajas_Proceso5>(), Separador_Decimal(formato_));
+        Anota(S(windowTitle()), [&] { return Guarda_Valores_Proceso5(estado_, textos, Separador_Decimal(formato_)); });
     for (std::size_t i = 0; i < r.Caja.size(); ++i)
         if (r.Caja[i]) Pon_Caja(i, *r.Caja[i]);
     Avisa(r.Mensaje);

@@ -57,7 +57,8 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
 }
 
 void Ventana_Retardos::Guarda() {
-    Avisa(Guarda_Valores_Retardos(estado_, Textos<Cajas_Retardos>(), Separador_Decimal(formato_)));
+    const auto textos = Textos<Cajas_Retardos>();
+    Avisa(Anota(S(windowTitle()), [&] { return Guarda_Valores_Retardos(estado_, textos, Separador_Decimal(formato_)); }));
 }
 
 }  // namespace talvek

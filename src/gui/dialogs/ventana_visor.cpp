@@ -1,14 +1,26 @@
 #include "gui/dialogs/ventana_visor.h"
 
+#include <QButtonGroup>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
+#include "gui/base/exportacion_qt.h"
 #include "gui/base/pantalla_qt.h"
+#include "gui/charts/imagen_leyenda.h"
 #include "gui/charts/lienzo_grafico.h"
+#include "gui/dialogs/ventana_acciones.h"
+#include "logic/exportar.h"
 #include "gui/dialogs/ventanas_equipos.h"
 #include "logic/registro.h"
 
@@ -51,6 +63,7 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const 
       termina_(std::move(termina)),
       formato_(Formato_Local()),
       mensajes_(mensajes),
+      ruta_(ruta),
       cursor_(std::make_unique<Cursor_Historia>(ruta)) {
     visor_ = std::make_unique<Visor_Historia>(estado_, *cursor_, *this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -114,7 +127,13 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const 
     anterior_ = boton(QStringLiteral("◀"), 300, 600);
     iniciar_ = boton(QStringLiteral("Iniciar"), 1000, 1400);
     siguiente_ = boton(QStringLiteral("▶"), 2500, 600);
-    fondo_ = boton(QStringLiteral("Cambiar Color de fondo"), 4000, 2900);
+    fondo_ = boton(QStringLiteral("Cambiar Color de fondo"), 3300, 2500);
+    acciones_ = boton(QStringLiteral("Acciones..."), 5900, 1150);
+    exportar_ = boton(QStringLiteral("Exportar..."), 7110, 1150);
+    acciones_->setToolTip(QStringLiteral("Registro de acciones de la página mostrada"));
+    exportar_->setToolTip(QStringLiteral("Exportar la historia (CSV) o la página (PNG)"));
+    connect(acciones_, &QPushButton::clicked, this, &Ventana_Visor::Ver_Acciones);
+    connect(exportar_, &QPushButton::clicked, this, &Ventana_Visor::Pide_Exportacion);
     salir_ = boton(QStringLiteral("Salir"), 8340, 1500);
     anterior_->setToolTip(QStringLiteral("Página anterior"));
     siguiente_->setToolTip(QStringLiteral("Página siguiente"));
@@ -207,7 +226,189 @@ void Ventana_Visor::Muestra() {
     izquierda_->setText(Q(v.Texto_Izquierda));
     for (std::size_t k = 0; k < 4; ++k)
         lecturas_[k]->setText(v.Lecturas[k] ? Q(Texto_Fijo(*v.Lecturas[k], 2, formato_)) : QString());
-    update(marco_.adjusted(-1, -1, 1, 1));
+    // The marks of the actions, once the page is drawn.
+    const auto nueva = v.Fecha_Mas_Nueva();
+    const auto vieja = v.Fecha_Mas_Vieja();
+    if (v.Dibujando() || !nueva || !vieja) {
+        marcas_.clear();
+        acciones_pagina_.clear();
+        pagina_marcada_.clear();
+    } else if (pagina_marcada_ != Fecha_Iso(*vieja) + Fecha_Iso(*nueva)) {
+        pagina_marcada_ = Fecha_Iso(*vieja) + Fecha_Iso(*nueva);
+        Carga_Marcas();
+    }
+    update(marco_.adjusted(-1, -1, 1, e.Px_Y(300)));
+}
+
+void Ventana_Visor::Falla(const Fallo_Base_Datos& e) {
+    paso_.stop();
+    mensajes_.Aviso(e.what());
+    if (termina_) termina_();
+}
+
+void Ventana_Visor::Carga_Marcas() {
+    marcas_.clear();
+    acciones_pagina_.clear();
+    const auto nueva = visor_->Fecha_Mas_Nueva();
+    const auto vieja = visor_->Fecha_Mas_Vieja();
+    if (!nueva || !vieja) return;
+    try {
+        if (!cursor_acciones_) cursor_acciones_ = std::make_unique<Cursor_Acciones>(ruta_);
+        // The history holds every exercise's rows: so do the marks.
+        acciones_pagina_ = cursor_acciones_->Anteriores({0, *vieja, *nueva}, std::nullopt, 2000);
+    } catch (const Fallo_Base_Datos& e) {
+        Falla(e);
+        return;
+    }
+    marcas_ = Marcas_Acciones(*visor_, acciones_pagina_);
+}
+
+// A click on a mark shows the actions it stands for.
+bool Ventana_Visor::Pulsa_Marca(int x, int y) {
+    if (y < G::Fondo || y > G::Fondo + 300 || marcas_.empty()) return false;
+    const auto i = Marca_En(marcas_, x, 60);
+    if (!i) return false;
+    const int xm = std::find_if(marcas_.begin(), marcas_.end(), [&](const Marca_Accion& m) { return m.Indice == *i; })->X;
+    std::string texto;
+    for (const Marca_Accion& m : marcas_)
+        if (m.X == xm) texto += Describe_Accion(acciones_pagina_[m.Indice], formato_) + "\n";
+    mensajes_.Aviso_Titulado(S(Titulo_Registro_Acciones), texto);
+    return true;
+}
+
+void Ventana_Visor::Ver_Acciones() {
+    // The span of the whole page, not of the rows drawn so far.
+    if (visor_->Dibujando()) Termina_Dibujo();
+    Filtro_Acciones f;
+    f.Desde = visor_->Fecha_Mas_Vieja();
+    f.Hasta = visor_->Fecha_Mas_Nueva();
+    try {
+        if (!registro_) {
+            registro_ = new Ventana_Acciones(ruta_, mensajes_, 0, termina_);
+            registro_->setAttribute(Qt::WA_DeleteOnClose);
+            Centra(registro_.data());
+        }
+        registro_->Filtra(f);
+    } catch (const Fallo_Base_Datos& e) {
+        Falla(e);
+        return;
+    }
+    Presenta(registro_.data());
+}
+
+bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino, const std::optional<Fecha_Hora>& desde,
+                            const std::optional<Fecha_Hora>& hasta) {
+    if (visor_->Dibujando()) Termina_Dibujo();
+    std::array<std::string, 4> plumas;
+    for (std::size_t k = 0; k < 4; ++k) plumas[k] = S(nombres_[k]->text());
+    if (alcance == Alcance_Exportacion::Pagina_Png) {
+        QString titulo = QStringLiteral("Gráficos Históricos");
+        if (const auto n = visor_->Fecha_Mas_Nueva())
+            titulo += QStringLiteral("  %1 - %2").arg(Q(Fecha_Iso(*visor_->Fecha_Mas_Vieja())), Q(Fecha_Iso(*n)));
+        return Escribe_Png(
+            Imagen_Con_Leyenda(lienzo_->Imagen(), Leyenda_De(plumas, Color_Paleta(estado_.Color_Fondo)), titulo),
+            destino, mensajes_);
+    }
+    std::optional<Fecha_Hora> d, h;
+    if (alcance == Alcance_Exportacion::Intervalo) {
+        d = desde;
+        h = hasta;
+    } else if (alcance == Alcance_Exportacion::Pagina_Csv) {
+        // Exactly the rows drawn, from the page in memory.
+        const std::vector<Fila_Historia> filas = visor_->Filas_Pagina();
+        if (filas.empty()) {
+            mensajes_.Aviso("No hay ninguna página mostrada.");
+            return false;
+        }
+        return Exporta_Con_Progreso(
+            this, mensajes_, destino, QStringLiteral("Exportando la página..."),
+            [&](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
+                std::size_t i = 0;
+                return Exporta_Historia(
+                    [&](Fila_Historia& f) {
+                        if (i == filas.size()) return false;
+                        f = filas[i++];
+                        return true;
+                    },
+                    static_cast<std::int64_t>(filas.size()), plumas, salida, progreso);
+            },
+            termina_);
+    }
+    return Exporta_Con_Progreso(
+        this, mensajes_, destino, QStringLiteral("Exportando la historia..."),
+        [&](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
+            Recorrido_Historia r(ruta_, d, h);
+            return Exporta_Historia([&r](Fila_Historia& f) { return r.Siguiente(f); }, r.Total(), plumas, salida,
+                                    progreso);
+        },
+        termina_);
+}
+
+void Ventana_Visor::Pide_Exportacion() {
+    if (visor_->Dibujando()) Termina_Dibujo();
+    QDialog d(this);
+    d.setWindowTitle(QStringLiteral("Exportar"));
+    auto* raiz = new QVBoxLayout(&d);
+    auto* grupo = new QButtonGroup(&d);
+    const std::pair<Alcance_Exportacion, QString> opciones[] = {
+        {Alcance_Exportacion::Toda, QStringLiteral("Toda la historia (CSV)")},
+        {Alcance_Exportacion::Intervalo, QStringLiteral("Un intervalo de tiempo (CSV)")},
+        {Alcance_Exportacion::Pagina_Csv, QStringLiteral("La página mostrada (CSV)")},
+        {Alcance_Exportacion::Pagina_Png, QStringLiteral("La página mostrada como imagen (PNG)")}};
+    for (const auto& [alcance, texto] : opciones) {
+        auto* b = new QRadioButton(texto, &d);
+        grupo->addButton(b, static_cast<int>(alcance));
+        raiz->addWidget(b);
+    }
+    grupo->button(static_cast<int>(Alcance_Exportacion::Toda))->setChecked(true);
+    auto* rejilla = new QGridLayout;
+    auto* desde = new QDateTimeEdit(&d);
+    auto* hasta = new QDateTimeEdit(&d);
+    const auto fecha = [](const std::optional<Fecha_Hora>& f) {
+        return f ? QDateTime(QDate(f->Anio, f->Mes, f->Dia), QTime(f->Hora, f->Minuto, f->Segundo))
+                 : QDateTime::currentDateTime();
+    };
+    desde->setDateTime(fecha(visor_->Fecha_Mas_Vieja()));
+    hasta->setDateTime(fecha(visor_->Fecha_Mas_Nueva()));
+    for (QDateTimeEdit* e : {desde, hasta}) {
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        e->setCalendarPopup(true);
+        e->setEnabled(false);
+    }
+    rejilla->addWidget(new QLabel(QStringLiteral("Desde"), &d), 0, 0);
+    rejilla->addWidget(desde, 0, 1);
+    rejilla->addWidget(new QLabel(QStringLiteral("Hasta"), &d), 1, 0);
+    rejilla->addWidget(hasta, 1, 1);
+    raiz->addLayout(rejilla);
+    connect(grupo, &QButtonGroup::idToggled, &d, [=](int id, bool marcado) {
+        if (id == static_cast<int>(Alcance_Exportacion::Intervalo)) {
+            desde->setEnabled(marcado);
+            hasta->setEnabled(marcado);
+        }
+    });
+    auto* botones = new QDialogButtonBox(&d);
+    botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    raiz->addWidget(botones);
+    if (d.exec() != QDialog::Accepted) return;
+
+    const auto alcance = static_cast<Alcance_Exportacion>(grupo->checkedId());
+    const auto a_fecha = [](const QDateTime& t) {
+        return Fecha_Hora{t.date().year(), t.date().month(), t.date().day(),
+                          t.time().hour(), t.time().minute(), t.time().second()};
+    };
+    QString ruta;
+    if (alcance == Alcance_Exportacion::Pagina_Png) {
+        ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar imagen"), QStringLiteral("historia.png"),
+                                            QStringLiteral("Imagen PNG (*.png)"));
+        if (!ruta.isEmpty() && !ruta.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) ruta += QStringLiteral(".png");
+    } else {
+        ruta = Pide_Archivo_Csv(this, QStringLiteral("Exportar la historia"), QStringLiteral("historia.csv"));
+    }
+    if (ruta.isEmpty()) return;
+    Exporta(alcance, ruta, a_fecha(desde->dateTime()), a_fecha(hasta->dateTime()));
 }
 
 void Ventana_Visor::showEvent(QShowEvent* e) {
@@ -228,8 +429,21 @@ bool Ventana_Visor::event(QEvent* e) {
 }
 
 void Ventana_Visor::paintEvent(QPaintEvent*) {
-    if (!visor_->Marco_Visible) return;
     QPainter p(this);
+    if (!marcas_.empty()) {
+        // A small orange triangle under the time axis at each action.
+        const Escala_Twips e = Escala_Twips::De(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(120, 60, 0));
+        p.setBrush(QColor(255, 140, 0));
+        const int y = e.Px_Y(G::Fondo + 40);
+        for (const Marca_Accion& m : marcas_) {
+            const int x = e.Px_X(m.X);
+            const QPoint t[3] = {{x, y}, {x - 4, y + 7}, {x + 4, y + 7}};
+            p.drawPolygon(t, 3);
+        }
+    }
+    if (!visor_->Marco_Visible) return;
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.drawRect(marco_.adjusted(0, 0, -1, -1));
 }
@@ -247,6 +461,7 @@ void Ventana_Visor::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void Ventana_Visor::Suelta(int x, int y) {
+    if (Pulsa_Marca(x, y)) return;
     visor_->Suelta_Raton(x, y);
     Muestra();
 }

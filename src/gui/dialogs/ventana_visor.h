@@ -13,12 +13,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gui/dialogs/ventana_acciones.h"
 #include "logic/historia_sink.h"
 #include "logic/texto_numero.h"
 #include "logic/visor.h"
+#include "logic/visor_acciones.h"
 #include "model/estado.h"
 #include "model/plataforma.h"
+#include "store/acciones.h"
 #include "store/historia.h"
 
 class QLabel;
@@ -28,6 +32,9 @@ class QPushButton;
 namespace talvek {
 
 class Lienzo_Grafico;
+
+// What "Exportar..." writes.
+enum class Alcance_Exportacion { Toda, Intervalo, Pagina_Csv, Pagina_Png };
 
 class Ventana_Visor : public QWidget, public Lienzo_Visor {
     Q_OBJECT
@@ -48,6 +55,18 @@ public:
     // One step of the page under way, as the event loop runs it.
     void Paso();
 
+    // "Exportar...": the history as CSV (all of it, the span desde..hasta,
+    // or the rows of the page shown) or the page as PNG with a legend of
+    // the pens, to `destino`. True when the file was written.
+    bool Exporta(Alcance_Exportacion alcance, const QString& destino, const std::optional<Fecha_Hora>& desde = {},
+                 const std::optional<Fecha_Hora>& hasta = {});
+    // The actions marked on the page's time axis, and the list they index.
+    const std::vector<Marca_Accion>& Marcas() const { return marcas_; }
+    const std::vector<Fila_Accion>& Acciones_Pagina() const { return acciones_pagina_; }
+    // "Acciones...": the window "Registro de acciones" on the page's span.
+    void Ver_Acciones();
+    Ventana_Acciones* Registro_Acciones() const { return registro_.data(); }
+
     // Controls, for tests.
     Lienzo_Grafico* Lienzo() const { return lienzo_; }
     QWidget* Linea_Cursor() const { return linea_; }
@@ -61,6 +80,8 @@ public:
     QPushButton* Boton_Siguiente() const { return siguiente_; }
     QPushButton* Boton_Fondo() const { return fondo_; }
     QPushButton* Boton_Salir() const { return salir_; }
+    QPushButton* Boton_Exportar() const { return exportar_; }
+    QPushButton* Boton_Acciones() const { return acciones_; }
     bool Marco_Visible() const { return visor_->Marco_Visible; }
     // A mouse button released at (x, y) twips of the client area.
     void Suelta(int x, int y);
@@ -85,12 +106,22 @@ private:
     template <typename F>
     void Orden(F f);
     void Muestra();
+    void Carga_Marcas();
+    bool Pulsa_Marca(int x, int y);
+    void Pide_Exportacion();
+    void Falla(const Fallo_Base_Datos& e);
 
     Estado_Programa& estado_;
     std::function<void()> termina_;
     Formato_Numero formato_;
     Mensajes& mensajes_;
+    std::string ruta_;
     std::unique_ptr<Cursor_Historia> cursor_;
+    std::unique_ptr<Cursor_Acciones> cursor_acciones_;
+    std::vector<Fila_Accion> acciones_pagina_;
+    std::vector<Marca_Accion> marcas_;
+    std::string pagina_marcada_;
+    QPointer<Ventana_Acciones> registro_;
     std::unique_ptr<Visor_Historia> visor_;
     QTimer paso_;
     Lienzo_Grafico* lienzo_ = nullptr;
@@ -98,7 +129,7 @@ private:
     QLabel *etiqueta_ = nullptr, *derecha_ = nullptr, *izquierda_ = nullptr;
     std::array<QLineEdit*, 4> nombres_{}, lecturas_{};
     QPushButton *iniciar_ = nullptr, *anterior_ = nullptr, *siguiente_ = nullptr, *fondo_ = nullptr,
-                *salir_ = nullptr;
+                *salir_ = nullptr, *exportar_ = nullptr, *acciones_ = nullptr;
     QRect marco_;
     bool recien_mostrada_ = false;
 };

@@ -76,15 +76,19 @@ Ventana_Escala::Ventana_Escala(Estado_Programa& estado, Mensajes& mensajes, Equi
     escala_->setGeometry(R(20, 46, equipo == Equipo::Bomba ? 150 : 210, 18));
     connect(escala_, &QScrollBar::valueChanged, this, [this](int p) {
         const auto pos = static_cast<std::int16_t>(p);
-        Pon_Caja(equipo_ == Equipo::Bomba ? Mueve_Escala_Bomba(estado_, pos) : Mueve_Escala_Bypass(estado_, pos));
+        Pon_Caja(Anota(S(windowTitle()), [&] {
+            return equipo_ == Equipo::Bomba ? Mueve_Escala_Bomba(estado_, pos) : Mueve_Escala_Bypass(estado_, pos);
+        }));
     });
     if (equipo == Equipo::Bomba) {
         on_ = new QRadioButton(QStringLiteral("ON"), this);
         off_ = new QRadioButton(QStringLiteral("OFF"), this);
         on_->setGeometry(R(182, 40, 60, 20));
         off_->setGeometry(R(182, 62, 60, 20));
-        connect(on_, &QRadioButton::clicked, this, [this] { Marcha_Bomba(estado_, true); });
-        connect(off_, &QRadioButton::clicked, this, [this] { Marcha_Bomba(estado_, false); });
+        connect(on_, &QRadioButton::clicked, this,
+                [this] { Anota(S(windowTitle()), [this] { Marcha_Bomba(estado_, true); }); });
+        connect(off_, &QRadioButton::clicked, this,
+                [this] { Anota(S(windowTitle()), [this] { Marcha_Bomba(estado_, false); }); });
     }
 }
 
@@ -114,8 +118,10 @@ void Ventana_Escala::Activa() {
 void Ventana_Escala::Guarda_Valor() {
     const std::string texto = S(caja_->text());
     const auto pos = static_cast<std::int16_t>(escala_->value());
-    Aplica(equipo_ == Equipo::Bomba ? Guarda_Valor_Bomba(estado_, texto, Separador(), pos)
-                                    : Guarda_Valor_Bypass(estado_, texto, Separador(), pos));
+    Aplica(Anota(S(windowTitle()), [&] {
+        return equipo_ == Equipo::Bomba ? Guarda_Valor_Bomba(estado_, texto, Separador(), pos)
+                                        : Guarda_Valor_Bypass(estado_, texto, Separador(), pos);
+    }));
 }
 
 // --- Ruido ------------------------------------------------------------------
@@ -129,7 +135,8 @@ void Ventana_Ruido::Abre(std::string_view etiqueta, double valor) {
 }
 
 void Ventana_Ruido::Guarda_Valor() {
-    Muestra_Mensaje(Guarda_Valor_Ruido(estado_, S(caja_->text()), Separador()).Mensaje);
+    const std::string texto = S(caja_->text());
+    Muestra_Mensaje(Anota(S(windowTitle()), [&] { return Guarda_Valor_Ruido(estado_, texto, Separador()); }).Mensaje);
 }
 
 // --- The service ------------------------------------------------------------

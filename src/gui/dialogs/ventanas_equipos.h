@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "gui/base/anotable.h"
 #include "gui/base/pantalla_qt.h"
 #include "gui/base/ventanas_ejercicio.h"
 #include "logic/cajas.h"
@@ -30,7 +31,7 @@ namespace talvek {
 // What the three dialogs share: a big centred label, the box Text1 with
 // its unit, "Cancelar" and "Aceptar", the message boxes, and the
 // activation that ignores coming back from one of its own messages.
-class Dialogo_Equipo : public QWidget {
+class Dialogo_Equipo : public QWidget, public Anotable {
     Q_OBJECT
 public:
     Dialogo_Equipo(Estado_Programa& estado, Mensajes& mensajes, const QString& titulo, int alto_px);

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "gui/base/anotable.h"
 #include "gui/base/pantalla_qt.h"
 #include "logic/frontal.h"
 
@@ -23,7 +24,7 @@ namespace talvek {
 
 class Barra;
 
-class Ventana_Frontal : public QWidget {
+class Ventana_Frontal : public QWidget, public Anotable {
     Q_OBJECT
 public:
     Ventana_Frontal(std::unique_ptr<Frontal> logica, Mensajes& mensajes);
@@ -63,8 +64,11 @@ private:
     // window shows the new state.
     template <typename F>
     void Accion(F f) {
-        if constexpr (std::is_same_v<decltype(f(*logica_)), Problema>) mensajes_.Informa(f(*logica_));
-        else f(*logica_);
+        // Every command is an action on the log, under the window's caption.
+        const std::string ventana = logica_->Titulo.empty() ? std::string(Rasgos(logica_->Tipo()).Ventana) : logica_->Titulo;
+        if constexpr (std::is_same_v<decltype(f(*logica_)), Problema>)
+            mensajes_.Informa(Anota(ventana, [&] { return f(*logica_); }));
+        else Anota(ventana, [&] { f(*logica_); });
         Muestra_Estado();
     }
 

@@ -43,7 +43,8 @@ void Pantalla_Intercambiador::Escribe_Caja(int k, double v) { Pon_Numero(diagram
 
 void Pantalla_Intercambiador::Entra_Caja(int k) {
     const std::string texto = diagrama_->Caja(k)->text().toStdString();
-    const Resultado_Entrada r = Intercambiador().Entra_Text4(k, texto, Separador_Decimal(formato_));
+    const Resultado_Entrada r = Sistema().Acciones().Observa(
+        "Diagrama", [&] { return Intercambiador().Entra_Text4(k, texto, Separador_Decimal(formato_)); });
     if (!r.Aceptada()) {
         Sistema().Avisos().Aviso(r.Mensaje);
         return;

@@ -15,15 +15,15 @@ Pantalla_Reactor::Pantalla_Reactor(Escritorio& escritorio)
     Coloca_Diagrama(diagrama_);
     connect(diagrama_, &Diagrama_Zonas::pulsada, this, [this](int) { Muestra_TIC(); });
     connect(diagrama_->Iniciar(), &QPushButton::clicked, this, [this] {
-        Reactor().Iniciar_Proceso();
+        Sistema().Acciones().Boton("Diagrama", "Iniciar_Proceso", [this] { Reactor().Iniciar_Proceso(); });
         Refresca();
     });
     connect(diagrama_->Catalizador(), &QPushButton::clicked, this, [this] {
-        Reactor().Catalizador();
+        Sistema().Acciones().Boton("Diagrama", "Catalizador", [this] { Reactor().Catalizador(); });
         Refresca();
     });
     connect(diagrama_->Situacion_Inicial(), &QPushButton::clicked, this, [this] {
-        Reactor().Situacion_Inicial();
+        Sistema().Acciones().Boton("Diagrama", "Situacion_Inicial", [this] { Reactor().Situacion_Inicial(); });
         Refresca();
     });
 }

@@ -19,8 +19,10 @@
 #include "gui/base/controles.h"
 #include "gui/base/mensajes_qt.h"
 #include "gui/base/pantalla_qt.h"
+#include "gui/charts/imagen_leyenda.h"
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
+#include "gui/dialogs/ventana_acciones.h"
 #include "gui/screens/dibujo_diagrama.h"
 #include "gui/screens/instructor.h"
 #include "gui/shell/escritorio.h"
@@ -95,6 +97,7 @@ Pantalla_Ejercicio::~Pantalla_Ejercicio() {
         temporizador_.stop();
         Cierra_Ejercicio(escritorio_.Estado());
         escritorio_.Ventanas().Cierra(this);
+        escritorio_.Acciones().Cierra_Ejercicio();
     }
 }
 
@@ -122,6 +125,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     connect(menu_acerca_, &QAction::triggered, this, [this] { escritorio_.Muestra_Caratula(); });
     // The help key's target, reached from the menu as well.
     connect(menu_ayuda_, &QAction::triggered, this, [this] { escritorio_.Abre_Ayuda(); });
+    Agrega_Menu_Acciones(*this, escritorio_);
 
     // Top panel.
     auto* panel = new Panel_Superior(superficie_);
@@ -144,7 +148,9 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     lampara_->setToolTip(QStringLiteral("Alarmas"));
     ack_ = new QPushButton(QStringLiteral("ACK"), panel);
     ack_->setGeometry(R(466, 6, 46, 24));
-    connect(ack_, &QPushButton::clicked, this, [this] { Reconoce_Alarmas(escritorio_.Estado()); });
+    connect(ack_, &QPushButton::clicked, this, [this] {
+        escritorio_.Acciones().Boton("Pantalla", "ACK", [this] { Reconoce_Alarmas(escritorio_.Estado()); });
+    });
     proceso_ = new QPushButton(panel);
     proceso_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     proceso_->setGeometry(R(518, 6, 32, 24));
@@ -198,6 +204,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     // Bottom: strip chart, pens, history controls.
     tira_ = new Lienzo_Grafico(Geometria_Tira, superficie_);
     tira_->setCursor(Qt::PointingHandCursor);
+    tira_->Habilita_Guardar(escritorio_.Avisos(), [this] { return Leyenda_De(Modelo().Nombres_Plumas(), Color_Negro); });
     estilos_plumas_ = {QStringLiteral("background: rgb(255,0,0); color: white;"),
                        QStringLiteral("background: rgb(255,255,0); color: black;"),
                        QStringLiteral("background: rgb(0,0,255); color: white;"),
@@ -256,6 +263,8 @@ void Pantalla_Ejercicio::Abre() {
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     ciclos_ = 0;
     instructor_->Al_Abrir();
+    escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(Ciclos_Simulados()); });
+    escritorio_.Grafico().Pon_Nombres_Plumas(Modelo().Nombres_Plumas());
     Carga_combos();
     Al_Abrir();
     escritorio_.Ventanas().Abre(this, diagrama_);
@@ -320,6 +329,7 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
         Cierra_Ejercicio(escritorio_.Estado());
         // Every faceplate and dialog the exercise opened goes with it.
         escritorio_.Ventanas().Cierra(this);
+        escritorio_.Acciones().Cierra_Ejercicio();
     }
     e->accept();
 }

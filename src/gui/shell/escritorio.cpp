@@ -20,10 +20,14 @@ Escritorio::Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios se
       servicios_(servicios),
       propias_(std::make_unique<Ventanas_Ejercicio>()),
       ventanas_(*propias_),
-      frontales_(estado, mensajes, ventanas_) {}
+      frontales_(estado, mensajes, ventanas_) {
+    ventanas_.Pon_Anotador(&anotador_);
+}
 
 Escritorio::Escritorio(Estado_Programa& estado, Mensajes& mensajes, Servicios servicios, Ventanas_Ejercicio& ventanas)
-    : estado_(estado), mensajes_(mensajes), servicios_(servicios), ventanas_(ventanas), frontales_(estado, mensajes, ventanas_) {}
+    : estado_(estado), mensajes_(mensajes), servicios_(servicios), ventanas_(ventanas), frontales_(estado, mensajes, ventanas_) {
+    ventanas_.Pon_Anotador(&anotador_);
+}
 
 Escritorio::~Escritorio() = default;
 

@@ -13,6 +13,8 @@
 #include "gui/base/ventanas_ejercicio.h"
 #include "gui/faceplates/gestor_frontales.h"
 #include "logic/acceso_sink.h"
+#include "logic/acciones_sink.h"
+#include "logic/anotador_acciones.h"
 #include "logic/dialogos_sink.h"
 #include "logic/historia_sink.h"
 #include "model/ejercicio.h"
@@ -56,6 +58,15 @@ public:
     Acceso_Sink& Acceso() { return servicios_.Acceso; }
     Dialogos_Sink& Dialogos() { return servicios_.Dialogos; }
     Gestor_Frontales& Frontales() { return frontales_; }
+    // The action log: the hooks every window records through, and the
+    // window "Registro de acciones". Until the program plugs the store in,
+    // the hooks keep nothing and the window is not available.
+    Anotador_Acciones& Acciones() { return anotador_; }
+    Visor_Acciones_Sink& Visor_Acciones() { return *visor_acciones_; }
+    void Pon_Acciones(Acciones_Sink& escritor, Visor_Acciones_Sink& visor) {
+        anotador_.Pon_Sink(escritor);
+        visor_acciones_ = &visor;
+    }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
 
     // The real-time graph, created (hidden) the first time it is needed.
@@ -85,6 +96,10 @@ private:
     Servicios servicios_;
     std::unique_ptr<Ventanas_Ejercicio> propias_;
     Ventanas_Ejercicio& ventanas_;
+    Acciones_Sink sin_acciones_;
+    Visor_Acciones_Sink sin_visor_acciones_;
+    Anotador_Acciones anotador_{sin_acciones_};
+    Visor_Acciones_Sink* visor_acciones_ = &sin_visor_acciones_;
     Gestor_Frontales frontales_;
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;

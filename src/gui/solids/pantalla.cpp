@@ -19,7 +19,10 @@ Pantalla_Solidos::Pantalla_Solidos(Escritorio& escritorio)
     Coloca_Diagrama(diagrama_);
     connect(diagrama_, &Diagrama_Zonas::pulsada, this, [this](int z) { Pulsa_Zona(static_cast<solidos::Zona>(z)); });
     connect(diagrama_, &Diagrama_Solidos::deslizada, this,
-            [this](int v) { Sistema().Estado().Solidos.Slider1 = static_cast<std::int16_t>(v); });
+            [this](int v) {
+                Sistema().Acciones().Observa("Diagrama",
+                                             [&] { Sistema().Estado().Solidos.Slider1 = static_cast<std::int16_t>(v); });
+            });
 }
 
 Pantalla_Solidos::~Pantalla_Solidos() { delete proceso3_.data(); }

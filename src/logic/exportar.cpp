@@ -1,0 +1,208 @@
+#include "logic/exportar.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace talvek {
+
+void Agrega_Campo_Csv(std::string& linea, std::string_view campo) {
+    if (campo.find_first_of(",\"\r\n") == std::string_view::npos) {
+        linea += campo;
+        return;
+    }
+    linea += '"';
+    for (char c : campo) {
+        if (c == '"') linea += '"';
+        linea += c;
+    }
+    linea += '"';
+}
+
+void Agrega_Numero_Csv(std::string& linea, double v) {
+    if (!std::isfinite(v)) return;
+    char b[32];
+    // Shortest round trip, always with '.' whatever the locale.
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    linea.append(b, r.ptr);
+}
+
+namespace {
+void Cifras(std::string& t, int v, int ancho) {
+    if (v < 0) v = 0;
+    char b[8];
+    for (int i = ancho; i-- > 0;) {
+        b[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    t.append(b, static_cast<std::size_t>(ancho));
+}
+
+void Agrega_Fecha(std::string& t, const Fecha_Hora& f) {
+    Cifras(t, f.Anio, 4);
+    t += '-';
+    Cifras(t, f.Mes, 2);
+    t += '-';
+    Cifras(t, f.Dia, 2);
+    t += 'T';
+    Cifras(t, f.Hora, 2);
+    t += ':';
+    Cifras(t, f.Minuto, 2);
+    t += ':';
+    Cifras(t, f.Segundo, 2);
+}
+}  // namespace
+
+std::string Fecha_Iso(const Fecha_Hora& f) {
+    std::string t;
+    Agrega_Fecha(t, f);
+    return t;
+}
+
+std::string Cabecera_Historia(const std::array<std::string, 4>& plumas) {
+    std::string t = "fecha";
+    for (std::size_t k = 0; k < 4; ++k) {
+        t += ',';
+        Agrega_Campo_Csv(t, plumas[k].empty() ? "valor" + std::to_string(k + 1) : plumas[k]);
+    }
+    t += "\r\n";
+    return t;
+}
+
+void Linea_Historia(std::string& salida, const Fila_Historia& f) {
+    Agrega_Fecha(salida, f.Fecha);
+    for (double v : f.Valor) {
+        salida += ',';
+        Agrega_Numero_Csv(salida, v);
+    }
+    salida += "\r\n";
+}
+
+std::string Cabecera_Acciones() {
+    return "fecha,tiempo_simulado,ejercicio,ventana,nombre,antes,despues,boton,origen\r\n";
+}
+
+void Linea_Accion(std::string& salida, const Fila_Accion& f) {
+    const Accion& a = f.Datos;
+    Agrega_Fecha(salida, f.Fecha);
+    salida += ',';
+    Agrega_Numero_Csv(salida, a.Tiempo_Simulado);
+    salida += ',';
+    salida += std::to_string(a.Ejercicio);
+    salida += ',';
+    Agrega_Campo_Csv(salida, a.Ventana);
+    salida += ',';
+    Agrega_Campo_Csv(salida, a.Nombre);
+    salida += ',';
+    if (a.Antes) Agrega_Numero_Csv(salida, *a.Antes);
+    salida += ',';
+    if (a.Despues) Agrega_Numero_Csv(salida, *a.Despues);
+    salida += ',';
+    Agrega_Campo_Csv(salida, a.Boton);
+    salida += ',';
+    salida += Texto_Origen(a.Origen);
+    salida += "\r\n";
+}
+
+namespace {
+
+template <class Fila, class Linea>
+Fin_Exportacion Exporta(const std::function<bool(Fila&)>& siguiente, std::int64_t total, std::string cabecera,
+                        Linea linea, Salida_Texto& salida, const Progreso_Exportacion& progreso) {
+    std::string bufer = std::move(cabecera);
+    bufer.reserve(Tamano_Bufer + 512);
+    std::int64_t hechas = 0;
+    if (progreso && !progreso(0, total)) return Fin_Exportacion::Cancelada;
+    Fila f;
+    while (siguiente(f)) {
+        linea(bufer, f);
+        if (bufer.size() >= Tamano_Bufer) {
+            salida.Escribe(bufer);
+            bufer.clear();
+        }
+        if (++hechas % Filas_Por_Aviso == 0 && progreso && !progreso(hechas, total)) return Fin_Exportacion::Cancelada;
+    }
+    salida.Escribe(bufer);
+    if (progreso && !progreso(hechas, total)) return Fin_Exportacion::Cancelada;
+    return Fin_Exportacion::Hecha;
+}
+
+}  // namespace
+
+Fin_Exportacion Exporta_Historia(const std::function<bool(Fila_Historia&)>& siguiente, std::int64_t total,
+                                 const std::array<std::string, 4>& plumas, Salida_Texto& salida,
+                                 const Progreso_Exportacion& progreso) {
+    return Exporta<Fila_Historia>(siguiente, total, Cabecera_Historia(plumas), Linea_Historia, salida, progreso);
+}
+
+Fin_Exportacion Exporta_Acciones(const std::function<bool(Fila_Accion&)>& siguiente, std::int64_t total,
+                                 Salida_Texto& salida, const Progreso_Exportacion& progreso) {
+    return Exporta<Fila_Accion>(siguiente, total, Cabecera_Acciones(), Linea_Accion, salida, progreso);
+}
+
+// ---------------------------------------------------------------------------
+
+Archivo_Atomico::Archivo_Atomico(std::string destino) : destino_(std::move(destino)) {
+    const std::filesystem::path d(destino_);
+    const std::filesystem::path dir = d.has_parent_path() ? d.parent_path() : std::filesystem::path(".");
+    std::random_device azar;
+    for (int intento = 0; intento < 100; ++intento) {
+        char sufijo[16];
+        std::snprintf(sufijo, sizeof sufijo, "%08x", static_cast<unsigned>(azar()));
+        const std::string t = (dir / ("." + d.filename().string() + "." + sufijo + ".tmp")).string();
+        // O_EXCL: never a file someone else made; 0666 less the umask, as
+        // any file the user saves.
+        fd_ = ::open(t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            temporal_ = t;
+            return;
+        }
+        if (errno != EEXIST) Falla(destino_, errno);
+    }
+    Falla(destino_, EEXIST);
+}
+
+Archivo_Atomico::~Archivo_Atomico() { Descarta(); }
+
+void Archivo_Atomico::Descarta() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporal_.empty()) ::unlink(temporal_.c_str());
+    temporal_.clear();
+}
+
+void Archivo_Atomico::Falla(const std::string& ruta, int error) {
+    Descarta();
+    throw Fallo_Exportacion(ruta + ": " + std::strerror(error));
+}
+
+void Archivo_Atomico::Escribe(std::string_view texto) {
+    if (fd_ < 0) throw Fallo_Exportacion(destino_ + ": the file is closed");
+    while (!texto.empty()) {
+        const ssize_t n = ::write(fd_, texto.data(), texto.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Falla(destino_, errno);
+        }
+        texto.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void Archivo_Atomico::Confirma() {
+    if (fd_ < 0) throw Fallo_Exportacion(destino_ + ": the file is closed");
+    if (::fsync(fd_) != 0) Falla(destino_, errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Falla(destino_, errno);
+    if (::rename(temporal_.c_str(), destino_.c_str()) != 0) Falla(destino_, errno);
+    temporal_.clear();
+}
+
+}  // namespace talvek

@@ -1,0 +1,245 @@
+#include "store/acciones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "store/historia.h"
+
+namespace talvek {
+
+void Crea_Tabla_Acciones(bd::Conexion& c) {
+    // id orders the rows recorded in the same second; the indexes carry it
+    // so a page is one seek in (fecha, id) order, for one exercise or all.
+    c.Ejecuta(
+        "CREATE TABLE IF NOT EXISTS acciones (id INTEGER PRIMARY KEY, fecha TEXT NOT NULL, tiempo_sim REAL NOT NULL, "
+        "ejercicio INTEGER NOT NULL, ventana TEXT NOT NULL, nombre TEXT NOT NULL, antes REAL, despues REAL, "
+        "boton TEXT NOT NULL, origen TEXT NOT NULL)");
+    c.Ejecuta("CREATE INDEX IF NOT EXISTS acciones_fecha ON acciones (fecha, id)");
+    c.Ejecuta("CREATE INDEX IF NOT EXISTS acciones_ejercicio ON acciones (ejercicio, fecha, id)");
+}
+
+void Asegura_Tabla_Acciones(const std::string& ruta, int espera_ms) {
+    bd::Conexion c(ruta, bd::Modo::Lectura_Escritura, espera_ms);
+    // Nothing to write when the table is there: the file is left as it is.
+    bd::Sentencia hay(c, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'acciones_ejercicio'");
+    const bool hecha = hay.Paso() && hay.Entero(0) == 1;
+    hay.Reinicia();
+    if (hecha) return;
+    c.Ejecuta("BEGIN IMMEDIATE");
+    try {
+        Crea_Tabla_Acciones(c);
+        c.Ejecuta("COMMIT");
+    } catch (...) {
+        try {
+            c.Ejecuta("ROLLBACK");
+        } catch (const Fallo_Base_Datos&) {
+        }
+        throw;
+    }
+}
+
+std::string Texto_Desde(const Filtro_Acciones& f) { return f.Desde ? Texto_Fecha(*f.Desde) : std::string(); }
+std::string Texto_Hasta(const Filtro_Acciones& f) {
+    return f.Hasta ? Texto_Fecha(*f.Hasta) : std::string("9999-99-99 99:99:99");
+}
+
+namespace {
+
+constexpr const char* Columnas =
+    "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, origen FROM acciones ";
+
+Fila_Accion Lee_Accion(const bd::Sentencia& s) {
+    Fila_Accion f;
+    f.Clave.Id = s.Entero(0);
+    f.Clave.Fecha = s.Texto(1);
+    f.Fecha = Lee_Fecha(f.Clave.Fecha);
+    Accion& a = f.Datos;
+    a.Tiempo_Simulado = s.Real(2);
+    a.Ejercicio = static_cast<int>(std::clamp<std::int64_t>(s.Entero(3), std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()));
+    a.Ventana = s.Texto(4);
+    a.Nombre = s.Texto(5);
+    if (!s.Nulo(6)) a.Antes = s.Real(6);
+    if (!s.Nulo(7)) a.Despues = s.Real(7);
+    a.Boton = s.Texto(8);
+    a.Origen = Lee_Origen(s.Texto(9)).value_or(Origen_Accion::Alumno);
+    return f;
+}
+
+std::vector<Fila_Accion> Lee_Filas(bd::Sentencia& s, int n) {
+    std::vector<Fila_Accion> filas;
+    filas.reserve(static_cast<std::size_t>(std::clamp(n, 0, 4096)));
+    while (s.Paso()) filas.push_back(Lee_Accion(s));
+    s.Reinicia();
+    return filas;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Writer
+
+struct Diario_Acciones::Abierta {
+    Abierta(const std::string& ruta, int espera_ms) : c(ruta, bd::Modo::Lectura_Escritura, espera_ms) {
+        bd::Sentencia modo(c, "PRAGMA journal_mode=WAL");
+        if (!modo.Paso() || modo.Texto(0) != "wal") {
+            const std::string actual = modo.Texto(0);
+            modo.Reinicia();
+            c.Falla("cannot use the WAL journal (journal mode is '" + actual + "')");
+        }
+        modo.Reinicia();
+        c.Ejecuta("PRAGMA synchronous=NORMAL");
+        inserta = bd::Sentencia(c,
+                                "INSERT INTO acciones (fecha, tiempo_sim, ejercicio, ventana, nombre, antes, "
+                                "despues, boton, origen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    }
+    bd::Conexion c;
+    bd::Sentencia inserta;
+};
+
+Diario_Acciones::Diario_Acciones(std::string ruta, Reloj& reloj, int espera_ms)
+    : ruta_(std::move(ruta)), reloj_(reloj), espera_ms_(espera_ms) {}
+
+Diario_Acciones::~Diario_Acciones() = default;
+
+void Diario_Acciones::Abrir() {
+    a_.reset();
+    Asegura_Tabla_Acciones(ruta_, espera_ms_);
+    a_ = std::make_unique<Abierta>(ruta_, espera_ms_);
+}
+
+void Diario_Acciones::Anota(const Accion& a) {
+    if (!a_) Abrir();
+    a_->c.Comprueba_Archivo();
+    bd::Sentencia& s = a_->inserta;
+    s.Reinicia();  // no value of an earlier row stays bound
+    s.Liga(1, Texto_Fecha(reloj_.Ahora()));
+    s.Liga(2, std::isfinite(a.Tiempo_Simulado) ? a.Tiempo_Simulado : 0.0);
+    s.Liga(3, static_cast<std::int64_t>(a.Ejercicio));
+    s.Liga(4, a.Ventana);
+    s.Liga(5, a.Nombre);
+    // An unbound parameter is NULL: a missing value stays missing.
+    if (a.Antes && std::isfinite(*a.Antes)) s.Liga(6, *a.Antes);
+    if (a.Despues && std::isfinite(*a.Despues)) s.Liga(7, *a.Despues);
+    s.Liga(8, a.Boton);
+    s.Liga(9, Texto_Origen(a.Origen));
+    s.Ejecuta();  // autocommit: the row is committed when this returns
+}
+
+void Diario_Acciones::Cerrar() { a_.reset(); }
+
+// ---------------------------------------------------------------------------
+// Pages
+
+namespace {
+const std::string Sql_Anteriores = std::string(Columnas) +
+                                   "WHERE (fecha, id) < (?1, ?2) AND fecha >= ?3 "
+                                   "ORDER BY fecha DESC, id DESC LIMIT ?4";
+const std::string Sql_Anteriores_Ej = std::string(Columnas) +
+                                      "WHERE ejercicio = ?5 AND (fecha, id) < (?1, ?2) AND fecha >= ?3 "
+                                      "ORDER BY fecha DESC, id DESC LIMIT ?4";
+const std::string Sql_Posteriores = std::string(Columnas) +
+                                    "WHERE (fecha, id) > (?1, ?2) AND fecha <= ?3 "
+                                    "ORDER BY fecha, id LIMIT ?4";
+const std::string Sql_Posteriores_Ej = std::string(Columnas) +
+                                       "WHERE ejercicio = ?5 AND (fecha, id) > (?1, ?2) AND fecha <= ?3 "
+                                       "ORDER BY fecha, id LIMIT ?4";
+}  // namespace
+
+struct Cursor_Acciones::Abierto {
+    Abierto(const std::string& ruta, int espera_ms)
+        : c((Asegura_Tabla_Acciones(ruta, espera_ms), ruta), bd::Modo::Lectura, espera_ms),
+          anteriores(c, Sql_Anteriores.c_str()),
+          anteriores_ej(c, Sql_Anteriores_Ej.c_str()),
+          posteriores(c, Sql_Posteriores.c_str()),
+          posteriores_ej(c, Sql_Posteriores_Ej.c_str()) {}
+    bd::Conexion c;
+    bd::Sentencia anteriores, anteriores_ej, posteriores, posteriores_ej;
+};
+
+Cursor_Acciones::Cursor_Acciones(std::string ruta, int espera_ms) : a_(std::make_unique<Abierto>(ruta, espera_ms)) {}
+Cursor_Acciones::~Cursor_Acciones() = default;
+
+std::vector<Fila_Accion> Cursor_Acciones::Anteriores(const Filtro_Acciones& f,
+                                                     const std::optional<Clave_Accion>& antes_de, int n) {
+    if (n <= 0) return {};
+    bd::Sentencia& s = f.Ejercicio ? a_->anteriores_ej : a_->anteriores;
+    // The newest row of the span is the one below (Hasta, any id); a key
+    // past the span's end counts as its end.
+    std::string fecha = Texto_Hasta(f);
+    std::int64_t id = std::numeric_limits<std::int64_t>::max();
+    if (antes_de && antes_de->Fecha <= fecha) {
+        fecha = antes_de->Fecha;
+        id = antes_de->Id;
+    }
+    s.Liga(1, fecha).Liga(2, id);
+    s.Liga(3, Texto_Desde(f)).Liga(4, static_cast<std::int64_t>(n));
+    if (f.Ejercicio) s.Liga(5, static_cast<std::int64_t>(f.Ejercicio));
+    return Lee_Filas(s, n);
+}
+
+std::vector<Fila_Accion> Cursor_Acciones::Posteriores(const Filtro_Acciones& f, const Clave_Accion& despues_de,
+                                                      int n) {
+    if (n <= 0) return {};
+    bd::Sentencia& s = f.Ejercicio ? a_->posteriores_ej : a_->posteriores;
+    // The oldest row of the span is the one above (Desde, any id).
+    if (despues_de.Fecha < Texto_Desde(f)) s.Liga(1, Texto_Desde(f)).Liga(2, std::numeric_limits<std::int64_t>::min());
+    else s.Liga(1, despues_de.Fecha).Liga(2, despues_de.Id);
+    s.Liga(3, Texto_Hasta(f)).Liga(4, static_cast<std::int64_t>(n));
+    if (f.Ejercicio) s.Liga(5, static_cast<std::int64_t>(f.Ejercicio));
+    auto filas = Lee_Filas(s, n);
+    std::reverse(filas.begin(), filas.end());
+    return filas;
+}
+
+// ---------------------------------------------------------------------------
+// Export walk
+
+struct Recorrido_Acciones::Abierto {
+    Abierto(const std::string& ruta, const Filtro_Acciones& filtro, int espera_ms)
+        : f(filtro),
+          c((Asegura_Tabla_Acciones(ruta, espera_ms), ruta), bd::Modo::Lectura, espera_ms),
+          filas(c, f.Ejercicio ? "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
+                                 "origen FROM acciones WHERE ejercicio = ?3 AND fecha >= ?1 AND fecha <= ?2 "
+                                 "ORDER BY fecha, id"
+                               : "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
+                                 "origen FROM acciones WHERE fecha >= ?1 AND fecha <= ?2 ORDER BY fecha, id") {
+        filas.Liga(1, Texto_Desde(f)).Liga(2, Texto_Hasta(f));
+        if (f.Ejercicio) filas.Liga(3, static_cast<std::int64_t>(f.Ejercicio));
+    }
+    Filtro_Acciones f;
+    bd::Conexion c;
+    bd::Sentencia filas;
+    bool fin = false;
+};
+
+Recorrido_Acciones::Recorrido_Acciones(std::string ruta, const Filtro_Acciones& f, int espera_ms)
+    : a_(std::make_unique<Abierto>(ruta, f, espera_ms)) {}
+
+Recorrido_Acciones::~Recorrido_Acciones() = default;
+
+bool Recorrido_Acciones::Siguiente(Fila_Accion& fila) {
+    if (a_->fin) return false;
+    if (!a_->filas.Paso()) {
+        a_->fin = true;
+        a_->filas.Reinicia();
+        return false;
+    }
+    fila = Lee_Accion(a_->filas);
+    return true;
+}
+
+std::int64_t Recorrido_Acciones::Total() {
+    bd::Sentencia s(a_->c, a_->f.Ejercicio
+                               ? "SELECT count(*) FROM acciones WHERE ejercicio = ?3 AND fecha >= ?1 AND fecha <= ?2"
+                               : "SELECT count(*) FROM acciones WHERE fecha >= ?1 AND fecha <= ?2");
+    s.Liga(1, Texto_Desde(a_->f)).Liga(2, Texto_Hasta(a_->f));
+    if (a_->f.Ejercicio) s.Liga(3, static_cast<std::int64_t>(a_->f.Ejercicio));
+    const std::int64_t n = s.Paso() ? s.Entero(0) : 0;
+    s.Reinicia();
+    return n;
+}
+
+}  // namespace talvek
