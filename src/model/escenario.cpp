@@ -78,7 +78,7 @@ Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, cons
         if (w.size() < 2) return falla(donde + "missing name after '" + w[0] + "'");
         const Entrada_Nombre* e = tabla.Busca(w[1]);
         if (!e) return falla(donde + "unknown name '" + w[1] + "'");
-        Accion a{std::max<std::int64_t>(*ciclo + 1, 1), *Quintos(w[0], false), e, 0};
+        Accion_Escenario a{std::max<std::int64_t>(*ciclo + 1, 1), *Quintos(w[0], false), e, 0};
         if (e->Tipo != Tipo_Nombre::Boton) {
             if (w.size() < 3) return falla(donde + "missing value for '" + w[1] + "'");
             const auto v = Numero(w[2]);
@@ -94,7 +94,7 @@ Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, cons
     }
     if (in.bad()) return falla(archivo + ": cannot read the scenario file");
     std::stable_sort(r.Acciones.begin(), r.Acciones.end(),
-                     [](const Accion& x, const Accion& y) { return x.Ciclo < y.Ciclo; });
+                     [](const Accion_Escenario& x, const Accion_Escenario& y) { return x.Ciclo < y.Ciclo; });
     return r;
 }
 
@@ -104,14 +104,14 @@ Escenario_Leido Lee_Escenario(const std::string& archivo, const Tabla_Nombres& t
     return Lee_Escenario(f, archivo, tabla);
 }
 
-void Aplica(const Accion& a) {
+void Aplica(const Accion_Escenario& a) {
     const Entrada_Nombre& e = *a.Destino;
     if (e.Tipo == Tipo_Nombre::Boton && e.Habilitado && !e.Habilitado()) return;
     e.Escribe(a.Valor);
 }
 
-void Programa_Acciones::Programa(const std::vector<Accion>& acciones, std::int64_t desplazamiento) {
-    for (Accion a : acciones) {
+void Programa_Acciones::Programa(const std::vector<Accion_Escenario>& acciones, std::int64_t desplazamiento) {
+    for (Accion_Escenario a : acciones) {
         a.Ciclo = a.Ciclo > std::numeric_limits<std::int64_t>::max() - desplazamiento ? a.Ciclo
                                                                                         : a.Ciclo + desplazamiento;
         const auto donde = std::upper_bound(pendientes_.begin(), pendientes_.end(), a.Ciclo,

@@ -29,7 +29,7 @@ namespace talvek {
 std::optional<std::int64_t> Quintos(std::string_view texto, bool techo);
 
 // A scenario action: at the start of scan `Ciclo`, write `Valor` to the name.
-struct Accion {
+struct Accion_Escenario {
     std::int64_t Ciclo = 1;
     std::int64_t Quintos_Tiempo = 0;  // floor(5 TIME): TIME < t exactly when this < 5 t
     const Entrada_Nombre* Destino = nullptr;
@@ -39,7 +39,7 @@ struct Accion {
 // A scenario read, or the one message that says why it is not one
 // ("FILE:LINE: what is wrong" or "FILE: cannot read the scenario file").
 struct Escenario_Leido {
-    std::vector<Accion> Acciones;  // in scan order, file order within a scan
+    std::vector<Accion_Escenario> Acciones;  // in scan order, file order within a scan
     std::string Error;
 };
 
@@ -50,7 +50,7 @@ Escenario_Leido Lee_Escenario(const std::string& archivo, const Tabla_Nombres& t
 
 // Writes the action's value, or clicks its button; a disabled button does
 // nothing.
-void Aplica(const Accion& a);
+void Aplica(const Accion_Escenario& a);
 
 // Actions waiting for their scan, as an instructor schedules them into a
 // running exercise. Scans are counted as the runner counts them: scan k is
@@ -59,13 +59,13 @@ class Programa_Acciones {
 public:
     struct Pendiente {
         std::uint64_t Id = 0;  // stays with the action until it goes
-        Accion Que;
+        Accion_Escenario Que;
     };
 
     // Adds the scenario's actions shifted by `desplazamiento` scans (the
     // scans already run when it is loaded). Each keeps its place after the
     // actions due at the same scan.
-    void Programa(const std::vector<Accion>& acciones, std::int64_t desplazamiento);
+    void Programa(const std::vector<Accion_Escenario>& acciones, std::int64_t desplazamiento);
     // Drops a pending action; false if it is no longer pending.
     bool Cancela(std::uint64_t id);
     // Applies, in order, every action due at or before scan `ciclo` and

@@ -188,7 +188,7 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             const Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
             if (!l.Error.empty()) throw Error_Uso{l.Error};
             const bool temprana = std::any_of(l.Acciones.begin(), l.Acciones.end(),
-                                              [inicio](const Accion& a) { return a.Quintos_Tiempo < inicio; });
+                                              [inicio](const Accion_Escenario& a) { return a.Quintos_Tiempo < inicio; });
             if (inicial && temprana) {
                 throw Error_Uso{*o.Escenario + ": an action is timed before the loaded situation's moment (" +
                                 Texto_Corto(inicial->Segundos()) + " s)"};

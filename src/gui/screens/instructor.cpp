@@ -23,7 +23,7 @@ namespace {
 
 const QString Filtro_Situacion = QStringLiteral("Situaciones TALVEK (*.json);;Todos los archivos (*)");
 
-QString Texto_Accion(const Accion& a) {
+QString Texto_Accion(const Accion_Escenario& a) {
     const Entrada_Nombre& e = *a.Destino;
     if (e.Tipo == Tipo_Nombre::Boton) return Q(e.Nombre);
     return QStringLiteral("%1 = %2").arg(Q(e.Nombre), QString::number(a.Valor, 'g', 17));
