@@ -3,7 +3,7 @@
 set -euo pipefail
 paquetes=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev libsodium-dev
+  qt6-base-dev qt6-translations-l10n libqt6svg6 libgl-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libnlopt-cxx-dev
   dpkg-dev lintian desktop-file-utils appstream

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPushButton;
+class QSettings;
 
 namespace talvek {
 
@@ -50,5 +51,11 @@ private:
     QPushButton* salir_ = nullptr;
     QPointer<Pantalla_Ejercicio> pantalla_;
 };
+
+// Where the user left the main menu, kept in `ajustes`: Restaura_Posicion
+// moves `w` there when the window would lie whole on the available area of
+// a screen (a screen since removed, a smaller one: it stays where it was).
+void Restaura_Posicion(QWidget* w, const QSettings& ajustes);
+void Guarda_Posicion(const QWidget* w, QSettings& ajustes);
 
 }  // namespace talvek
