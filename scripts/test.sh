@@ -22,3 +22,6 @@ cmake --build build-asan -j2
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j2
+
+# The Release build and its Debian package, checked as a packager would.
+scripts/check-package.sh

@@ -49,8 +49,10 @@ Ventana_Claves_Nuevas::Ventana_Claves_Nuevas(std::string ruta, Mensajes& mensaje
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(forma);
     todo->addWidget(nota);
+    todo->addStretch(1);
     todo->addWidget(botones);
     setMinimumWidth(420);
+    resize(460, heightForWidth(460));
 }
 
 void Ventana_Claves_Nuevas::Acepta() {
@@ -109,8 +111,11 @@ Ventana_Sin_Base::Ventana_Sin_Base(std::string ruta, Mensajes& mensajes, QWidget
     todo->addWidget(texto);
     todo->addWidget(orden_);
     todo->addWidget(despues);
+    todo->addStretch(1);
     todo->addWidget(botones);
-    setMinimumWidth(560);
+    // Wrapped texts: the height that their width needs, no more.
+    setMinimumWidth(600);
+    resize(640, heightForWidth(640));
 }
 
 void Ventana_Sin_Base::Crea() {
