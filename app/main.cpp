@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvek: the desktop program. The main menu is the first window and lives
 // for the whole run.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds TALVEK as a packager does (Release, the desktop program included,
 # no tests or benchmarks), makes the Debian package and checks it: lintian
 # finds no error, the package holds the three programs, the desktop entry

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The license header on every source file: C++ sources and headers under
 # src, app, tools, tests and bench, and the shell scripts there, in scripts
 # and in .ci. Adds `SPDX-License-Identifier: GPL-3.0-or-later` where it is

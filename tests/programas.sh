@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three programs' manners on the command line: --version and --help
 # print and exit 0 (talvek's without a display), an unknown option exits 2
 # with one line naming it. Usage: programas.sh TALVEK_SIM TALVEK_INITDB [TALVEK]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvek-initdb: creates historia.mdb at installation. See README.md.
 #include <iostream>
 #include <string>

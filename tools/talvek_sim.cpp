@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvek-sim: the headless runner. See README.md for its use.
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installation: where the database file lives, talvek's command line,
 // and the making of historia.mdb (by talvek-initdb, or by the desktop
 // program's first-run window when the user asks for it), the one place

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end, the first run with no database anywhere: the program shows
 # the window that explains it; Esc (or "Salir") ends the program with
 # status 1 and makes nothing. Started again, "Crear base de datos..."

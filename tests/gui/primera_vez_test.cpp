@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first-run window when no database exists, and the main menu's
 // remembered position (kept in a settings file of the test's own).
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the database lives, talvek's command line, and what the first-run
 // window relies on: the password rules and the making of the directories.
 #include "store/instalacion.h"

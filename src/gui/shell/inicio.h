@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu "Inicio": the first window, alive for the whole run. Six
 // exercise buttons, one exercise open at a time, "Salir" ending the program
 // at once. Every activation withdraws the password access.

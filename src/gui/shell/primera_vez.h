@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first run, when no database exists: one window that says the
 // database is made at installation, shows the talvek-initdb command for
 // the place it belongs, and offers "Crear base de datos..." (the
