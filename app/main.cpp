@@ -1,14 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvek: the desktop program. The main menu is the first window and lives
 // for the whole run.
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -20,9 +26,11 @@
 #include "gui/dialogs/ventanas_equipos.h"
 #include "gui/shell/escritorio.h"
 #include "gui/shell/inicio.h"
+#include "gui/shell/primera_vez.h"
 #include "model/estado.h"
 #include "store/acciones.h"
 #include "store/historia.h"
+#include "store/instalacion.h"
 
 namespace {
 
@@ -45,17 +53,39 @@ bool Hay_Pantalla() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace talvek;
+    // The command line is read before anything else: --help and --version
+    // need no display. The toolkit gets no argument of ours (its own options
+    // are taken from the environment: QT_QPA_PLATFORM, QT_SCALE_FACTOR ...).
+    const Ordenes_Programa ordenes = Lee_Ordenes_Programa(std::vector<std::string>(argv + 1, argv + argc));
+    if (ordenes.Que == Ordenes_Programa::Accion::Error) {
+        std::cerr << "talvek: " << ordenes.Error << "\nPruebe 'talvek --help' para ver las opciones.\n";
+        return 2;
+    }
+    const Lugar_Historia lugar = Busca_Historia(ordenes.Historia, Entorno_Proceso());
+    if (ordenes.Que == Ordenes_Programa::Accion::Ayuda) {
+        std::cout << Ayuda_Programa(lugar);
+        return 0;
+    }
+    if (ordenes.Que == Ordenes_Programa::Accion::Version) {
+        std::cout << Version_Programa(TALVEK_VERSION, lugar);
+        return 0;
+    }
     if (!Hay_Pantalla()) {
         std::fputs("talvek: no graphical display available (DISPLAY is not set or does not answer); "
                    "start TALVEK from a desktop session\n",
                    stderr);
         return 1;
     }
-    QApplication app(argc, argv);
+    int argc_qt = 1;
+    QApplication app(argc_qt, argv);
     // The toolkit switched the C library to the user's locale; numbers for
     // machines never depend on it.
     std::setlocale(LC_NUMERIC, "C");
+    // These two name the settings file: ~/.config/talvek/TALVEK.conf.
+    QApplication::setOrganizationName(QStringLiteral("talvek"));
     QApplication::setApplicationName(QStringLiteral("TALVEK"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/talvek.svg")));
     // The toolkit's own words (message-box buttons, the boxes' menus) in
     // Spanish like the rest of the program; without the translation file
     // they stay in English.
@@ -64,14 +94,25 @@ int main(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&traduccion);
 
-    using namespace talvek;
     Generador_Uniforme azar;
     Reloj_Sistema reloj;
     auto estado = std::make_unique<Estado_Programa>(azar, reloj);
     Mensajes_Qt mensajes;
-    // historia.mdb beside the program. A database failure is shown once by
-    // the service that met it; the program then ends with status 1.
-    const std::string ruta = Ruta_Historia_Aplicacion();
+    // The database found (see Busca_Historia). None: the first-run window,
+    // which makes one only when asked; otherwise the program ends with 1.
+    if (lugar.Origen == Origen_Historia::Ninguno) {
+        std::fputs("talvek: no se encuentra la base de datos ni se conoce el directorio del usuario "
+                   "(HOME); use --historia ARCHIVO\n",
+                   stderr);
+        return 1;
+    }
+    if (!lugar.Existe) {
+        Ventana_Sin_Base sin_base(lugar.Ruta, mensajes);
+        if (sin_base.exec() != QDialog::Accepted) return 1;
+    }
+    // A database failure is shown once by the service that met it; the
+    // program then ends with status 1.
+    const std::string ruta = lugar.Ruta;
     const auto termina = [] { QCoreApplication::exit(1); };
     Historia almacen(ruta, reloj);
     Historia_Almacen historia(almacen, mensajes, termina);
@@ -89,8 +130,11 @@ int main(int argc, char** argv) {
     acceso.Pon_Anotador(&escritorio.Acciones());
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
+    QSettings ajustes;
+    Restaura_Posicion(&inicio, ajustes);
     inicio.show();
     const int estado_salida = QApplication::exec();
+    Guarda_Posicion(&inicio, ajustes);
     return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo())
                ? 1
                : estado_salida;

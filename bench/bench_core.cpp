@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the simulation core: one scan of the level exercise, each PID
 // algorithm and a dead-time line at its longest count.
 #include <benchmark/benchmark.h>

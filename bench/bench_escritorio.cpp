@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One scan of exercise 1 in the desktop program, on the offscreen platform:
 // the scan with the strip chart, the real-time graph (shown), the history
 // store appending a committed row every second, the diagram and top panel refresh once a second and the LIC-1001

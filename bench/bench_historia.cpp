@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the history store, on files in a temporary directory
 // ($TALVEK_BENCH_DIR, or the system's temporary directory):
 //   Anotar        one committed row appended (median and 99th percentile per row);

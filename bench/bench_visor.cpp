@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history viewer drawing full pages of a table of 10^6 rows while
 // exercise 1 runs on its 200 ms timer and appends its history, all on the
 // offscreen platform. Reports the time of each page and the worst delay of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the desktop program from its start to the main menu on screen, and
 # measures its resident memory with exercise 1 open, the LIC-1001 faceplate
 # and the real-time graph shown. Runs on a private virtual display.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the headless runner over one simulated day (432,000 scans) per
 # exercise and prints scans per second. Usage: bench/time-runner.sh [exercise...]
 set -euo pipefail

@@ -52,8 +52,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALVEK_WEB_PAQUETE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 if(TALVEK_GUI)
-  # The X11 platform plugin and the toolkit's Spanish words are not linked
-  # libraries, so shlibdeps cannot find them.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+  # The X11 platform plugin, the SVG plugins that draw the window icon and
+  # the toolkit's Spanish words are not linked libraries, so shlibdeps
+  # cannot find them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n")
 endif()
 include(CPack)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages TALVEK needs to build, test and run. Run as root.
 set -euo pipefail
 paquetes=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev libsodium-dev
+  qt6-base-dev qt6-translations-l10n libqt6svg6 libgl-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libnlopt-cxx-dev
   dpkg-dev lintian desktop-file-utils appstream

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what TALVEK needs, builds it and starts the desktop program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

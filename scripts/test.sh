@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what TALVEK needs, builds it and runs every test twice: in the
 # normal build and in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run. A third build
@@ -22,3 +23,6 @@ cmake --build build-asan -j2
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j2
+
+# The Release build and its Debian package, checked as a packager would.
+scripts/check-package.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fakes shared by the tests: a fixed clock, a scripted random source and a
 // sample consumer that remembers what it got.
 #pragma once

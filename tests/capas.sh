@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers, checked on the include lines: a file may include headers of
 # its own library and of the libraries below it, and only the GUI includes
 # Qt. Prints each offending line and fails if there is one.

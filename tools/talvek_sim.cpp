@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvek-sim: the headless runner. See README.md for its use.
 #include <iostream>
 #include <string>
@@ -8,5 +9,19 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--version") {
+            std::cout << "talvek-sim " TALVEK_VERSION "\n";
+            return 0;
+        }
+        if (a == "--help" || a == "-h") {
+            std::cout << "usage: talvek-sim --exercise N [--seconds S] [--scenario FILE] [--probe NAME]... [--list]\n"
+                         "                  [--history FILE [--new-history]]\n"
+                         "       talvek-sim --help | --version\n"
+                         "Runs exercise N (1..6) of TALVEK without a display and writes its pens, one row\n"
+                         "each simulated second, as CSV on standard output. See talvek-sim(1).\n";
+            return 0;
+        }
+    }
     return talvek::Ejecuta_Simulador(args, std::cout, std::cerr);
 }

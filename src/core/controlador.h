@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controller record and the three PID step routines.
 //
 // Every routine advances one record by one sample of T = 0.2 s and then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dynamic elements stepped once per 0.2 s sample: a dead time followed by a
 // first-order lag (Retardo), a lead-lag (Llag) and a value with its upper
 // limit (Valor_Limitado). Plain records; the routines act on the record.

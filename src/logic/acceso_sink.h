@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password gate as the screens see it: loading the stored password at
 // start, withdrawing the access, asking for it before the process dialogs.
 // The access control plugs in here; the defaults keep the gate shut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the parameter dialogs share: how a box shows its number, the
 // messages, the whole-number conversion, the hold on typed reals and the
 // seconds <-> sample counts of a dead-time-and-lag element.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a new window of an exercise (a faceplate, a parameter or equipment
 // dialog) opens: beside the exercise window, clear of the windows the
 // exercise already has open and of the hot spot that opened it, and on the

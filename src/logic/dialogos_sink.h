@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows an exercise screen opens besides its faceplates: the
 // equipment and noise dialogs. (Dialogs that belong to one screen, such as
 // the lead-lag window, are that screen's own.) The desktop program plugs the dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equipment dialogs: pump f_Bomba, bypass f_bypass, noise Ruido,
 // belt transport time Proceso3, reactor parameters Proceso5 and lead-lag
 // F_Llag. Each is kept hidden between showings; "Aceptar" stores and then

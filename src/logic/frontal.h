@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller faceplate without its window: what every button, box and
 // option does to the bound Controlador record, and what the window shows.
 // The five faceplate windows share this one class; their differences are a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where an exercise screen's history goes: the writer of the history store
 // behind a small interface. The desktop program plugs the store in; with
 // the defaults (tests of a screen alone) the history keeps nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's rules: its load, its activation, and when an exercise
 // button opens anything.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every exercise screen does apart from drawing: the capture-period
 // selector, the strip chart's click area, the exit with its confirmation,
 // the process-parameter command, and pixel hot spots of the diagrams.

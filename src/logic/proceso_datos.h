@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process data dialog f_Proceso ("Datos de Proceso") of the level and
 // cascade exercises: tank, inlet valve and bypass, pressures, pump capacity,
 // transmitter ranges, valve characteristic and two delay elements. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart routine shared by the strip chart, the real-time graph and the
 // history viewer: a four-pen recorder drawn straight into a pixel surface
 // that keeps its pixels from one call to the next. The image is the

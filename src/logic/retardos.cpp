@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logic/retardos.h"
 
 #include "model/entrada_numerica.h"

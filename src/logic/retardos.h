@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delays dialog Form1 ("Retardos") of the heat-exchanger exercise: the
 // dead times and lags of four of its Retardo elements, in seconds.
 //

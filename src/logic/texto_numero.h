@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers as people read them on the screens: the fixed patterns "0.0" and
 // "0.00" and the general text (the shortest text that gives the number
 // back, at most 15 significant digits), with the user's decimal separator.

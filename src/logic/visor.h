@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logic of the history viewer "Gráficos Históricos": it pages through
 // the history table 1001 rows at a time, newest row at the right edge, and
 // reads out the row under a cursor line. The window lays out its controls,

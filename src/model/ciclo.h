@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan: one 0.2 s step of the open exercise, the same for all six.
 #pragma once
 

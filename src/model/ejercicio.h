@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An exercise: what the scan drives. The scan (ciclo.h) is the same for all
 // six; an exercise that departs from the common cycle overrides the hook
 // where it departs, and the scan never asks which exercise it runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a box typed on a diagram hands to the model: the text, read as a
 // number, and what the screen does afterwards (a message, or a number to
 // rewrite the box with). The screen formats and shows; the model decides.

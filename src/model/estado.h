@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-wide state: every value the exercises, faceplates and dialogs
 // share. The program owns one and passes it on; nothing else holds state.
 // Values an exercise does not set keep what earlier use left (false or 0 at

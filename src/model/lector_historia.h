@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row of the history and a reader that walks the rows one at a time:
 // the history viewer's logic pages through any Lector_Historia, the store's
 // cursor on the history file is one, and tests give it a fake.

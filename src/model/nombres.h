@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table of named values of one exercise: what the headless runner can set,
 // probe and list. Each exercise fills it with its own names.
 #pragma once

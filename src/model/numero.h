@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a typed number is read, the same for a box on a screen and a value in
 // a scenario file: the user's decimal separator, and the conversion itself
 // through std::from_chars, so the C locale that the toolkit switches never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few services the model needs from outside: random numbers, the clock
 // and message boxes. Small interfaces, so tests can drive them.
 #pragma once

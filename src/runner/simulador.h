@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner behind talvek-sim: runs one exercise as fast as the
 // machine allows, with the same exercise code and scan as the desktop
 // program, and writes a CSV row each simulated second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access to the process-parameter dialogs: the gate, the password check and
 // the password change, as routines the access dialog calls. No window here.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thin RAII over the SQLite C API, shared by the history store, the access
 // control and talvek-initdb. Every failure is thrown as Fallo_Base_Datos,
 // with the file's path and SQLite's own message; the store shows nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history store: the table `datos` of historia.mdb, one row per capture,
 // a date and time and the four history values of the exercise that wrote it,
 // kept in the order they were appended.

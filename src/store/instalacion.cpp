@@ -1,12 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/instalacion.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -14,6 +20,7 @@
 #include "store/acceso.h"
 #include "store/acciones.h"
 #include "store/base_datos.h"
+#include "store/historia.h"
 
 namespace talvek {
 namespace {
@@ -44,7 +51,235 @@ void Borra(const std::string& ruta) {
     for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(ruta + sufijo, ec);
 }
 
+std::string Variable_Entorno(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v ? std::string(v) : std::string();
+}
+
+std::string Directorio_Inicio() {
+    std::string h = Variable_Entorno("HOME");
+    if (!h.empty()) return h;
+    // No HOME (a service, a stripped environment): the password database's.
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* r = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &r) == 0 && r && r->pw_dir) return r->pw_dir;
+    return {};
+}
+
 }  // namespace
+
+// ---- Where the database lives
+
+Entorno_Historia Entorno_Proceso() {
+    Entorno_Historia e;
+    e.Variable = Variable_Entorno(std::string(Variable_Historia).c_str());
+    e.Xdg_Data_Home = Variable_Entorno("XDG_DATA_HOME");
+    e.Home = Directorio_Inicio();
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) e.Directorio_Programa = exe.parent_path().string();
+    e.Existe = [](const std::string& ruta) {
+        struct stat st {};
+        return ::stat(ruta.c_str(), &st) == 0;
+    };
+    return e;
+}
+
+std::string Ruta_Historia_Usuario(const Entorno_Historia& e) {
+    // The XDG rule: a relative XDG_DATA_HOME is ignored.
+    std::filesystem::path base;
+    if (e.Xdg_Data_Home.starts_with('/')) base = e.Xdg_Data_Home;
+    else if (!e.Home.empty()) base = std::filesystem::path(e.Home) / ".local/share";
+    else return {};
+    return (base / "talvek" / Nombre_Archivo_Historia).lexically_normal().string();
+}
+
+Lugar_Historia Busca_Historia(const std::optional<std::string>& opcion, const Entorno_Historia& e) {
+    const auto existe = [&e](const std::string& r) { return e.Existe && e.Existe(r); };
+    if (opcion) return {*opcion, Origen_Historia::Opcion, existe(*opcion)};
+    if (!e.Variable.empty()) return {e.Variable, Origen_Historia::Variable, existe(e.Variable)};
+    if (!e.Directorio_Programa.empty()) {
+        const std::string r = (std::filesystem::path(e.Directorio_Programa) / Nombre_Archivo_Historia).string();
+        if (existe(r)) return {r, Origen_Historia::Programa, true};
+    }
+    const std::string usuario = Ruta_Historia_Usuario(e);
+    if (!usuario.empty() && existe(usuario)) return {usuario, Origen_Historia::Usuario, true};
+    const std::string sistema(Ruta_Historia_Sistema);
+    if (existe(sistema)) return {sistema, Origen_Historia::Sistema, true};
+    if (usuario.empty()) return {};
+    return {usuario, Origen_Historia::Usuario, false};
+}
+
+std::string Texto_Lugar_Historia(const Lugar_Historia& l) {
+    switch (l.Origen) {
+    case Origen_Historia::Opcion:
+        return "Base de datos: " + l.Ruta + " (opción --historia" + (l.Existe ? ")" : "; no existe)");
+    case Origen_Historia::Variable:
+        return "Base de datos: " + l.Ruta + " (variable " + std::string(Variable_Historia) +
+               (l.Existe ? ")" : "; no existe)");
+    case Origen_Historia::Programa:
+        return "Base de datos: " + l.Ruta + " (junto al programa)";
+    case Origen_Historia::Usuario:
+        return l.Existe ? "Base de datos: " + l.Ruta + " (la del usuario)"
+                        : "Base de datos: ninguna; la del usuario se crearía en " + l.Ruta;
+    case Origen_Historia::Sistema:
+        return "Base de datos: " + l.Ruta + " (la del sistema)";
+    case Origen_Historia::Ninguno:
+        break;
+    }
+    return "Base de datos: ninguna (no se conoce el directorio del usuario)";
+}
+
+std::string Cita_Shell(std::string_view texto) {
+    const bool simple = !texto.empty() && texto.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                                  "0123456789/._-+,:=@%") == std::string_view::npos;
+    if (simple) return std::string(texto);
+    std::string t = "'";
+    for (char c : texto) {
+        if (c == '\'') t += "'\\''";
+        else t += c;
+    }
+    return t + "'";
+}
+
+std::string Orden_Crear_Historia(const std::string& ruta) {
+    const std::string dir = std::filesystem::path(ruta).parent_path().string();
+    const std::string crea = "talvek-initdb " + Cita_Shell(ruta);
+    if (dir.empty()) return crea;
+    return "mkdir -p -m 700 " + Cita_Shell(dir) + " && " + crea;
+}
+
+// ---- talvek's command line
+
+Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args) {
+    using A = Ordenes_Programa::Accion;
+    Ordenes_Programa o;
+    const auto error = [&o](std::string texto) {
+        o.Que = A::Error;
+        o.Historia.reset();
+        o.Error = std::move(texto);
+        return o;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.Que = A::Ayuda;
+            return o;
+        }
+        if (a == "--version") {
+            o.Que = A::Version;
+            return o;
+        }
+        std::optional<std::string> valor;
+        if (a == "--historia") {
+            if (i + 1 >= args.size()) return error("la opción --historia necesita un archivo");
+            valor = args[++i];
+        } else if (a.starts_with("--historia=")) {
+            valor = a.substr(11);
+        } else if (a.starts_with("-")) {
+            return error("opción desconocida '" + a + "'");
+        } else {
+            return error("argumento inesperado '" + a + "'");
+        }
+        if (valor->empty()) return error("la opción --historia necesita un archivo");
+        if (o.Historia) return error("la opción --historia aparece más de una vez");
+        o.Historia = std::move(valor);
+    }
+    return o;
+}
+
+std::string Ayuda_Programa(const Lugar_Historia& l) {
+    return "Uso: talvek [--historia ARCHIVO]\n"
+           "     talvek --help | --version\n"
+           "\n"
+           "TALVEK: simulador de entrenamiento en control de procesos industriales.\n"
+           "\n"
+           "  --historia ARCHIVO  usa esa base de datos (historia y contraseñas)\n"
+           "  --help, -h          muestra esta ayuda y termina\n"
+           "  --version           muestra la versión y la base de datos, y termina\n"
+           "\n"
+           "La base de datos se busca en este orden:\n"
+           "  1. la opción --historia ARCHIVO;\n"
+           "  2. la variable de entorno " + std::string(Variable_Historia) + ";\n"
+           "  3. historia.mdb junto al programa;\n"
+           "  4. $XDG_DATA_HOME/talvek/historia.mdb (por omisión ~/.local/share/talvek/historia.mdb);\n"
+           "  5. " + std::string(Ruta_Historia_Sistema) + " (instalación compartida de un aula).\n"
+           "Si no existe ninguna, el programa ofrece crearla en el lugar del usuario;\n"
+           "también la crea talvek-initdb (véase talvek-initdb(1)).\n"
+           "\n" + Texto_Lugar_Historia(l) + "\n";
+}
+
+std::string Version_Programa(std::string_view version, const Lugar_Historia& l) {
+    return "talvek " + std::string(version) + "\n" + Texto_Lugar_Historia(l) + "\n";
+}
+
+// ---- Making the database
+
+bool Clave_Instalable(std::string_view clave) { return Longitud_Clave_Valida(clave) && Sin_Control(clave); }
+
+bool Maestra_Instalable(std::string_view maestra) {
+    return maestra.size() == 5 && maestra.find_first_not_of(Letras) == std::string_view::npos;
+}
+
+Problema Revisa_Claves_Nuevas(std::string_view clave, std::string_view repite, std::string_view maestra,
+                              std::string_view repite_maestra) {
+    if (!Clave_Instalable(clave))
+        return Problema("La contraseña debe tener de 4 a 8 caracteres, ninguno de control");
+    if (clave != repite) return Problema("La contraseña y su repetición NO son iguales");
+    if (!Maestra_Instalable(maestra)) return Problema("La contraseña maestra debe tener 5 letras (A-Z, a-z)");
+    if (maestra != repite_maestra) return Problema("La contraseña maestra y su repetición NO son iguales");
+    return {};
+}
+
+std::string Crea_Directorios(const std::string& dir) {
+    std::filesystem::path hecho;
+    for (const auto& parte : std::filesystem::path(dir).lexically_normal()) {
+        hecho /= parte;
+        if (parte.empty()) continue;
+        if (::mkdir(hecho.c_str(), 0700) == 0) {
+            // The umask may have taken bits from 0700; the mode is set whole.
+            ::chmod(hecho.c_str(), 0700);
+            continue;
+        }
+        const int e = errno;
+        struct stat st {};
+        if (e == EEXIST && ::stat(hecho.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        return hecho.string() + ": " + (e == EEXIST ? std::string("not a directory") : std::string(std::strerror(e)));
+    }
+    return {};
+}
+
+std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std::string_view maestra,
+                            std::optional<gid_t> grupo) {
+    if (sodium_init() < 0) return "libsodium could not start";
+    // O_EXCL: an existing file, even one made a moment ago by someone
+    // else, is never touched. The mode is set whole whatever the umask:
+    // the hashes are for the owner's eyes (and the group's) only.
+    const mode_t modo = grupo ? 0660 : 0600;
+    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        return ruta + ": " + (e == EEXIST ? std::string("already exists; nothing changed") : std::string(std::strerror(e)));
+    }
+    if ((grupo && ::fchown(fd, static_cast<uid_t>(-1), *grupo) != 0) || ::fchmod(fd, modo) != 0) {
+        const std::string motivo = ruta + ": " + std::strerror(errno);
+        ::close(fd);
+        Borra(ruta);
+        return motivo;
+    }
+    ::close(fd);
+    try {
+        Crea_Tablas(ruta, Cifra_Clave(clave), Cifra_Clave(maestra));
+    } catch (const Fallo_Base_Datos& e) {
+        Borra(ruta);
+        return e.what();
+    } catch (const std::bad_alloc&) {
+        Borra(ruta);
+        return "not enough memory to hash the passwords";
+    }
+    return {};
+}
 
 void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra) {
     bd::Conexion c(ruta, bd::Modo::Crear);
@@ -76,18 +311,21 @@ int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err
     }
 }
 
-int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Ejecuta_Initdb(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string ruta;
-    std::optional<std::string> clave, maestra;
-    bool revisa = false;
+    std::optional<std::string> clave, maestra, nombre_grupo;
+    std::optional<gid_t> grupo;
+    bool revisa = false, de_entrada = false;
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
             if (a == "--check") {
                 revisa = true;
-            } else if (a == "--password" || a == "--master-password") {
+            } else if (a == "--passwords-from-stdin") {
+                de_entrada = true;
+            } else if (a == "--password" || a == "--master-password" || a == "--group") {
                 if (i + 1 >= args.size()) throw Error_Uso{"option " + a + " needs a value"};
-                (a == "--password" ? clave : maestra) = args[++i];
+                (a == "--password" ? clave : a == "--group" ? nombre_grupo : maestra) = args[++i];
             } else if (a.starts_with("--")) {
                 throw Error_Uso{"unknown option '" + a + "'"};
             } else if (ruta.empty()) {
@@ -96,15 +334,33 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
                 throw Error_Uso{"more than one FILE given"};
             }
         }
-        if (ruta.empty()) {
-            throw Error_Uso{"usage: talvek-initdb FILE [--password P] [--master-password M] | --check FILE"};
+        if (ruta.empty()) throw Error_Uso{std::string(Uso_Initdb)};
+        if (revisa && (clave || maestra || de_entrada)) throw Error_Uso{"--check takes no password"};
+        if (revisa && nombre_grupo) throw Error_Uso{"--check takes no --group"};
+        if (de_entrada && (clave || maestra)) {
+            throw Error_Uso{"--passwords-from-stdin takes no --password or --master-password"};
         }
-        if (revisa && (clave || maestra)) throw Error_Uso{"--check takes no password"};
+        if (nombre_grupo) {
+            std::vector<char> buf(16384);
+            group g{};
+            group* r = nullptr;
+            if (getgrnam_r(nombre_grupo->c_str(), &g, buf.data(), buf.size(), &r) != 0 || !r) {
+                throw Error_Uso{"unknown group '" + *nombre_grupo + "'"};
+            }
+            grupo = r->gr_gid;
+        }
+        if (de_entrada) {
+            clave.emplace();
+            maestra.emplace();
+            if (!std::getline(in, *clave) || !std::getline(in, *maestra)) {
+                throw Error_Uso{"--passwords-from-stdin needs two lines: the password, then the master password"};
+            }
+        }
         // The messages name the rule, never the rejected text.
-        if (clave && (!Longitud_Clave_Valida(*clave) || !Sin_Control(*clave))) {
+        if (clave && !Clave_Instalable(*clave)) {
             throw Error_Uso{"the password must have 4 to 8 characters, none of them a control character"};
         }
-        if (maestra && (maestra->size() != 5 || maestra->find_first_not_of(Letras) != std::string::npos)) {
+        if (maestra && !Maestra_Instalable(*maestra)) {
             throw Error_Uso{"the master password must be 5 letters (A-Z, a-z)"};
         }
     } catch (const Error_Uso& e) {
@@ -121,36 +377,18 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::ostream& out, std:
     if (sorteada) clave = Sortea(Letras_Digitos, 8);
     if (sorteada_maestra) maestra = Sortea(Letras, 5);
 
-    // O_EXCL: an existing file, even one made a moment ago by someone
-    // else, is never touched.
-    // 0600 whatever the umask: the hashes are for the owner's eyes only.
-    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int e = errno;
-        err << "talvek-initdb: " << ruta << ": "
-            << (e == EEXIST ? std::string("already exists; nothing changed") : std::string(std::strerror(e))) << '\n';
-        return 1;
+    const std::string fallo = Crea_Base_Datos(ruta, *clave, *maestra, grupo);
+    if (fallo.empty()) {
+        if (sorteada) out << "password: " << *clave << '\n';
+        if (sorteada_maestra) out << "master password: " << *maestra << '\n';
+        if (sorteada || sorteada_maestra) out << "(shown only this once; keep it)\n";
+        out.flush();
+    } else {
+        err << "talvek-initdb: " << fallo << '\n';
     }
-    ::close(fd);
-
-    try {
-        Crea_Tablas(ruta, Cifra_Clave(*clave), Cifra_Clave(*maestra));
-    } catch (const Fallo_Base_Datos& e) {
-        err << "talvek-initdb: " << e.what() << '\n';
-        Borra(ruta);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        Borra(ruta);
-        err << "talvek-initdb: not enough memory to hash the passwords\n";
-        return 1;
-    }
-    if (sorteada) out << "password: " << *clave << '\n';
-    if (sorteada_maestra) out << "master password: " << *maestra << '\n';
-    if (sorteada || sorteada_maestra) out << "(shown only this once; keep it)\n";
-    out.flush();
     sodium_memzero(clave->data(), clave->size());
     sodium_memzero(maestra->data(), maestra->size());
-    return 0;
+    return fallo.empty() ? 0 : 1;
 }
 
 }  // namespace talvek

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's adapter to the history store: it asks "Quiere
 // iniciar una nueva historia ?" when the table holds rows, and shows a
 // database failure once, with the file's path, before ending the program.

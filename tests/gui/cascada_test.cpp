@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cascade screen ej2 on the offscreen platform: the six hot spots and
 // their frames, the faceplates each bubble opens and how they are set up,
 // the noise dialog's targets, the values, alarms and pens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison screen simulat on the offscreen platform: the boxes with
 // their rules, the loop switch and its lines, "Rampa", the algorithm
 // options, the C-1001 faceplate and the "&Proceso" message.

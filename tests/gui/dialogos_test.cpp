@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level exercise's dialogs on the offscreen platform: the pump, bypass
 // and noise dialogs opened by their hot spots, the process data dialog, the
 // access dialog and its gate, and the corpus of bad entries through every

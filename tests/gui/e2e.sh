@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end, as a person would: start the real program on a private
 # virtual display, open exercise 1 from the main menu, click the LIC-1001
 # bubble, switch to automatic, type a set point of 80, and check in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end, as a person would, for the cascade and the solids exercises:
 # start the real program on a private virtual display, open the exercise
 # from the main menu, put its loop in automatic (the cascade with FIC-1001

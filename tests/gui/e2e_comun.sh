@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The set-up the end-to-end scripts share, sourced with the program's path
 # as $1: a private X server on a display of its own choosing, a private
 # copy of the program beside a history file of its own (nueva_historia makes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end, as a person would: start the real program on a private
 # virtual display and open exercises 4, 5 and 6 in turn from the main menu.
 # In each, drive one control action and check on screen that it took:

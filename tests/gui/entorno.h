@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the widget tests share: a program (fixed clock, noise-free random
 // numbers, scripted message boxes) with its desktop, and synthetic pointer
 // events.

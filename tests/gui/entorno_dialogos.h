@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program for the screens that open equipment dialogs and the process
 // parameters: it records what the dialogs were asked to show, and its
 // access gate grants or refuses as the test says.

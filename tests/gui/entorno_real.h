@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program with the real Qt equipment dialogs and access service, on a
 // history file of its own made as the installer does.
 #pragma once

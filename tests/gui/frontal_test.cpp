@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faceplate window: typing, Enter, the buttons and the refresh from the
 // controller step, through its widgets.
 #include <QCheckBox>

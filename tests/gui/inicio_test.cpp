@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu, the cover screen, the help and the real-time graph window.
 #include <QLabel>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat-exchanger screen ej4 on the offscreen platform: its hot spots
 // and faceplates, the flow and inlet-temperature boxes, the lead-lag dialog
 // and the delays dialog behind the gate.

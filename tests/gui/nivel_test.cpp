@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level screen ej1 on the offscreen platform: hot spots and frames, the
 // alarm lamp with "ACK", values in the user's locale, the strip chart and
 // the graph, the exit flows.

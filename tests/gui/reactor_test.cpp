@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reactor screen ej5 on the offscreen platform: the TIC hot spot, the
 // grey fourth pen, the sequence buttons through a whole batch with a short
 // reaction time, and the reactor-parameters dialog behind the gate.

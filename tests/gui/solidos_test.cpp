@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solids screen ej3 on the offscreen platform: the three hot spots and
 // their frames, the WIC-1001 faceplate and its set-up, the hopper noise,
 // the transport-time window behind the gate, the belt drawing, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows an exercise opens, on all six screens, with the real
 // equipment dialogs and access service: each is a tool window of the
 // exercise window, a new one opens clear of the others and of the hot spot

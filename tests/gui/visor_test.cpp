@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history viewer window on the offscreen platform, on a real history
 // file: paging at the page boundaries, the cursor clicks, the background
 // switch, and rows appended by the exercise showing after "Iniciar".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the dialog tests: a program with all six exercises, a byte
 // image of the program-wide state to tell "nothing stored", a check that no
 // value the exercises name is NaN or infinite, and box texts as a window

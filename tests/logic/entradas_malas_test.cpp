@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corpus of nasty entries typed into every box of every parameter
 // dialog, with both decimal separators: a text that holds no number brings
 // the box's message and stores nothing; a number is stored within its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever number a faceplate box takes, the exercise behind it stays
 // finite: every faceplate of every exercise, every box, extreme entries,
 // the controller in automatic, then 15 s of scans.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel tests of the chart routine at 15 twips per pixel (96 dpi).
 #include "logic/registro.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/entrada_numerica.h"
 
 #include <gtest/gtest.h>

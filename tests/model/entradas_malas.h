@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corpus of nasty entries (tests/data/bad-entries.txt) plus a very long
 // text: what people and fuzzers type into numeric boxes.
 #pragma once

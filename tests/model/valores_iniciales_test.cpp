@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start values of a controller, checked field by field through the names
 // table, which reaches every field of the record.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running talvek-sim in-process and reading its CSV, for the runner tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner on the cascade (2) and solids-flow (3) exercises.
 #include <gtest/gtest.h>
 

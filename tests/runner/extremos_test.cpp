@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No name set to an extreme value puts NaN or infinity into the state: every
 // real name of every exercise, alone, at the smallest subnormal, 1e-300 and
 // +-1e6, with the controllers as the exercise opens them and in automatic.

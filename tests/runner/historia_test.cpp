@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvek-sim --history: records as the desktop program does.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner names of the heat-exchanger (4) and controller-comparison (6)
 // exercises.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch reactor through the headless runner: its names, its buttons and
 // the shared controller record behind TIC1001.*.
 #include <gtest/gtest.h>

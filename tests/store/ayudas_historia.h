@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the store's tests: a scripted message box, a private temporary
 // directory, database files made by talvek-initdb's own routine (once per
 // test program, then copied), and a plain SQLite connection to look inside.

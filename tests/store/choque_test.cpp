@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording talvek-sim killed with SIGKILL at random moments loses no
 // committed row and leaves a sound file that the next run opens normally.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every failure of the database file is shown once, with the file's path and
 // SQLite's own message, and thrown for the caller to end the program; what
 // was committed before stays, and the file stays sound.

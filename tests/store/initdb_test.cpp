@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/instalacion.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +22,10 @@ struct Resultado {
     std::string out, err;
 };
 
-Resultado Initdb(std::vector<std::string> args) {
+Resultado Initdb(std::vector<std::string> args, const std::string& entrada = {}) {
+    std::istringstream in(entrada);
     std::ostringstream out, err;
-    const int e = Ejecuta_Initdb(args, out, err);
+    const int e = Ejecuta_Initdb(args, in, out, err);
     return {e, out.str(), err.str()};
 }
 
@@ -115,8 +119,16 @@ TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
     const std::string clave = "the password must have 4 to 8 characters, none of them a control character";
     const std::string maestra = "the master password must be 5 letters (A-Z, a-z)";
     const std::vector<Caso> casos = {
-        {{}, "usage: talvek-initdb FILE [--password P] [--master-password M] | --check FILE"},
+        {{}, std::string(Uso_Initdb)},
         {{"--check", ruta, "--password", "abcd"}, "--check takes no password"},
+        {{"--check", ruta, "--passwords-from-stdin"}, "--check takes no password"},
+        {{"--check", ruta, "--group", "root"}, "--check takes no --group"},
+        {{ruta, "--passwords-from-stdin", "--password", "abcd"},
+         "--passwords-from-stdin takes no --password or --master-password"},
+        {{ruta, "--passwords-from-stdin"},
+         "--passwords-from-stdin needs two lines: the password, then the master password"},
+        {{ruta, "--group", "no-such-group-talvek"}, "unknown group 'no-such-group-talvek'"},
+        {{ruta, "--group"}, "option --group needs a value"},
         {{ruta, "--password"}, "option --password needs a value"},
         {{ruta, "--pasword", "abcd"}, "unknown option '--pasword'"},
         {{ruta, "otro"}, "more than one FILE given"},
@@ -128,7 +140,7 @@ TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
         {{ruta, "--master-password", "ñandú"}, maestra},
     };
     for (const auto& k : casos) {
-        const auto r = Initdb(k.args);
+        const auto r = Initdb(k.args, "abcd\n");  // one line only: a second is missing
         EXPECT_EQ(r.estado, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "talvek-initdb: " + k.error + "\n");
@@ -170,6 +182,51 @@ TEST_F(Initdb_Prueba, TheFileAndItsJournalsAreForTheOwnerOnly) {
         struct stat st {};
         ASSERT_EQ(stat((ruta + sufijo).c_str(), &st), 0) << sufijo;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << sufijo;
+    }
+    h.Cerrar_Historia();
+    umask(antes);
+}
+
+TEST_F(Initdb_Prueba, PasswordsFromStandardInputOnePerLineUnderTheSameRules) {
+    const auto r = Initdb({ruta, "--passwords-from-stdin"}, "ñandú 1\nQwErT\nignored\n");
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out, "");  // given, so never printed
+    prueba::Programa prog;
+    prueba::Mensajes_Guion m{false};
+    Carga_Claves(prog.estado, ruta);
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
+    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
+
+    const std::string otra = dir / "otra.mdb";
+    for (const std::string entrada : {"abc\nQwErT\n", "abcd\nQwErT1\n", "abcd\r\nQwErT\r\n"}) {
+        const auto mal = Initdb({otra, "--passwords-from-stdin"}, entrada);
+        EXPECT_EQ(mal.estado, 2) << entrada;
+        EXPECT_FALSE(std::filesystem::exists(otra));
+    }
+}
+
+// A class's shared install: owner and group read and write the file and
+// the journals, whatever the umask; the file belongs to the group named.
+TEST_F(Initdb_Prueba, WithGroupTheFileAndItsJournalsAreTheGroupsToo) {
+    // As root, a group other than our own shows the change of group; any
+    // other user may only give the file to a group of its own.
+    const group* g = geteuid() == 0 ? getgrnam("users") : nullptr;
+    if (!g) g = getgrgid(getegid());
+    ASSERT_NE(g, nullptr);
+    const gid_t gid = g->gr_gid;
+    const mode_t antes = umask(027);
+    const auto r = Initdb({ruta, "--password", "abcd", "--master-password", "Abcde", "--group", g->gr_name});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    prueba::Reloj_Fijo reloj;
+    Historia h(ruta, reloj);
+    h.Abrir_Historia();
+    std::int32_t c = 1;
+    h.Anotar_Historia(c, 1, {1, 2, 3, 4});
+    for (const char* sufijo : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(stat((ruta + sufijo).c_str(), &st), 0) << sufijo;
+        EXPECT_EQ(st.st_mode & 0777, 0660u) << sufijo;
+        EXPECT_EQ(st.st_gid, gid) << sufijo;
     }
     h.Cerrar_Historia();
     umask(antes);

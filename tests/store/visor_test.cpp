@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history viewer's logic on the store's own cursor.
 #include <gtest/gtest.h>
 

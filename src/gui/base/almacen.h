@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history store and the stored password behind the screens' services.
 // Here the store meets the trainee: the question "Quiere iniciar una nueva
 // historia ?" is asked, and a database failure is shown once (the file's

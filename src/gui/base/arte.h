@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's artwork, drawn rather than stored: the logo, the main
 // menu's banner and the cover screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small controls the screens share: a lamp (lit when filled with its
 // colour, unlit when only its outline shows) and a 0..100 bar gauge.
 #pragma once

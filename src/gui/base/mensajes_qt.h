@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes titled "TALVEK": the Mensajes interface on Qt.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display as the screens need it: twips to pixels with the display's
 // twips per pixel, and numbers in the user's locale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows an exercise opens (faceplates, parameter, equipment and noise
 // dialogs, the lead-lag and delays windows) belong to its screen: each is a
 // tool window of the exercise window, so it stays above it, goes with it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cascade diagram, drawn as a P&ID: tank D-1001 with its conical bottom
 // and the level gauge beside it; the feed through FT-1001, then FV-1001
 // with the hand bypass around it; the outlet through pump P-1001 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen ej2, the level/flow cascade: tank D-1001 with its conical bottom,
 // FV-1001 positioned by FIC-1001, whose set point LIC-1001 gives in remote,
 // on the shared exercise screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A chart on a window surface: the chart routine drawing into a persistent
 // image that covers the chart's area. The widget sits on the surface at the
 // area's place, so surface pixel coordinates are the routine's coordinates;

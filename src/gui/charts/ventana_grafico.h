@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real-time graph "Gráfico en Tiempo Real": one window for the whole
 // program, an enlarged copy of the open exercise's strip chart. It records
 // every second whether shown or hidden; "Cerrar" only hides it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparison loop as a block diagram: the disturbance and the
 // controller output meet at the summing junction, the process (a first-
 // order lag with dead time and gain) gives the measurement, which goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen simulat, the controller comparison: one loop around a generic
 // process, with every setting on the diagram itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The access dialog frmLogin ("Acceso a Parámetros de Proceso") and the
 // access service of the desktop program: the gate's modal dialog (the scan
 // keeps running under it) and the process data dialog it leads to in the

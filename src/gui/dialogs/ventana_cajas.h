@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parameter window of number boxes with Aceptar and Cancelar, as the
 // lead-lag, delays and reactor-parameter windows are: Enter in a box stores
 // the values and keeps the window open, Aceptar stores and leaves, Cancelar

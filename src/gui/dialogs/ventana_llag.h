@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lead-lag dialog "Ajuste Llag y Multiplicador" of the heat-exchanger
 // exercise: the feedforward scheme, T1 and T2 of the lead-lag and the
 // multiplier's factor. Kept hidden between showings.

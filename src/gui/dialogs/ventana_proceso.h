@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process data dialog f_Proceso ("Datos de Proceso") of the level and
 // cascade exercises, as a window: four tabs of boxes Text1(0..19) and the
 // characteristic Combo1, forwarded to dialogs/proceso_datos.h. Built anew

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transport-time window Proceso3 ("Parámetros de Proceso") of the
 // solids exercise: a heading, a prompt, the box with "s.", "Cancelar" and
 // "Aceptar". Kept hidden between showings. "Aceptar" stores and then hides

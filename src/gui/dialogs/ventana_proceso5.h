@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reactor-parameters dialog "Parámetros de proceso": seven rows, kept
 // hidden between showings; the reactor screen fills it before showing it.
 #pragma once

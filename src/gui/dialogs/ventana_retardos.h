@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delays dialog "Retardos" of the heat-exchanger exercise: built anew
 // for each opening, modeless, destroyed when it closes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history viewer window "Gráficos Históricos": lays out the chart, the
 // cursor line and labels, the pen names and readouts and the buttons, and
 // forwards commands and mouse events to Visor_Historia. A page is drawn one

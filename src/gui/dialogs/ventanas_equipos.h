@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equipment dialogs of the level exercises as windows: the pump
 // f_Bomba ("P-1001"), the bypass f_bypass ("Ajuste Bypass") and the noise
 // dialog Ruido ("Ruido de Señal"). Each forwards its scroll bar, options,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five faceplate windows of the program, each bound for good to its
 // controller record. A window is created when first needed, in its design
 // state, and destroyed when closed; the record outlives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faceplate window: one class for the five faceplates. It renders the
 // Frontal state (operating panel on a drawn controller front, tuning panel
 // "Ajustes del Controlador") and forwards every click, typed text and Enter

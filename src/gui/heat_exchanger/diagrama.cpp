@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat-exchanger diagram as a P&ID: the process stream (FT-1002,
 // TT-1002) splitting into exchanger 1 (steam through FV-1001, FT-1001,
 // outlet TT-1001) and exchanger 2 (steam through TV-2001, outlet TT-2001);

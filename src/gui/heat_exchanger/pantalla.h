@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen ej4, the heat-exchanger exercise: two exchangers on one stream,
 // the feedforward network of exchanger 1, the flow and inlet-temperature
 // boxes, the three faceplates and the lead-lag and delays dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level diagram, drawn as a P&ID: tank D-1001 with its level bar and
 // alarm lamps, inlet through LV-1001 and the hand bypass, FT-1001, outlet
 // through pump P-1001 and FT-1002, level loop LT-1001 -> LIC-1001 -> LV-1001

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen ej1, the level exercise: the diagram of tank D-1001 with its live
 // values, lamps and hot spots, on the shared exercise screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reactor diagram as a P&ID: the vessel with its agitator, liquid and
 // jacket; steam through its block valve and TICV-1001 A, water through its
 // block valve and TICV-1001 B into the jacket; the initial product, reagent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen ej5, the batch reactor: the vessel with its jacket, valves and
 // lamps, the split-range valves of TIC-1001, the water override, the frame
 // "Control del Reactor" and the sequence buttons.

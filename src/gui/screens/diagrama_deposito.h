@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram of tank D-1001 as the level and cascade exercises show it: the
 // level box and the FT-1001 and FT-1002 boxes, the level bar, the high and
 // low alarm lamps and the pump lamp, each where the exercise puts it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the exercise diagrams draw alike: the palette of the P&ID, instrument
 // bubbles, control and hand valves, pumps, arrows, orifice plates, tags,
 // value boxes, and the diagram widget with its hot spots and hover frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise screen that all six share: the window with its top panel
 // (title, alarm lamp, "ACK", process parameters, "Salir", clock), the
 // diagram's place, the alarm list and logo, the strip chart with its pen

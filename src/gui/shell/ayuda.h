@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's help: Spanish HTML pages built into the program, shown
 // in a browser window of its own, opened at its contents.
 #pragma once

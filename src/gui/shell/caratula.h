@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cover screen "Caratula": the cover artwork with the maker's links and
 // "Aceptar", which hides it. Links open through the desktop's default
 // handlers; nothing waits for them and no failure is reported.

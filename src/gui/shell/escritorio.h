@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's windows share: the program-wide state, the message
 // boxes, the history and access services, the faceplates, and the windows
 // there is one of (the real-time graph, the cover screen, the help). Each

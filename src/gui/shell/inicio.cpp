@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/inicio.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 
 #include "gui/base/arte.h"
@@ -31,6 +35,7 @@ const std::array<Ejercicio_Menu, 6> Ejercicios_Menu{{
 }};
 
 namespace {
+const QString Clave_Posicion = QStringLiteral("inicio/posicion");
 // The coloured line under each description.
 const std::array<QColor, 6> Colores_Linea{QColor(30, 110, 220), QColor(0, 150, 130), QColor(200, 140, 0),
                                           QColor(210, 60, 40), QColor(150, 60, 170), QColor(90, 90, 90)};
@@ -123,5 +128,19 @@ void Inicio::paintEvent(QPaintEvent*) {
         p.fillRect(QRect(146, y, width() - 164, 2), Colores_Linea[i]);
     }
 }
+
+void Restaura_Posicion(QWidget* w, const QSettings& ajustes) {
+    const QVariant v = ajustes.value(Clave_Posicion);
+    if (v.metaType().id() != QMetaType::QPoint) return;  // none kept, or not a point
+    const QRect donde(v.toPoint(), w->frameGeometry().size());
+    for (const QScreen* s : QGuiApplication::screens()) {
+        if (s->availableGeometry().contains(donde)) {
+            w->move(donde.topLeft());
+            return;
+        }
+    }
+}
+
+void Guarda_Posicion(const QWidget* w, QSettings& ajustes) { ajustes.setValue(Clave_Posicion, w->pos()); }
 
 }  // namespace talvek

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu "Inicio": the first window, alive for the whole run. Six
 // exercise buttons, one exercise open at a time, "Salir" ending the program
 // at once. Every activation withdraws the password access.
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QPushButton;
+class QSettings;
 
 namespace talvek {
 
@@ -50,5 +52,11 @@ private:
     QPushButton* salir_ = nullptr;
     QPointer<Pantalla_Ejercicio> pantalla_;
 };
+
+// Where the user left the main menu, kept in `ajustes`: Restaura_Posicion
+// moves `w` there when the window would lie whole on the available area of
+// a screen (a screen since removed, a smaller one: it stays where it was).
+void Restaura_Posicion(QWidget* w, const QSettings& ajustes);
+void Guarda_Posicion(const QWidget* w, QSettings& ajustes);
 
 }  // namespace talvek

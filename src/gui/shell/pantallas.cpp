@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/pantallas.h"
 
 #include "gui/cascade/pantalla.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solids diagram: the hopper ("Tolva") over its feeder, the hand-set
 // second feeder with its slider, the belt conveyor drawn as 25 segments
 // over an orange load bar (a segment's grey height is its empty part, so

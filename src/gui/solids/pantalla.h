@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen ej3, the solids flow: a hopper feeder under WIC-1001 and a hand-set
 // second feeder load a belt whose 25 segments move with the model; WT-1001
 // weighs the belt near its end. On the shared exercise screen, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot spots of the cascade diagram (620 x 325 pixels), bounds inclusive,
 // and the hover frames drawn on them. The six spots do not overlap; the
 // LIC-1001 spot reaches x = 320 along the signal line to FIC-1001, while

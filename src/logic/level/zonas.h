@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot spots of the level diagram (620 x 325 pixels), bounds inclusive, and
 // the hover frames drawn on them. Tested in the order D, C, B, A; the click
 // spot A reaches x = 320 (the signal line right of the LIC bubble) while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot spots of the solids diagram (620 x 325 pixels), bounds inclusive,
 // the hover frames on them, and where the belt, the feeder gauge and the
 // slider sit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise 2, level/flow cascade on tank D-1001.
 //
 // LIC-1001 (master) sets, while FIC-1001 is in remote, the FIC-1001 set point

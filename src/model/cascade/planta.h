@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plant quantities of the cascade exercise, part of the program-wide state.
 // The tank, bypass, pump, transmitters and the inflow and outflow lines are
 // those of the level exercise (Planta_Nivel); what lives here is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise 6: one loop around a generic process, to compare the three PID
 // step routines on the same plant.
 //

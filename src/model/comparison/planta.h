@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plant quantities of the controller-comparison exercise, part of the
 // program-wide state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm state every exercise shares: Estado_Alarma (0 none, 1
 // acknowledged, 2 new and blinking), the top panel's lamp and "ACK".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tank D-1001 with its pump and transmitters, the same plant in the level
 // and the cascade exercises (see model/level/model.h and
 // model/cascade/model.h for the equations of each).

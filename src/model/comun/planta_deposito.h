@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plant quantities of tank D-1001, shared by the level and cascade exercises.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The noise dialog's opening, as the diagrams of the exercises with a
 // noisy transmitter hand it over.
 #pragma once

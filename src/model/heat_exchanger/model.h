@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise 4: two steam-heated exchangers on one process stream (flow
 // FT1002, inlet temperature TT1002).
 //

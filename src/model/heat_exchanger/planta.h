@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plant quantities of the two heat exchangers, part of the program-wide
 // state. Temperatures in °C, flows in m3/h, openings in percent.
 #pragma once

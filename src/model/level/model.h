@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise 1, level control of tank D-1001.
 //
 // LV-1001 (behind a 2 s dead time and 2 s lag) and a manual bypass feed the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise 5, a batch reactor run through a sequence of steps.
 //
 // TIC-1001 (the record shared with TIC-2001 and C-1001) holds the reactor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plant quantities of the batch reactor, part of the program-wide state,
 // with the state of its batch sequence.
 #pragma once

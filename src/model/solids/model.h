@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exercise 3, continuous and sampled control of a solids flow.
 //
 // A hopper feeder (opening a, set by WIC-1001) and a hand-set second feeder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plant quantities of the solids-flow exercise, part of the program-wide
 // state: the belt conveyor as 25 segments, the weigher WT-1001, the two
 // feeders and the counters of the belt and of the sampled control.

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds TALVEK as a packager does (Release, the desktop program included,
+# no tests or benchmarks), makes the Debian package and checks it: lintian
+# finds no error, the package holds the three programs, the desktop entry
+# and the AppStream metainfo validate, and the unpacked programs run.
+# Usage: scripts/check-package.sh [BUILD_DIR]   (default build-release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-release}
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEK_TESTS=OFF -DTALVEK_BENCH=OFF \
+  -DTALVEK_GUI=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build "$dir" -j2
+rm -f "$dir"/talvek_*.deb
+(cd "$dir" && cpack -G DEB >/dev/null)
+debs=("$dir"/talvek_*_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "check-package: no single talvek_*_amd64.deb in $dir"; exit 1; }
+deb=${debs[0]}
+echo "check-package: $deb"
+
+falla() { echo "check-package: $*"; exit 1; }
+
+# Tags overridden here, each for its reason:
+#   initial-upload-closes-no-bugs  the package is built from this tree, not
+#                                  uploaded to Debian: no bug to close.
+lintian --fail-on error --suppress-tags initial-upload-closes-no-bugs "$deb" || falla "lintian found errors"
+
+contenido=$(dpkg-deb -c "$deb")
+for p in talvek talvek-sim talvek-initdb; do
+  grep -Eq " \./usr/bin/$p\$" <<<"$contenido" || falla "the package lacks /usr/bin/$p"
+done
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+dpkg-deb -x "$deb" "$tmp"
+desktop-file-validate "$tmp/usr/share/applications/talvek.desktop" || falla "the desktop entry does not validate"
+appstreamcli validate --no-net "$tmp"/usr/share/metainfo/*.metainfo.xml >"$tmp/appstream.log" 2>&1 ||
+  { cat "$tmp/appstream.log"; falla "the metainfo does not validate"; }
+for p in talvek-sim talvek-initdb; do
+  "$tmp/usr/bin/$p" --version | grep -q "^$p [0-9]" || falla "$p --version of the package does not run"
+done
+# --version needs no display; the database search runs with it.
+env -u DISPLAY -u WAYLAND_DISPLAY "$tmp/usr/bin/talvek" --version | grep -q '^talvek [0-9]' ||
+  falla "talvek --version of the package does not run"
+echo "check-package: ok"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The three programs' manners on the command line: --version and --help
+# print and exit 0 (talvek's without a display), an unknown option exits 2
+# with one line naming it. Usage: programas.sh TALVEK_SIM TALVEK_INITDB [TALVEK]
+set -uo pipefail
+sim=$1 initdb=$2 talvek=${3:-}
+mal=0
+espera() {  # what, expected status, expected first line (a pattern), command...
+  local que=$1 estado=$2 patron=$3; shift 3
+  local salida; salida=$("$@" 2>&1); local e=$?
+  if [ "$e" != "$estado" ] || ! grep -Eq "$patron" <<<"$(head -n 1 <<<"$salida")"; then
+    echo "programas: $que: status $e (expected $estado), output:"; echo "$salida"; mal=1
+  fi
+}
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+espera "talvek-sim --version" 0 '^talvek-sim [0-9]+\.[0-9]+$' "$sim" --version
+espera "talvek-sim --help" 0 '^usage: talvek-sim ' "$sim" --help
+espera "talvek-sim unknown option" 2 "^talvek-sim: .*'--nada'" "$sim" --exercise 1 --nada
+espera "talvek-initdb --version" 0 '^talvek-initdb [0-9]+\.[0-9]+$' "$initdb" --version
+espera "talvek-initdb --help" 0 '^usage: talvek-initdb ' "$initdb" --help
+espera "talvek-initdb unknown option" 2 "^talvek-initdb: unknown option '--nada'" "$initdb" "$tmp/h.mdb" --nada
+if [ -n "$talvek" ]; then
+  # No display at all, and a made-up home: the search says where a new
+  # database would go; nothing is made.
+  sin=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TALVEK_HISTORIA -u XDG_DATA_HOME HOME="$tmp/casa")
+  espera "talvek --version" 0 '^talvek [0-9]+\.[0-9]+$' "${sin[@]}" "$talvek" --version
+  "${sin[@]}" "$talvek" --version | grep -qx "Base de datos: ninguna; la del usuario se crearía en $tmp/casa/.local/share/talvek/historia.mdb" ||
+    { echo "programas: talvek --version does not say where the database would go"; mal=1; }
+  espera "talvek --help" 0 '^Uso: talvek ' "${sin[@]}" "$talvek" --help
+  espera "talvek unknown option" 2 "^talvek: opción desconocida '--nada'" "${sin[@]}" "$talvek" --nada
+  espera "talvek stray argument" 2 "^talvek: argumento inesperado 'x'" "${sin[@]}" "$talvek" x
+  espera "talvek --historia without a file" 2 "^talvek: la opción --historia necesita un archivo" \
+    "${sin[@]}" "$talvek" --historia
+  [ -e "$tmp/casa" ] && { echo "programas: talvek made something in the user's home"; mal=1; }
+fi
+exit $mal
