@@ -4,9 +4,18 @@
 // faceplate (shown) refreshed every scan, each followed by the repaint the
 // event loop does. Reports the median and the 99th percentile of single
 // scans, and the mean of the once-a-second scans.
+//
+// Then the same screen at the speed "Máxima" for a few real seconds, paced
+// by the screen's own timer and event loop: scans per real second, paints
+// of the exercise window per real second, and how long an input event
+// posted every 20 ms waits before it is handled (the worst and the 99th
+// percentile). Offscreen, the repaints are counted as the exercise
+// window's update requests.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +26,7 @@
 #include "gui/base/almacen.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/level/pantalla.h"
+#include "gui/screens/control_simulacion.h"
 #include "gui/shell/escritorio.h"
 #include "store/acceso.h"
 #include "store/historia.h"
@@ -95,6 +105,99 @@ void BM_Ciclo_Escritorio_Nivel(benchmark::State& st) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Ciclo_Escritorio_Nivel)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Counts the repaints of the windows it watches: one update request is one
+// pass that paints what changed and puts it on the screen.
+class Cuenta_Pintadas final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::UpdateRequest) ++n;
+        return false;
+    }
+    long n = 0;
+};
+
+// An input event as the event loop delivers it: its handler notes the wait.
+class Receptor final : public QObject {
+public:
+    static constexpr QEvent::Type Tipo = QEvent::User;
+    bool event(QEvent* e) override {
+        if (e->type() != Tipo) return QObject::event(e);
+        esperas.push_back(static_cast<double>(reloj.nsecsElapsed() - enviado) / 1e6);
+        return true;
+    }
+    QElapsedTimer reloj;
+    qint64 enviado = 0;
+    std::vector<double> esperas;
+};
+
+void BM_Maxima_Escritorio_Nivel(benchmark::State& st) {
+    Generador_Uniforme azar;
+    Reloj_Quieto reloj;
+    auto estado = std::make_unique<Estado_Programa>(azar, reloj);
+    Mensajes_No mensajes;
+    char plantilla[] = "/tmp/talvek-bench-XXXXXX";
+    if (!mkdtemp(plantilla)) {
+        st.SkipWithError("no temporary directory");
+        return;
+    }
+    const std::string dir = plantilla;
+    const std::string ruta = dir + "/historia.mdb";
+    Crea_Tablas(ruta, Cifra_Clave("clave"), Cifra_Clave("Clave"));
+    Reloj_Simulacion reloj_historia(reloj);
+    Historia almacen(ruta, reloj_historia);
+    Historia_Almacen historia(almacen, mensajes, [] {});
+    Visor_Historia_Sink visor;
+    Acceso_Sink acceso;
+    Dialogos_Sink dialogos;
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos, &reloj_historia});
+    auto* p = new Pantalla_Nivel(escritorio);
+    p->Abre();
+    p->Muestra_LIC();
+    escritorio.Grafico().show();
+    estado->LIC1001.Automatico = true;
+    estado->Nivel.Bomba_Marcha = true;
+    estado->Nivel.Velocidad_Bomba = 40;
+    estado->Nivel.Ruido_LT1001 = 2;
+    QCoreApplication::processEvents();
+
+    Cuenta_Pintadas pintadas;
+    p->installEventFilter(&pintadas);
+    Receptor receptor;
+    receptor.reloj.start();
+    QTimer entrada;
+    entrada.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&entrada, &QTimer::timeout, [&receptor] {
+        receptor.enviado = receptor.reloj.nsecsElapsed();
+        QCoreApplication::postEvent(&receptor, new QEvent(Receptor::Tipo));
+    });
+
+    const double segundos = 5;
+    std::int64_t ciclos = 0;
+    for (auto _ : st) {
+        const std::int64_t n0 = p->Ciclos_Simulados();
+        pintadas.n = 0;
+        p->Control().Pon_Velocidad(Velocidad_Maxima);
+        entrada.start(20);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < segundos * 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        p->Control().Congela();
+        entrada.stop();
+        ciclos = p->Ciclos_Simulados() - n0;
+        st.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    }
+    std::vector<double>& e = receptor.esperas;
+    std::sort(e.begin(), e.end());
+    st.counters["scans_per_s"] = static_cast<double>(ciclos) / segundos;
+    st.counters["window_repaints_per_s"] = static_cast<double>(pintadas.n) / segundos;
+    st.counters["input_wait_p99_ms"] = e.empty() ? 0 : e[std::min(e.size() - 1, e.size() * 99 / 100)];
+    st.counters["input_wait_max_ms"] = e.empty() ? 0 : e.back();
+    delete p;
+    almacen.Cerrar_Historia();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Maxima_Escritorio_Nivel)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace talvek

@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QDateTime>
 #include <QStyle>
+#include <QToolBar>
 #include <algorithm>
 
 #include "gui/base/arte.h"
@@ -21,6 +23,7 @@
 #include "gui/base/pantalla_qt.h"
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
+#include "gui/screens/control_simulacion.h"
 #include "gui/screens/dibujo_diagrama.h"
 #include "gui/shell/escritorio.h"
 #include "logic/pantalla.h"
@@ -81,15 +84,12 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
       consumidor_(std::make_unique<Consumidor>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Titulo_Programa);
-    temporizador_.setInterval(200);
-    temporizador_.setTimerType(Qt::PreciseTimer);
-    connect(&temporizador_, &QTimer::timeout, this, &Pantalla_Ejercicio::Ciclo);
     Construye(titulo);
 }
 
 Pantalla_Ejercicio::~Pantalla_Ejercicio() {
     if (!cerrada_) {
-        temporizador_.stop();
+        control_->Para();
         Cierra_Ejercicio(escritorio_.Estado());
         escritorio_.Ventanas().Cierra(this);
     }
@@ -109,6 +109,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     menu_salir_ = menuBar()->addAction(QStringLiteral("&Salir"));
     menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
     menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
+    control_ = new Control_Simulacion(*this, menu_simulacion_, temporizador_);
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
     ayuda->addSeparator();
@@ -228,7 +229,8 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     ver_historia_->setEnabled(escritorio_.Visor().Disponible());
     connect(ver_historia_, &QPushButton::clicked, this, &Pantalla_Ejercicio::Ver_Historia);
 
-    resize(e.Px_X(Ancho_Twips), e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height());
+    resize(e.Px_X(Ancho_Twips),
+           e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height() + control_->Barra()->sizeHint().height());
 }
 
 Ejercicio& Pantalla_Ejercicio::Modelo() { return *datos_.Modelo; }
@@ -250,12 +252,17 @@ void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
 void Pantalla_Ejercicio::Abre() {
     Estado_Programa& estado = escritorio_.Estado();
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
+    const QDateTime ahora = QDateTime::currentDateTime();
+    escritorio_.Reloj_Historia().Abre({ahora.date().year(), ahora.date().month(), ahora.date().day(),
+                                       ahora.time().hour(), ahora.time().minute(), ahora.time().second()},
+                                      ahora.time().msec());
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     ciclos_ = 0;
+    segundo_pendiente_ = pantalla_pendiente_ = false;
     Carga_combos();
     Al_Abrir();
     escritorio_.Ventanas().Abre(this, diagrama_);
-    temporizador_.start();
+    control_->Arranca();
     Centra(this);
     show();
 }
@@ -274,12 +281,27 @@ void Pantalla_Ejercicio::Carga_combos() {
 }
 
 void Pantalla_Ejercicio::Ciclo() {
+    // A history row written in this scan is stamped with the simulated
+    // time at its end.
+    escritorio_.Reloj_Historia().Pon_Ciclos(ciclos_ + 1);
     Ejecuta_Ciclo(Modelo(), *consumidor_);
     ++ciclos_;
     // The once-a-second work ran in this scan when the counter went back to 0.
-    if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
+    if (Modelo().Contador_Ciclos == 0) segundo_pendiente_ = true;
+    pantalla_pendiente_ = true;
+    if (!control_->Difiere_Pantalla()) Refresca_Pantalla();
+}
+
+void Pantalla_Ejercicio::Refresca_Pantalla() {
+    if (!pantalla_pendiente_) return;
+    pantalla_pendiente_ = false;
+    if (segundo_pendiente_) {
+        segundo_pendiente_ = false;
+        Muestra_Segundo();
+    }
     Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
+    control_->Pantalla_Refrescada(ciclos_);
 }
 
 void Pantalla_Ejercicio::Salir(bool por_boton) {
@@ -294,7 +316,7 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
     // The unload, whichever way the window closes.
     if (!cerrada_) {
         cerrada_ = true;
-        temporizador_.stop();
+        control_->Para();
         Cierra_Ejercicio(escritorio_.Estado());
         // Every faceplate and dialog the exercise opened goes with it.
         escritorio_.Ventanas().Cierra(this);

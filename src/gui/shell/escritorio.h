@@ -14,6 +14,7 @@
 #include "logic/acceso_sink.h"
 #include "logic/dialogos_sink.h"
 #include "logic/historia_sink.h"
+#include "logic/ritmo.h"
 #include "model/ejercicio.h"
 #include "model/estado.h"
 
@@ -34,6 +35,10 @@ struct Servicios {
     Visor_Historia_Sink& Visor;
     Acceso_Sink& Acceso;
     Dialogos_Sink& Dialogos;
+    // The clock the history store stamps its rows with; the open exercise
+    // moves it with its simulated time. Without one the desktop keeps its
+    // own, read by nothing.
+    Reloj_Simulacion* Reloj_Historia = nullptr;
 };
 
 class Escritorio {
@@ -54,6 +59,7 @@ public:
     Dialogos_Sink& Dialogos() { return servicios_.Dialogos; }
     Gestor_Frontales& Frontales() { return frontales_; }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
+    Reloj_Simulacion& Reloj_Historia() { return servicios_.Reloj_Historia ? *servicios_.Reloj_Historia : reloj_propio_; }
 
     // The real-time graph, created (hidden) the first time it is needed.
     Ventana_Grafico& Grafico();
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<Caratula> caratula_;
     std::unique_ptr<Ventana_Ayuda> ayuda_;
     std::array<Datos_Ejercicio, 6> datos_;
+    Reloj_Simulacion reloj_propio_{estado_.Hora};
 };
 
 }  // namespace talvek
