@@ -3,11 +3,13 @@
 // simulated time and the history's clock, reopening.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QtTest>
 
 #include "entorno.h"
+#include "gui/faceplates/ventana_frontal.h"
 #include "gui/level/pantalla.h"
 #include "gui/screens/control_simulacion.h"
 
@@ -83,6 +85,27 @@ private slots:
         const std::int64_t n1 = pant->Ciclos_Simulados();
         C().Avanza_Ciclos(5);
         QCOMPARE(pant->Ciclos_Simulados(), n1);
+    }
+
+    // The keys work from the exercise's faceplate, and typing there while
+    // frozen is an entry like any other.
+    void las_teclas_valen_desde_un_frontal() {
+        pant->Muestra_LIC();
+        Ventana_Frontal* f = ent->escritorio.Frontales().Ventana(Tipo_Frontal::LIC);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTest::keyClick(f, Qt::Key_F5);
+        QVERIFY(C().Congelado());
+        const std::int64_t n = pant->Ciclos_Simulados();
+        QLineEdit* consigna = f->Caja(Caja_Consigna);
+        consigna->selectAll();
+        QTest::keyClicks(consigna, QStringLiteral("80"));
+        QTest::keyClick(consigna, Qt::Key_Return);
+        QCOMPARE(ent->estado.LIC1001.Consigna, 80.0);
+        QCOMPARE(pant->Ciclos_Simulados(), n);
+        QTest::keyClick(consigna, Qt::Key_F6);
+        QCOMPARE(pant->Ciclos_Simulados(), n + 1);
     }
 
     void velocidades_por_teclado() {

@@ -37,19 +37,24 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
     temporizador_.setTimerType(Qt::PreciseTimer);
     connect(&temporizador_, &QTimer::timeout, this, &Control_Simulacion::Avanza);
 
+    // The keys work from the exercise's faceplates and dialogs as well
+    // (one exercise is open at a time); a modal dialog holds them back.
     QStyle* estilo = pantalla.style();
     congelar_ = menu->addAction(QStringLiteral("&Congelar"));
     congelar_->setShortcut(Qt::Key_F5);
+    congelar_->setShortcutContext(Qt::ApplicationShortcut);
     connect(congelar_, &QAction::triggered, this, [this] { Congelado() ? Continua() : Congela(); });
     ciclo_ = menu->addAction(estilo->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Avanzar un c&iclo"));
     ciclo_->setIconText(QStringLiteral("1 ciclo"));
     ciclo_->setToolTip(QStringLiteral("Avanzar un ciclo (F6)"));
     ciclo_->setShortcut(Qt::Key_F6);
+    ciclo_->setShortcutContext(Qt::ApplicationShortcut);
     connect(ciclo_, &QAction::triggered, this, [this] { Avanza_Ciclos(1); });
     segundo_ = menu->addAction(estilo->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Avanzar un &segundo"));
     segundo_->setIconText(QStringLiteral("1 s"));
     segundo_->setToolTip(QStringLiteral("Avanzar un segundo (Mayús+F6)"));
     segundo_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    segundo_->setShortcutContext(Qt::ApplicationShortcut);
     connect(segundo_, &QAction::triggered, this, [this] { Avanza_Ciclos(5); });
     menu->addSeparator();
     auto* grupo = new QActionGroup(this);
@@ -60,6 +65,7 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
         a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
         a->setToolTip(QStringLiteral("Velocidad %1 (%2)")
                           .arg(Q(Texto_Velocidad(v)), a->shortcut().toString(QKeySequence::NativeText)));
+        a->setShortcutContext(Qt::ApplicationShortcut);
         grupo->addAction(a);
         connect(a, &QAction::triggered, this, [this, v] { Pon_Velocidad(v); });
         velocidades_[i] = a;
@@ -85,6 +91,8 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
     congelado_->setMinimumWidth(congelado_->fontMetrics().horizontalAdvance(QStringLiteral("CONGELADO")) + 20);
     velocidad_ = Etiqueta_Barra(barra_, QStringLiteral("Velocidad de la simulación"));
     velocidad_->setMinimumWidth(velocidad_->fontMetrics().horizontalAdvance(QStringLiteral("Máxima")) + 14);
+    Etiqueta_Barra(barra_, QStringLiteral("Tiempo simulado desde que se abrió el ejercicio"))
+        ->setText(QStringLiteral("Tiempo simulado"));
     tiempo_ = Etiqueta_Barra(barra_, QStringLiteral("Tiempo simulado desde que se abrió el ejercicio"));
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setBold(true);
