@@ -55,6 +55,12 @@ private slots:
                                                 "x5", "x10", "x50", QStringLiteral("Máxima")}));
         // The toolbar sits above the surface, which keeps its size.
         QVERIFY(C().Barra()->isVisible());
+        // Nothing of the toolbar goes into its overflow menu: the marks stay in sight.
+        for (QWidget* w : {static_cast<QWidget*>(C().Marca_Congelado()), static_cast<QWidget*>(C().Etiqueta_Velocidad()),
+                           static_cast<QWidget*>(C().Etiqueta_Tiempo())}) {
+            QVERIFY(w->isVisible());
+            QVERIFY(C().Barra()->rect().contains(w->geometry()));
+        }
         QCOMPARE(pant->Superficie()->size(), QSize(792, 522));
         QVERIFY(C().Barra()->geometry().bottom() < pant->Superficie()->geometry().top());
         QCOMPARE(pant->height(), pant->Superficie()->geometry().bottom() + 1);

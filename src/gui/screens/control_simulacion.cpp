@@ -91,8 +91,6 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
     congelado_->setMinimumWidth(congelado_->fontMetrics().horizontalAdvance(QStringLiteral("CONGELADO")) + 20);
     velocidad_ = Etiqueta_Barra(barra_, QStringLiteral("Velocidad de la simulación"));
     velocidad_->setMinimumWidth(velocidad_->fontMetrics().horizontalAdvance(QStringLiteral("Máxima")) + 14);
-    Etiqueta_Barra(barra_, QStringLiteral("Tiempo simulado desde que se abrió el ejercicio"))
-        ->setText(QStringLiteral("Tiempo simulado"));
     tiempo_ = Etiqueta_Barra(barra_, QStringLiteral("Tiempo simulado desde que se abrió el ejercicio"));
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setBold(true);
