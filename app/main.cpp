@@ -27,6 +27,7 @@
 #include "gui/shell/escritorio.h"
 #include "gui/shell/inicio.h"
 #include "gui/shell/primera_vez.h"
+#include "logic/ritmo.h"
 #include "model/estado.h"
 #include "store/acciones.h"
 #include "store/historia.h"
@@ -114,14 +115,17 @@ int main(int argc, char** argv) {
     // program then ends with status 1.
     const std::string ruta = lugar.Ruta;
     const auto termina = [] { QCoreApplication::exit(1); };
-    Historia almacen(ruta, reloj);
+    // History rows carry the simulation's clock: the moment the exercise
+    // opened plus its simulated time.
+    Reloj_Simulacion reloj_historia(reloj);
+    Historia almacen(ruta, reloj_historia);
     Historia_Almacen historia(almacen, mensajes, termina);
     Visor_Qt visor(*estado, mensajes, ruta, termina);
     // The open exercise's windows, whoever opens them.
     Ventanas_Ejercicio ventanas;
     Acceso_Qt acceso(ruta, mensajes, termina, almacen, ventanas);
     Dialogos_Qt dialogos(*estado, mensajes, ventanas);
-    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas);
+    Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos, &reloj_historia}, ventanas);
     // The action log: every window's actions, the access dialog's outcomes.
     Diario_Acciones diario(ruta, reloj);
     Acciones_Almacen acciones(diario, mensajes, termina);

@@ -9,7 +9,7 @@ paquetes=(
   nlohmann-json3-dev libnlopt-cxx-dev
   dpkg-dev lintian desktop-file-utils appstream
   libxcb1-dev
-  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core sqlite3
 )
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -18,6 +18,7 @@
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/level/pantalla.h"
+#include "gui/screens/control_simulacion.h"
 #include "gui/shell/ayuda.h"
 #include "gui/shell/caratula.h"
 
@@ -50,7 +51,9 @@ private slots:
         QCOMPARE(ent->estado.Periodo_Captura, std::int16_t(1));
         QCOMPARE(pant->Superficie()->size(), QSize(792, 522));
         QCOMPARE(pant->Diagrama()->geometry(), QRect(6, 40, 620, 325));
-        QVERIFY(pant->Temporizador().interval() == 200);
+        // Entorno stopped the scan timer; the screen runs at x1, not frozen.
+        QCOMPARE(pant->Control().Velocidad(), 1);
+        QVERIFY(!pant->Control().Congelado());
     }
 
     void marcos_y_zonas() {

@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QDateTime>
 #include <QStyle>
+#include <QToolBar>
 #include <algorithm>
 
 #include "gui/base/arte.h"
@@ -24,6 +26,7 @@
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/dialogs/ventana_acciones.h"
+#include "gui/screens/control_simulacion.h"
 #include "gui/screens/dibujo_diagrama.h"
 #include "gui/screens/instructor.h"
 #include "gui/shell/escritorio.h"
@@ -86,16 +89,13 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
       consumidor_(std::make_unique<Consumidor>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Titulo_Programa);
-    temporizador_.setInterval(200);
-    temporizador_.setTimerType(Qt::PreciseTimer);
-    connect(&temporizador_, &QTimer::timeout, this, &Pantalla_Ejercicio::Ciclo);
     Construye(titulo);
     instructor_ = std::make_unique<Instructor>(*this, escritorio_);
 }
 
 Pantalla_Ejercicio::~Pantalla_Ejercicio() {
     if (!cerrada_) {
-        temporizador_.stop();
+        control_->Para();
         Cierra_Ejercicio(escritorio_.Estado());
         escritorio_.Ventanas().Cierra(this);
         escritorio_.Acciones().Cierra_Ejercicio();
@@ -116,6 +116,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     menu_salir_ = menuBar()->addAction(QStringLiteral("&Salir"));
     menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
     menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
+    control_ = new Control_Simulacion(*this, menu_simulacion_, temporizador_);
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
     ayuda->addSeparator();
@@ -239,7 +240,8 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     ver_historia_->setEnabled(escritorio_.Visor().Disponible());
     connect(ver_historia_, &QPushButton::clicked, this, &Pantalla_Ejercicio::Ver_Historia);
 
-    resize(e.Px_X(Ancho_Twips), e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height());
+    resize(e.Px_X(Ancho_Twips),
+           e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height() + control_->Barra()->sizeHint().height());
 }
 
 Ejercicio& Pantalla_Ejercicio::Modelo() { return *datos_.Modelo; }
@@ -261,15 +263,20 @@ void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
 void Pantalla_Ejercicio::Abre() {
     Estado_Programa& estado = escritorio_.Estado();
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
+    const QDateTime ahora = QDateTime::currentDateTime();
+    escritorio_.Reloj_Historia().Abre({ahora.date().year(), ahora.date().month(), ahora.date().day(),
+                                       ahora.time().hour(), ahora.time().minute(), ahora.time().second()},
+                                      ahora.time().msec());
     Abre_Ejercicio(estado, Modelo(), *consumidor_);
     ciclos_ = 0;
     instructor_->Al_Abrir();
     escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(Ciclos_Simulados()); });
     escritorio_.Grafico().Pon_Nombres_Plumas(Modelo().Nombres_Plumas());
+    segundo_pendiente_ = pantalla_pendiente_ = false;
     Carga_combos();
     Al_Abrir();
     escritorio_.Ventanas().Abre(this, diagrama_);
-    temporizador_.start();
+    control_->Arranca();
     Centra(this);
     show();
 }
@@ -289,13 +296,28 @@ void Pantalla_Ejercicio::Carga_combos() {
 
 void Pantalla_Ejercicio::Ciclo() {
     instructor_->Antes_Del_Ciclo();
+    // A history row written in this scan is stamped with the simulated
+    // time at its end.
+    escritorio_.Reloj_Historia().Pon_Ciclos(ciclos_ + 1);
     Ejecuta_Ciclo(Modelo(), *consumidor_);
     ++ciclos_;
     instructor_->Tras_Ciclo();
     // The once-a-second work ran in this scan when the counter went back to 0.
-    if (Modelo().Contador_Ciclos == 0) Muestra_Segundo();
+    if (Modelo().Contador_Ciclos == 0) segundo_pendiente_ = true;
+    pantalla_pendiente_ = true;
+    if (!control_->Difiere_Pantalla()) Refresca_Pantalla();
+}
+
+void Pantalla_Ejercicio::Refresca_Pantalla() {
+    if (!pantalla_pendiente_) return;
+    pantalla_pendiente_ = false;
+    if (segundo_pendiente_) {
+        segundo_pendiente_ = false;
+        Muestra_Segundo();
+    }
     Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
+    control_->Pantalla_Refrescada(ciclos_);
 }
 
 std::int32_t Pantalla_Ejercicio::Contador_Captura() const { return datos_.Contador_Captura; }
@@ -326,7 +348,7 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
     // The unload, whichever way the window closes.
     if (!cerrada_) {
         cerrada_ = true;
-        temporizador_.stop();
+        control_->Para();
         Cierra_Ejercicio(escritorio_.Estado());
         // Every faceplate and dialog the exercise opened goes with it.
         escritorio_.Ventanas().Cierra(this);

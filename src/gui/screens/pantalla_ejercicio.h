@@ -2,8 +2,9 @@
 // The exercise screen that all six share: the window with its top panel
 // (title, alarm lamp, "ACK", process parameters, "Salir", clock), the
 // diagram's place, the alarm list and logo, the strip chart with its pen
-// labels, "Tiempo Historia" and "Ver Historia", the menus, the 200 ms scan
-// timer, opening and closing. An exercise's screen adds its diagram and
+// labels, "Tiempo Historia" and "Ver Historia", the menus, the scan timer
+// with the instructor's controls (control_simulacion.h), opening and
+// closing. An exercise's screen adds its diagram and
 // the wiring of its hot spots, and renders its model's display state once
 // a second (Muestra_Segundo).
 #pragma once
@@ -28,6 +29,7 @@ class QPushButton;
 
 namespace talvek {
 
+class Control_Simulacion;
 class Diagrama_Zonas;
 class Escritorio;
 class Lampara;
@@ -52,8 +54,11 @@ public:
     // the graph, initialises the model and opens the history, loads the
     // pen labels and the capture period, starts the scan timer; then shows.
     void Abre();
-    // One tick of the scan timer.
+    // One scan and, unless the instructor's controls hold it back at a
+    // high speed, the refresh of the screen's widgets.
     void Ciclo();
+    // Shows what scans held back from the widgets (nothing when none did).
+    void Refresca_Pantalla();
     // The exit commands: the "Salir" button (por_boton) or the menu.
     void Salir(bool por_boton);
 
@@ -77,7 +82,9 @@ public:
     QAction* Menu_Ayuda() const { return menu_ayuda_; }
     // The instructor's menu "Simulación".
     QMenu* Menu_Simulacion() const { return menu_simulacion_; }
+    // The scan timer: single-shot, armed for the next due scan.
     QTimer& Temporizador() { return temporizador_; }
+    Control_Simulacion& Control() const { return *control_; }
     // Scans run since the exercise opened (or since the situation it was
     // put back to): the simulated time is 0.2 s times this.
     std::int64_t Ciclos_Simulados() const { return ciclos_; }
@@ -137,8 +144,11 @@ private:
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QMenu* menu_simulacion_ = nullptr;
+    Control_Simulacion* control_ = nullptr;
     std::int64_t ciclos_ = 0;
     std::unique_ptr<Instructor> instructor_;
+    bool segundo_pendiente_ = false;  // a held-back refresh includes Muestra_Segundo
+    bool pantalla_pendiente_ = false;
     QWidget* logo_ = nullptr;
     QWidget* panel_ = nullptr;
     bool cerrada_ = false;

@@ -18,6 +18,7 @@
 #include "logic/anotador_acciones.h"
 #include "logic/dialogos_sink.h"
 #include "logic/historia_sink.h"
+#include "logic/ritmo.h"
 #include "model/ejercicio.h"
 #include "model/estado.h"
 
@@ -40,6 +41,10 @@ struct Servicios {
     Visor_Historia_Sink& Visor;
     Acceso_Sink& Acceso;
     Dialogos_Sink& Dialogos;
+    // The clock the history store stamps its rows with; the open exercise
+    // moves it with its simulated time. Without one the desktop keeps its
+    // own, read by nothing.
+    Reloj_Simulacion* Reloj_Historia = nullptr;
 };
 
 class Escritorio {
@@ -69,6 +74,7 @@ public:
         visor_acciones_ = &visor;
     }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
+    Reloj_Simulacion& Reloj_Historia() { return servicios_.Reloj_Historia ? *servicios_.Reloj_Historia : reloj_propio_; }
 
     // The real-time graph, created (hidden) the first time it is needed.
     Ventana_Grafico& Grafico();
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<Caratula> caratula_;
     std::unique_ptr<Ventana_Ayuda> ayuda_;
     std::array<Datos_Ejercicio, 6> datos_;
+    Reloj_Simulacion reloj_propio_{estado_.Hora};
 };
 
 }  // namespace talvek
