@@ -16,6 +16,7 @@
 #include "gui/base/pantalla_qt.h"
 #include "gui/screens/pantalla_ejercicio.h"
 #include "gui/shell/escritorio.h"
+#include "logic/ritmo.h"
 #include "logic/texto_numero.h"
 
 namespace talvek {
@@ -30,14 +31,6 @@ QString Texto_Accion(const Accion_Escenario& a) {
 }
 
 }  // namespace
-
-QString Texto_Tiempo_Simulado(std::int64_t ciclos) {
-    const std::int64_t s = ciclos / 5;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
 
 Ventana_Escenario::Ventana_Escenario(Programa_Acciones& programa, QWidget* padre)
     : QDialog(padre), programa_(programa) {
@@ -66,7 +59,7 @@ void Ventana_Escenario::Refresca() {
     for (const auto& p : programa_.Pendientes()) {
         // Scan k begins at (k - 1) x 0.2 s.
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1   %2").arg(Texto_Tiempo_Simulado(p.Que.Ciclo - 1), Texto_Accion(p.Que)), lista_);
+            QStringLiteral("%1   %2").arg(Q(Texto_Tiempo_Simulado(p.Que.Ciclo - 1)), Texto_Accion(p.Que)), lista_);
         item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(p.Id));
     }
     if (fila >= 0 && lista_->count() > 0) lista_->setCurrentRow(std::min(fila, lista_->count() - 1));
@@ -172,7 +165,7 @@ void Instructor::Elige_Retroceso() {
         return;
     }
     QStringList tiempos;
-    for (const Situacion& s : lista) tiempos << Texto_Tiempo_Simulado(s.Ciclos);
+    for (const Situacion& s : lista) tiempos << Q(Texto_Tiempo_Simulado(s.Ciclos));
     bool ok = false;
     const QString t = QInputDialog::getItem(&pantalla_, QStringLiteral("Retroceder"),
                                             QStringLiteral("Volver al tiempo simulado:"), tiempos,

@@ -84,7 +84,4 @@ private:
     QAction *guardar_, *abrir_, *retroceder_, *escenario_, *pendientes_;
 };
 
-// "h:mm:ss" of a simulated time in scans.
-QString Texto_Tiempo_Simulado(std::int64_t ciclos);
-
 }  // namespace talvek
