@@ -10,6 +10,7 @@
 #include "model/catalogo.h"
 #include "model/ciclo.h"
 #include "model/numero.h"
+#include "runner/analisis.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -45,6 +46,7 @@ struct Opciones {
     bool Lista = false;
     std::optional<std::string> Archivo_Historia;
     bool Nueva_Historia = false;
+    std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune
 };
 
 // Writes the CSV: one row each time the scan hands its values to the
@@ -129,6 +131,20 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Archivo_Historia = valor(i);
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
+        } else if (a == "--report" || a == "--step-test" || a == "--autotune") {
+            Pedido_Analisis p;
+            p.Clase = a == "--report" ? Pedido_Analisis::Tipo::Informe
+                      : a == "--step-test" ? Pedido_Analisis::Tipo::Prueba_Escalon
+                                           : Pedido_Analisis::Tipo::Autosintonia;
+            p.Tag = valor(i);
+            if (p.Clase != Pedido_Analisis::Tipo::Informe) {
+                const std::string& v = valor(i);
+                const auto n = Numero(v);
+                if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{"bad step size '" + v + "' for " + a};
+                p.Tamano = *n;
+            }
+            p.Archivo = valor(i);
+            o.Analisis.push_back(p);
         } else {
             throw Error_Uso{"unknown option '" + a + "'"};
         }
@@ -243,6 +259,19 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         const std::vector<Accion> acciones = o.Escenario ? Lee_Escenario(*o.Escenario, tabla) : std::vector<Accion>{};
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
 
+        // The analysis: each controller must exist, each file must open,
+        // before anything is simulated.
+        std::vector<std::ofstream> archivos;
+        std::vector<std::optional<Informe_Lazo>> informes;
+        for (const Pedido_Analisis& p : o.Analisis) {
+            const auto lazo = Lazo::Busca(tabla, p.Tag);
+            if (!lazo) throw Error_Uso{"unknown controller '" + p.Tag + "'"};
+            archivos.emplace_back(p.Archivo, std::ios::binary | std::ios::trunc);
+            if (!archivos.back()) throw Error_Uso{p.Archivo + ": cannot write the analysis file"};
+            informes.emplace_back();
+            if (p.Clase == Pedido_Analisis::Tipo::Informe) informes.back().emplace(*lazo);
+        }
+
         // --list only reads the names: it never opens, let alone empties, a
         // history.
         std::optional<Historia> historia;
@@ -271,9 +300,39 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         for (std::int64_t k = 1; k <= ciclos; ++k) {
             while (siguiente < acciones.size() && acciones[siguiente].Ciclo == k) Aplica(acciones[siguiente++]);
             Ejecuta_Ciclo(*ejercicio, csv);
+            for (auto& inf : informes) {
+                if (inf) inf->Ciclo();
+            }
         }
         if (historia) historia->Cerrar_Historia();
         out.flush();
+        const Fabrica_Copias fabrica = [&o, ciclos]() -> std::unique_ptr<Copia_Simulacion> {
+            // The run replayed on a copy of its own (see analysis/copia.h).
+            auto c = std::make_unique<Copia_Simulacion>();
+            c->Modelo = Crea_Ejercicio(o.Ejercicio, c->Estado);
+            c->Modelo->Nombres(c->Nombres);
+            std::vector<Accion> acc;
+            try {
+                if (o.Escenario) acc = Lee_Escenario(*o.Escenario, c->Nombres);
+            } catch (const Error_Uso&) {
+                return nullptr;
+            }
+            Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
+            std::size_t sig = 0;
+            for (std::int64_t k = 1; k <= ciclos; ++k) {
+                while (sig < acc.size() && acc[sig].Ciclo == k) Aplica(acc[sig++]);
+                c->Ciclo();
+            }
+            return c;
+        };
+        for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
+            const Pedido_Analisis& p = o.Analisis[i];
+            archivos[i] << (informes[i] ? informes[i]->Json(p.Tag, o.Ejercicio)
+                            : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon ? Json_Prueba(p, fabrica, o.Ejercicio)
+                                                                           : Json_Autosintonia(p, fabrica, o.Ejercicio));
+            archivos[i].close();
+            if (!archivos[i]) throw Error_Uso{p.Archivo + ": cannot write the analysis file"};
+        }
         return 0;
     } catch (const Error_Uso& e) {
         err << "talvek-sim: " << e.Texto << '\n';
