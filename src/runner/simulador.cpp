@@ -331,7 +331,10 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
                             : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon ? Json_Prueba(p, fabrica, o.Ejercicio)
                                                                            : Json_Autosintonia(p, fabrica, o.Ejercicio));
             archivos[i].close();
-            if (!archivos[i]) throw Error_Uso{p.Archivo + ": cannot write the analysis file"};
+            if (!archivos[i]) {
+                err << "talvek-sim: " << p.Archivo << ": cannot write the analysis file\n";
+                return 1;
+            }
         }
         return 0;
     } catch (const Error_Uso& e) {
