@@ -35,6 +35,22 @@ double Coste(const Figuras& f, const Ajustes_Autosintonia& a, double recorrido_m
 
 Sintonia Lee_Sintonia(const Lazo& l) { return {l.Banda->Lee(), l.Reajuste->Lee(), l.Avance->Lee()}; }
 
+// Runs tarea(0) ... tarea(n - 1) on `hilos` threads (this one included),
+// each index once, in any order.
+void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t)>& tarea) {
+    std::atomic<std::size_t> siguiente{0};
+    const auto trabajador = [&] {
+        for (std::size_t i = siguiente++; i < n; i = siguiente++) tarea(i);
+    };
+    hilos = std::max(1u, std::min<unsigned>(hilos, static_cast<unsigned>(std::max<std::size_t>(n, 1))));
+    std::vector<std::thread> pool;
+    for (unsigned k = 1; k < hilos; ++k) pool.emplace_back(trabajador);
+    trabajador();
+    for (auto& t : pool) t.join();
+}
+
+constexpr int Lado_Rejilla = 8;
+
 }  // namespace
 
 Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const Ajustes_Prueba& a) {
@@ -146,43 +162,62 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
     r.Actual.Coste = Coste(r.Actual.F, a, r.Recorrido_Maximo, r.Actual.Cumple);
     r.Inicial.Coste = Coste(r.Inicial.F, a, r.Recorrido_Maximo, r.Inicial.Cumple);
 
+    const unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<int> hechas{0};
+
+    // A coarse log-spaced grid over both fields, for each rate among the
+    // starts, finds the basins; the best three points join the starts.
+    std::vector<double> avances;
+    for (const Sintonia& s : inicios) {
+        if (std::find(avances.begin(), avances.end(), s.Avance) == avances.end()) avances.push_back(s.Avance);
+    }
+    const std::size_t por_avance = Lado_Rejilla * Lado_Rejilla;
+    const std::size_t n_rejilla = avances.size() * por_avance;
+    const int total = static_cast<int>(n_rejilla) + static_cast<int>(inicios.size() + 3) * a.Evaluaciones;
+    const double lb[2] = {std::log10(Limites_Banda.Minimo), std::log10(Limites_Reajuste.Minimo)};
+    const double ub[2] = {std::log10(Limites_Banda.Maximo), std::log10(Limites_Reajuste.Maximo)};
+    const auto evalua = [&](const Sintonia& s) {
+        if (cancelar && cancelar->load(std::memory_order_relaxed)) return 1e300;
+        const Respuesta_Sintonia rs = Simula_Sintonia(fabrica, tag, s, a, false);
+        bool cumple = false;
+        const double v = Coste(rs.F, a, r.Recorrido_Maximo, cumple);
+        const int h = ++hechas;
+        if (progreso) progreso(std::min(h, total), total);
+        return v;
+    };
+    std::vector<std::pair<double, Sintonia>> rejilla(n_rejilla);
+    Reparte(n_rejilla, hilos, [&](std::size_t i) {
+        const std::size_t j = i % por_avance;
+        const double fb = (static_cast<double>(j / Lado_Rejilla) + 0.5) / Lado_Rejilla;
+        const double fr = (static_cast<double>(j % Lado_Rejilla) + 0.5) / Lado_Rejilla;
+        const Sintonia s{std::pow(10.0, lb[0] + (ub[0] - lb[0]) * fb), std::pow(10.0, lb[1] + (ub[1] - lb[1]) * fr),
+                         avances[i / por_avance]};
+        rejilla[i] = {evalua(s), s};
+    });
+    std::stable_sort(rejilla.begin(), rejilla.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, rejilla.size()); ++i) inicios.push_back(rejilla[i].second);
+
     struct Busqueda {
         Minimo M;
         double Avance = 0;
     };
     std::vector<Busqueda> busquedas(inicios.size());
-    std::atomic<std::size_t> siguiente{0};
-    std::atomic<int> hechas{0};
-    const int total = static_cast<int>(inicios.size()) * a.Evaluaciones;
-    const auto trabajador = [&] {
-        for (std::size_t i = siguiente++; i < inicios.size(); i = siguiente++) {
-            const Sintonia& s0 = inicios[i];
-            Problema_Optimizacion p;
-            p.Metodo = Metodo_Optimizacion::Nelder_Mead;
-            p.Inferior = {std::log10(Limites_Banda.Minimo), std::log10(Limites_Reajuste.Minimo)};
-            p.Superior = {std::log10(Limites_Banda.Maximo), std::log10(Limites_Reajuste.Maximo)};
-            p.Paso = {0.15, 0.15};
-            p.Evaluaciones_Maximas = a.Evaluaciones;
-            p.Tolerancia_Relativa = 1e-3;
-            p.Cancelar = cancelar;
-            const auto f = [&](const std::vector<double>& x) {
-                const Sintonia s{std::pow(10.0, x[0]), std::pow(10.0, x[1]), s0.Avance};
-                const Respuesta_Sintonia rs = Simula_Sintonia(fabrica, tag, s, a, false);
-                bool cumple = false;
-                const double v = Coste(rs.F, a, r.Recorrido_Maximo, cumple);
-                const int h = ++hechas;
-                if (progreso) progreso(std::min(h, total), total);
-                return v;
-            };
-            busquedas[i] = {Minimiza(p, {std::log10(s0.Banda), std::log10(s0.Reajuste)}, f), s0.Avance};
-        }
-    };
-    unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
-    hilos = std::min<unsigned>(hilos, static_cast<unsigned>(inicios.size()));
-    std::vector<std::thread> pool;
-    for (unsigned k = 1; k < hilos; ++k) pool.emplace_back(trabajador);
-    trabajador();
-    for (auto& t : pool) t.join();
+    Reparte(inicios.size(), hilos, [&](std::size_t i) {
+        const Sintonia& s0 = inicios[i];
+        Problema_Optimizacion p;
+        p.Metodo = Metodo_Optimizacion::Nelder_Mead;
+        p.Inferior = {lb[0], lb[1]};
+        p.Superior = {ub[0], ub[1]};
+        p.Paso = {0.15, 0.15};
+        p.Evaluaciones_Maximas = a.Evaluaciones;
+        p.Tolerancia_Relativa = 1e-3;
+        p.Cancelar = cancelar;
+        const auto f = [&](const std::vector<double>& x) {
+            return evalua({std::pow(10.0, x[0]), std::pow(10.0, x[1]), s0.Avance});
+        };
+        busquedas[i] = {Minimiza(p, {std::log10(s0.Banda), std::log10(s0.Reajuste)}, f), s0.Avance};
+    });
 
     std::size_t mejor = 0;
     for (std::size_t i = 1; i < busquedas.size(); ++i) {

@@ -75,13 +75,16 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
                                    const Ajustes_Autosintonia& a, bool con_curva);
 
 // Minimises the IAE of the set-point step response over the band and the
-// reset time (the rate stays at each start's), with an overshoot ceiling
-// and an output-travel ceiling as penalties, by NLopt's Nelder-Mead in
-// log10 of both fields, from several starts: the SIMC PI tuning of a step
-// test on a copy (tau_c = theta, 2 theta and theta / 2) and the copy's own
-// tuning. The starts run on a pool of worker threads, each candidate on a
-// copy of its own; the result does not depend on the number of threads.
-// `progreso` (hechas, total) is called from the workers.
+// reset time, with an overshoot ceiling and an output-travel ceiling as
+// penalties (cost = IAE (1 + 20 excess of each, relative to its ceiling)).
+// First a coarse 8 x 8 log-spaced grid over both fields' whole ranges, for
+// each rate of the starts, finds the basins; then NLopt's Nelder-Mead in
+// log10 of both fields (the rate stays at the start's) runs from each
+// start: the SIMC PI tuning of a step test on a copy (tau_c = theta,
+// 2 theta and theta / 2), the copy's own tuning and the grid's best three
+// points. The work is shared by a pool of worker threads, each candidate
+// on a copy of its own; the result does not depend on the number of
+// threads. `progreso` (hechas, total) is called from the workers.
 Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
                                     const Ajustes_Autosintonia& a, const std::atomic<bool>* cancelar = nullptr,
                                     const std::function<void(int, int)>& progreso = nullptr);
