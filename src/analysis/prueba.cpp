@@ -21,6 +21,10 @@ double Media(const std::vector<double>& y, std::size_t desde, std::size_t hasta)
     return s / static_cast<double>(hasta - desde);
 }
 
+constexpr Problema Al_Limite(
+    "La medida se acercó al límite de su rango antes de dar una respuesta útil: repita con un escalón menor o "
+    "desde otro punto.",
+    "Prueba escalón");
 constexpr Problema Sin_Lazo("El ejercicio no tiene ese controlador.", "Análisis");
 constexpr Problema Sin_Copia("No se pudo preparar una copia de la simulación.", "Análisis");
 
@@ -68,6 +72,7 @@ Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const
     d.Indice_Escalon = d.Medida.size();
     d.Salida_Antes = lazo.Salida->Lee();
     d.Salida_Despues = d.Salida_Antes + a.Escalon;
+    bool al_limite = false;  // stopped near an end of the range
     if (d.Salida_Despues >= 0 && d.Salida_Despues <= 100 && a.Escalon != 0) {
         // The noise before the step, from successive differences.
         double s = 0;
@@ -81,7 +86,10 @@ Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const
             copia.Ciclo();
             const double y = lazo.Medida->Lee();
             d.Medida.push_back(y);
-            if (y <= 0.02 * rango || y >= 0.98 * rango) break;
+            if (y <= 0.02 * rango || y >= 0.98 * rango) {
+                al_limite = true;
+                break;
+            }
             if (k >= 2 * ventana && k % 5 == 0) {
                 const std::size_t n = d.Medida.size();
                 const double m1 = Media(d.Medida, n - ventana, n), m0 = Media(d.Medida, n - 2 * ventana, n - ventana);
@@ -92,6 +100,7 @@ Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const
     }
     r.Ajuste = Ajusta_Escalon(d);
     r.Rechazo = r.Ajuste.Rechazo;
+    if (r.Rechazo && al_limite) r.Rechazo = Al_Limite;
     if (r.Ajuste.Modelo) r.Tabla = Tabla_Sintonia(*r.Ajuste.Modelo, d.Rango, lazo.Algoritmo, a.Tau_C, T);
     return r;
 }

@@ -36,6 +36,8 @@ struct Resultado_Prueba {
 // settles (its mean over the last minute moves by less than 0.5 % of the
 // response plus the noise, after at least two minutes), comes within 2 % of
 // the range's ends, or Maximo seconds pass. Then the fit and the tuning table.
+// A test stopped near an end of the range that the fit refuses is refused
+// for that reason.
 Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const Ajustes_Prueba& a);
 
 struct Sintonia {
