@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 
 #include "core/controlador.h"
 #include "core/elementos.h"
+#include "core/figuras.h"
 #include "model/ciclo.h"
 #include "model/level/model.h"
 
@@ -76,6 +78,22 @@ void BM_Avanza_Retardo(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_Avanza_Retardo)->Arg(1)->Arg(11)->Arg(299);
+
+// What the loop figures add to a scan: one update on a noisy, oscillating
+// response with a set-point step every 1000 scans.
+void BM_Figuras_Por_Ciclo(benchmark::State& st) {
+    Medidor_Figuras m;
+    double t = 0, r = 50;
+    std::int64_t k = 0;
+    for (auto _ : st) {
+        if (++k % 1000 == 0) r = r == 50 ? 60 : 50;
+        t += 0.2;
+        const double y = r - 5 * std::exp(-0.01 * t) * std::cos(t) + 0.01 * static_cast<double>(k % 7);
+        benchmark::DoNotOptimize(m.Actualiza(y, r, 50 + std::sin(t)));
+    }
+    benchmark::DoNotOptimize(m.Lee());
+}
+BENCHMARK(BM_Figuras_Por_Ciclo);
 
 }  // namespace
 }  // namespace talvek

@@ -6,15 +6,16 @@
 set -euo pipefail
 src=${1:?usage: capas.sh SRC_DIR}
 cd "$src"
-grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' core model logic store runner gui |
+grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' core model analysis logic store runner gui |
 awk -v libs="$(ls -d */ | tr -d / | tr '\n' ' ')" '
 BEGIN {
   permitidas["core"] = " core "
   permitidas["model"] = " core model "
   permitidas["logic"] = " core model logic "
   permitidas["store"] = " core model store "
-  permitidas["runner"] = " core model store runner "
-  permitidas["gui"] = " core model logic store gui "
+  permitidas["analysis"] = " core model analysis "
+  permitidas["runner"] = " core model store analysis runner "
+  permitidas["gui"] = " core model logic analysis store gui "
   n = split(libs, l, " "); for (i = 1; i <= n; i++) es_lib[l[i]] = 1
 }
 {

@@ -12,6 +12,7 @@
 #include "model/ciclo.h"
 #include "model/numero.h"
 #include "model/situacion.h"
+#include "runner/analisis.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -33,6 +34,7 @@ struct Opciones {
     std::optional<std::string> Archivo_Historia;
     bool Nueva_Historia = false;
     std::optional<std::string> Guardar_En, Archivo_Guardar, Cargar;  // --save-at T FILE, --load FILE
+    std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune
 };
 
 // Writes the CSV: one row each time the scan hands its values to the
@@ -135,6 +137,20 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Archivo_Guardar = valor(i);
         } else if (a == "--load") {
             o.Cargar = valor(i);
+        } else if (a == "--report" || a == "--step-test" || a == "--autotune") {
+            Pedido_Analisis p;
+            p.Clase = a == "--report" ? Pedido_Analisis::Tipo::Informe
+                      : a == "--step-test" ? Pedido_Analisis::Tipo::Prueba_Escalon
+                                           : Pedido_Analisis::Tipo::Autosintonia;
+            p.Tag = valor(i);
+            if (p.Clase != Pedido_Analisis::Tipo::Informe) {
+                const std::string& v = valor(i);
+                const auto n = Numero(v);
+                if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{"bad step size '" + v + "' for " + a};
+                p.Tamano = *n;
+            }
+            p.Archivo = valor(i);
+            o.Analisis.push_back(p);
         } else {
             throw Error_Uso{"unknown option '" + a + "'"};
         }
@@ -212,6 +228,19 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             ciclo_guardar = *q + 1;
         }
 
+        // The analysis: each controller must exist, each file must open,
+        // before anything is simulated.
+        std::vector<std::ofstream> archivos;
+        std::vector<std::optional<Informe_Lazo>> informes;
+        for (const Pedido_Analisis& p : o.Analisis) {
+            const auto lazo = Lazo::Busca(tabla, p.Tag);
+            if (!lazo) throw Error_Uso{"unknown controller '" + p.Tag + "'"};
+            archivos.emplace_back(p.Archivo, std::ios::binary | std::ios::trunc);
+            if (!archivos.back()) throw Error_Uso{p.Archivo + ": cannot write the analysis file"};
+            informes.emplace_back();
+            if (p.Clase == Pedido_Analisis::Tipo::Informe) informes.back().emplace(*lazo);
+        }
+
         // --list only reads the names: it never opens, let alone empties, a
         // history.
         std::optional<Historia> historia;
@@ -249,10 +278,44 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             if (k == ciclo_guardar) guarda(k - 1);
             programa.Aplica_Debidas(k);
             Ejecuta_Ciclo(*ejercicio, csv);
+            for (auto& inf : informes) {
+                if (inf) inf->Ciclo();
+            }
         }
         if (ciclo_guardar == ciclos + 1) guarda(ciclos);
         if (historia) historia->Cerrar_Historia();
         out.flush();
+        const Fabrica_Copias fabrica = [&o, &inicial, inicio, ciclos]() -> std::unique_ptr<Copia_Simulacion> {
+            // The run replayed on a copy of its own (see analysis/copia.h),
+            // from the loaded situation when there is one.
+            auto c = std::make_unique<Copia_Simulacion>();
+            c->Modelo = Crea_Ejercicio(o.Ejercicio, c->Estado);
+            c->Modelo->Nombres(c->Nombres);
+            Programa_Acciones acciones;
+            if (o.Escenario) {
+                const Escenario_Leido l = Lee_Escenario(*o.Escenario, c->Nombres);
+                if (!l.Error.empty()) return nullptr;
+                acciones.Programa(l.Acciones, 0);
+            }
+            Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
+            if (inicial) Pon_Situacion(*inicial, c->Estado, *c->Modelo);
+            for (std::int64_t k = inicio + 1; k <= ciclos; ++k) {
+                acciones.Aplica_Debidas(k);
+                c->Ciclo();
+            }
+            return c;
+        };
+        for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
+            const Pedido_Analisis& p = o.Analisis[i];
+            archivos[i] << (informes[i] ? informes[i]->Json(p.Tag, o.Ejercicio)
+                            : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon ? Json_Prueba(p, fabrica, o.Ejercicio)
+                                                                           : Json_Autosintonia(p, fabrica, o.Ejercicio));
+            archivos[i].close();
+            if (!archivos[i]) {
+                err << "talvek-sim: " << p.Archivo << ": cannot write the analysis file\n";
+                return 1;
+            }
+        }
         return 0;
     } catch (const Fallo_Guardar& e) {
         err << "talvek-sim: " << e.Texto << '\n';

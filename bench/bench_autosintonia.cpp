@@ -1,0 +1,83 @@
+// Times the tuning search on LIC-1001 of the level exercise (on "Set 2", in
+// automatic with the pump running, after five minutes) for a 10 % set-point
+// step over a 10-minute response, with the default search, on every core;
+// then a search ten times longer, a grid over the whole range of band and
+// reset time (log-spaced, same rate), and prints how far the default's best
+// IAE is from the grid's best within the same ceilings.
+//
+//   build/bench/talvek_bench_autosintonia [repetitions]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "analysis/prueba.h"
+#include "model/catalogo.h"
+
+namespace {
+
+using namespace talvek;
+
+std::unique_ptr<Copia_Simulacion> Nivel_Set2() {
+    auto c = std::make_unique<Copia_Simulacion>();
+    c->Modelo = Crea_Ejercicio(1, c->Estado);
+    c->Modelo->Nombres(c->Nombres);
+    Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
+    Controlador& lic = c->Estado.LIC1001;
+    lic.Banda_Proporcional = 120;
+    lic.Tiempo_Reajuste = 0.45;
+    lic.Tiempo_Avance = 0.3;
+    lic.Automatico = true;
+    c->Estado.Nivel.Bomba_Marcha = true;
+    c->Estado.Nivel.Velocidad_Bomba = 10;
+    for (int k = 0; k < 1500; ++k) c->Ciclo();
+    return c;
+}
+
+double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int veces = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    Ajustes_Autosintonia a;
+    a.Escalon = 10;
+    a.Duracion = 600;
+    double peor = 0, iae = 0;
+    int evaluaciones = 0;
+    for (int i = 0; i < veces; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC1001", a);
+        const double s = Segundos(std::chrono::steady_clock::now() - t0);
+        peor = std::max(peor, s);
+        iae = r.Mejor.F.IAE;
+        evaluaciones = r.Evaluaciones;
+    }
+    const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC1001", a);
+    const int lado = static_cast<int>(std::ceil(std::sqrt(10.0 * r.Evaluaciones)));
+    const auto t0 = std::chrono::steady_clock::now();
+    double mejor = 1e300;
+    Sintonia en{};
+    for (int i = 0; i < lado; ++i) {
+        for (int k = 0; k < lado; ++k) {
+            const double fb = static_cast<double>(i) / (lado - 1), fr = static_cast<double>(k) / (lado - 1);
+            const Sintonia s{std::pow(10.0, -1 + 4 * fb),
+                             std::pow(10.0, std::log10(0.02) + (std::log10(60.0) - std::log10(0.02)) * fr),
+                             r.Mejor.Ajuste.Avance};
+            const Respuesta_Sintonia c = Simula_Sintonia(Nivel_Set2, "LIC1001", s, a, false);
+            const bool cumple = c.F.Sobreimpulso.value_or(0) <= a.Sobreimpulso_Maximo && c.F.Recorrido <= r.Recorrido_Maximo;
+            if (cumple && c.F.IAE < mejor) {
+                mejor = c.F.IAE;
+                en = s;
+            }
+        }
+    }
+    const double s = Segundos(std::chrono::steady_clock::now() - t0);
+    std::printf("autotune LIC-1001, 600 s response: worst of %d runs %.3f s wall, %d evaluations, best IAE %.4f "
+                "(band %.4g %%, reset %.4g min)\n",
+                veces, peor, evaluaciones, iae, r.Mejor.Ajuste.Banda, r.Mejor.Ajuste.Reajuste);
+    std::printf("grid of %d x %d (ten times the evaluations): %.3f s, best IAE %.4f (band %.4g %%, reset %.4g min); "
+                "default search %+.2f %% from it\n",
+                lado, lado, s, mejor, en.Banda, en.Reajuste, 100 * (iae - mejor) / mejor);
+    return 0;
+}

@@ -1,0 +1,244 @@
+#include "analysis/prueba.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "analysis/optimiza.h"
+
+namespace talvek {
+namespace {
+
+constexpr double T = 0.2;
+
+std::size_t Muestras(double segundos) {
+    return segundos > 0 && std::isfinite(segundos) ? static_cast<std::size_t>(std::llround(segundos / T)) : 0;
+}
+
+double Media(const std::vector<double>& y, std::size_t desde, std::size_t hasta) {
+    double s = 0;
+    for (std::size_t i = desde; i < hasta; ++i) s += y[i];
+    return s / static_cast<double>(hasta - desde);
+}
+
+constexpr Problema Al_Limite(
+    "La medida se acercó al límite de su rango antes de dar una respuesta útil: repita con un escalón menor o "
+    "desde otro punto.",
+    "Prueba escalón");
+constexpr Problema Sin_Lazo("El ejercicio no tiene ese controlador.", "Análisis");
+constexpr Problema Sin_Copia("No se pudo preparar una copia de la simulación.", "Análisis");
+
+double Coste(const Figuras& f, const Ajustes_Autosintonia& a, double recorrido_max, bool& cumple) {
+    const double os = f.Sobreimpulso.value_or(0);
+    const double exceso_os = std::max(0.0, os - a.Sobreimpulso_Maximo) / std::max(a.Sobreimpulso_Maximo, 1.0);
+    const double exceso_rec = recorrido_max > 0 ? std::max(0.0, f.Recorrido - recorrido_max) / recorrido_max : 0;
+    cumple = exceso_os == 0 && exceso_rec == 0;
+    const double c = f.IAE * (1 + 20 * exceso_os + 20 * exceso_rec);
+    return std::isfinite(c) ? c : 1e300;
+}
+
+Sintonia Lee_Sintonia(const Lazo& l) { return {l.Banda->Lee(), l.Reajuste->Lee(), l.Avance->Lee()}; }
+
+// Runs tarea(0) ... tarea(n - 1) on `hilos` threads (this one included),
+// each index once, in any order.
+void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t)>& tarea) {
+    std::atomic<std::size_t> siguiente{0};
+    const auto trabajador = [&] {
+        for (std::size_t i = siguiente++; i < n; i = siguiente++) tarea(i);
+    };
+    hilos = std::max(1u, std::min<unsigned>(hilos, static_cast<unsigned>(std::max<std::size_t>(n, 1))));
+    std::vector<std::thread> pool;
+    for (unsigned k = 1; k < hilos; ++k) pool.emplace_back(trabajador);
+    trabajador();
+    for (auto& t : pool) t.join();
+}
+
+constexpr int Lado_Rejilla = 8;
+
+}  // namespace
+
+Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const Ajustes_Prueba& a) {
+    Resultado_Prueba r;
+    r.Algoritmo = lazo.Algoritmo;
+    Datos_Escalon& d = r.Datos;
+    d.T = T;
+    d.Rango = lazo.Rango->Lee();
+    lazo.Automatico->Escribe(0);
+    const std::size_t antes = Muestras(a.Antes), maximo = Muestras(a.Maximo);
+    for (std::size_t i = 0; i < antes; ++i) {
+        copia.Ciclo();
+        d.Medida.push_back(lazo.Medida->Lee());
+    }
+    d.Indice_Escalon = d.Medida.size();
+    d.Salida_Antes = lazo.Salida->Lee();
+    d.Salida_Despues = d.Salida_Antes + a.Escalon;
+    bool al_limite = false;  // stopped near an end of the range
+    if (d.Salida_Despues >= 0 && d.Salida_Despues <= 100 && a.Escalon != 0) {
+        // The noise before the step, from successive differences.
+        double s = 0;
+        for (std::size_t i = 1; i < antes; ++i) s += (d.Medida[i] - d.Medida[i - 1]) * (d.Medida[i] - d.Medida[i - 1]);
+        const double ruido = antes > 1 ? std::sqrt(s / static_cast<double>(2 * (antes - 1))) : 0;
+        const double y_antes = antes > 0 ? Media(d.Medida, 0, antes) : lazo.Medida->Lee();
+        const double rango = d.Rango > 0 ? d.Rango : 100;
+        const std::size_t ventana = Muestras(60);
+        lazo.Salida->Escribe(d.Salida_Despues);
+        for (std::size_t k = 1; k <= maximo; ++k) {
+            copia.Ciclo();
+            const double y = lazo.Medida->Lee();
+            d.Medida.push_back(y);
+            if (y <= 0.02 * rango || y >= 0.98 * rango) {
+                al_limite = true;
+                break;
+            }
+            if (k >= 2 * ventana && k % 5 == 0) {
+                const std::size_t n = d.Medida.size();
+                const double m1 = Media(d.Medida, n - ventana, n), m0 = Media(d.Medida, n - 2 * ventana, n - ventana);
+                const double tolerancia = 0.005 * std::fabs(m1 - y_antes) + 4 * ruido / std::sqrt(double(ventana));
+                if (std::fabs(m1 - m0) < tolerancia && std::fabs(m1 - y_antes) > 4 * ruido) break;
+            }
+        }
+    }
+    r.Ajuste = Ajusta_Escalon(d);
+    r.Rechazo = r.Ajuste.Rechazo;
+    if (r.Rechazo && al_limite) r.Rechazo = Al_Limite;
+    if (r.Ajuste.Modelo) r.Tabla = Tabla_Sintonia(*r.Ajuste.Modelo, d.Rango, lazo.Algoritmo, a.Tau_C, T);
+    return r;
+}
+
+Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
+                                   const Ajustes_Autosintonia& a, bool con_curva) {
+    Respuesta_Sintonia r;
+    r.Ajuste = s;
+    r.Coste = 1e300;
+    const auto c = fabrica();
+    if (!c) return r;
+    const auto l = Lazo::Busca(c->Nombres, tag);
+    if (!l) return r;
+    l->Banda->Escribe(s.Banda);
+    l->Reajuste->Escribe(s.Reajuste);
+    l->Avance->Escribe(s.Avance);
+    l->Automatico->Escribe(1);
+    Medidor_Figuras m;
+    m.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
+    const double rango = l->Rango->Lee();
+    l->Consigna->Escribe(std::clamp(l->Consigna->Lee() + a.Escalon, 0.0, rango > 0 ? rango : 0.0));
+    const std::size_t n = Muestras(a.Duracion);
+    for (std::size_t k = 1; k <= n; ++k) {
+        c->Ciclo();
+        const double y = l->Medida->Lee();
+        m.Actualiza(y, l->Consigna->Lee(), l->Salida->Lee());
+        if (con_curva && k % 5 == 0) r.Medida.push_back(y);
+    }
+    r.F = m.Lee();
+    return r;
+}
+
+Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
+                                    const Ajustes_Autosintonia& a, const std::atomic<bool>* cancelar,
+                                    const std::function<void(int, int)>& progreso) {
+    Resultado_Autosintonia r;
+    std::vector<Sintonia> inicios;
+    {
+        const auto c = fabrica();
+        if (!c) {
+            r.Rechazo = Sin_Copia;
+            return r;
+        }
+        const auto l = Lazo::Busca(c->Nombres, tag);
+        if (!l) {
+            r.Rechazo = Sin_Lazo;
+            return r;
+        }
+        r.Actual.Ajuste = Lee_Sintonia(*l);
+        const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);
+        if (p.Ajuste.Modelo) {
+            r.Modelo = p.Ajuste.Modelo;
+            const double th = std::max(r.Modelo->Tiempo_Muerto, T / 2);
+            for (double tc : {th, 2 * th, th / 2}) {
+                for (const Regla_Sintonia& regla : Reglas_Sintonia(*r.Modelo, p.Datos.Rango, tc, T)) {
+                    if (regla.Regla != "SIMC") continue;
+                    const Campos_Sintonia f = Convierte(regla.Ideal, l->Algoritmo, p.Datos.Rango, r.Modelo->Ganancia > 0);
+                    inicios.push_back({f.Banda_Proporcional, f.Tiempo_Reajuste, f.Tiempo_Avance});
+                }
+            }
+        }
+    }
+    inicios.push_back(r.Actual.Ajuste);
+
+    r.Actual = Simula_Sintonia(fabrica, tag, r.Actual.Ajuste, a, true);
+    r.Inicial = Simula_Sintonia(fabrica, tag, inicios.front(), a, true);
+    r.Recorrido_Maximo = a.Recorrido_Maximo > 0 ? a.Recorrido_Maximo : std::max(2 * r.Inicial.F.Recorrido, 10.0);
+    r.Actual.Coste = Coste(r.Actual.F, a, r.Recorrido_Maximo, r.Actual.Cumple);
+    r.Inicial.Coste = Coste(r.Inicial.F, a, r.Recorrido_Maximo, r.Inicial.Cumple);
+
+    const unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
+    std::atomic<int> hechas{0};
+
+    // A coarse log-spaced grid over both fields, for each rate among the
+    // starts, finds the basins; the best three points join the starts.
+    std::vector<double> avances;
+    for (const Sintonia& s : inicios) {
+        if (std::find(avances.begin(), avances.end(), s.Avance) == avances.end()) avances.push_back(s.Avance);
+    }
+    const std::size_t por_avance = Lado_Rejilla * Lado_Rejilla;
+    const std::size_t n_rejilla = avances.size() * por_avance;
+    const int total = static_cast<int>(n_rejilla) + static_cast<int>(inicios.size() + 3) * a.Evaluaciones;
+    const double lb[2] = {std::log10(Limites_Banda.Minimo), std::log10(Limites_Reajuste.Minimo)};
+    const double ub[2] = {std::log10(Limites_Banda.Maximo), std::log10(Limites_Reajuste.Maximo)};
+    const auto evalua = [&](const Sintonia& s) {
+        if (cancelar && cancelar->load(std::memory_order_relaxed)) return 1e300;
+        const Respuesta_Sintonia rs = Simula_Sintonia(fabrica, tag, s, a, false);
+        bool cumple = false;
+        const double v = Coste(rs.F, a, r.Recorrido_Maximo, cumple);
+        const int h = ++hechas;
+        if (progreso) progreso(std::min(h, total), total);
+        return v;
+    };
+    std::vector<std::pair<double, Sintonia>> rejilla(n_rejilla);
+    Reparte(n_rejilla, hilos, [&](std::size_t i) {
+        const std::size_t j = i % por_avance;
+        const double fb = (static_cast<double>(j / Lado_Rejilla) + 0.5) / Lado_Rejilla;
+        const double fr = (static_cast<double>(j % Lado_Rejilla) + 0.5) / Lado_Rejilla;
+        const Sintonia s{std::pow(10.0, lb[0] + (ub[0] - lb[0]) * fb), std::pow(10.0, lb[1] + (ub[1] - lb[1]) * fr),
+                         avances[i / por_avance]};
+        rejilla[i] = {evalua(s), s};
+    });
+    std::stable_sort(rejilla.begin(), rejilla.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, rejilla.size()); ++i) inicios.push_back(rejilla[i].second);
+
+    struct Busqueda {
+        Minimo M;
+        double Avance = 0;
+    };
+    std::vector<Busqueda> busquedas(inicios.size());
+    Reparte(inicios.size(), hilos, [&](std::size_t i) {
+        const Sintonia& s0 = inicios[i];
+        Problema_Optimizacion p;
+        p.Metodo = Metodo_Optimizacion::Nelder_Mead;
+        p.Inferior = {lb[0], lb[1]};
+        p.Superior = {ub[0], ub[1]};
+        p.Paso = {0.15, 0.15};
+        p.Evaluaciones_Maximas = a.Evaluaciones;
+        p.Tolerancia_Relativa = 1e-3;
+        p.Cancelar = cancelar;
+        const auto f = [&](const std::vector<double>& x) {
+            return evalua({std::pow(10.0, x[0]), std::pow(10.0, x[1]), s0.Avance});
+        };
+        busquedas[i] = {Minimiza(p, {std::log10(s0.Banda), std::log10(s0.Reajuste)}, f), s0.Avance};
+    });
+
+    std::size_t mejor = 0;
+    for (std::size_t i = 1; i < busquedas.size(); ++i) {
+        if (busquedas[i].M.Valor < busquedas[mejor].M.Valor) mejor = i;
+    }
+    r.Evaluaciones = hechas.load();
+    r.Cancelada = cancelar && cancelar->load();
+    const Busqueda& b = busquedas[mejor];
+    const Sintonia s{std::pow(10.0, b.M.X[0]), std::pow(10.0, b.M.X[1]), b.Avance};
+    r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
+    r.Mejor.Coste = Coste(r.Mejor.F, a, r.Recorrido_Maximo, r.Mejor.Cumple);
+    return r;
+}
+
+}  // namespace talvek

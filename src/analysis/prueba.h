@@ -1,0 +1,94 @@
+// The step test ("Prueba escalón") and the tuning search ("Sintonía
+// automática") on simulation copies.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "analysis/ajuste.h"
+#include "analysis/copia.h"
+#include "analysis/reglas.h"
+#include "core/figuras.h"
+
+namespace talvek {
+
+struct Ajustes_Prueba {
+    double Escalon = 10;      // output step, percent
+    double Antes = 60;        // s recorded before the step (the trend, the noise)
+    double Maximo = 1800;     // s after the step at most
+    double Tau_C = 0;         // SIMC / lambda closed-loop time constant, s; 0: theta
+};
+
+struct Resultado_Prueba {
+    Datos_Escalon Datos;
+    Resultado_Ajuste Ajuste;
+    Algoritmo_Pid Algoritmo = Algoritmo_Pid::Posicional;
+    std::vector<Fila_Sintonia> Tabla;  // empty without a model
+    Problema Rechazo;                  // the fit's, or the test's own
+};
+
+// Runs the step test on `copia`: the loop goes to manual (its output holds),
+// Antes seconds are recorded, the output moves by Escalon through the
+// controller's own Salida, and the measurement is recorded until it
+// settles (its mean over the last minute moves by less than 0.5 % of the
+// response plus the noise, after at least two minutes), comes within 2 % of
+// the range's ends, or Maximo seconds pass. Then the fit and the tuning table.
+// A test stopped near an end of the range that the fit refuses is refused
+// for that reason.
+Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const Ajustes_Prueba& a);
+
+struct Sintonia {
+    double Banda = 0, Reajuste = 0, Avance = 0;  // the faceplate's fields
+};
+
+struct Respuesta_Sintonia {
+    Sintonia Ajuste;
+    Figuras F;
+    double Coste = 0;              // IAE with the penalties of the ceilings
+    bool Cumple = false;           // within both ceilings
+    std::vector<double> Medida;    // once a second, for a plot
+};
+
+struct Ajustes_Autosintonia {
+    double Escalon = 10;            // set-point step, measurement units
+    double Duracion = 600;          // s of response simulated per candidate
+    double Sobreimpulso_Maximo = 10;// percent
+    double Recorrido_Maximo = 0;    // percent of output travel; 0: twice the start's
+    int Evaluaciones = 60;          // per start
+    unsigned Hilos = 0;             // worker threads; 0: one per core
+    Ajustes_Prueba Prueba{};        // the step test that gives the SIMC start
+};
+
+struct Resultado_Autosintonia {
+    Problema Rechazo;
+    std::optional<Modelo_Proceso> Modelo;
+    Respuesta_Sintonia Actual, Inicial, Mejor;  // the copy's tuning, SIMC, the best found
+    double Recorrido_Maximo = 0;
+    int Evaluaciones = 0;
+    bool Cancelada = false;
+};
+
+// One candidate: a fresh copy, the tuning written, the loop in automatic,
+// the set point moved by Escalon (cut to the range), Duracion simulated.
+Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
+                                   const Ajustes_Autosintonia& a, bool con_curva);
+
+// Minimises the IAE of the set-point step response over the band and the
+// reset time, with an overshoot ceiling and an output-travel ceiling as
+// penalties (cost = IAE (1 + 20 excess of each, relative to its ceiling)).
+// First a coarse 8 x 8 log-spaced grid over both fields' whole ranges, for
+// each rate of the starts, finds the basins; then NLopt's Nelder-Mead in
+// log10 of both fields (the rate stays at the start's) runs from each
+// start: the SIMC PI tuning of a step test on a copy (tau_c = theta,
+// 2 theta and theta / 2), the copy's own tuning and the grid's best three
+// points. The work is shared by a pool of worker threads, each candidate
+// on a copy of its own; the result does not depend on the number of
+// threads. `progreso` (hechas, total) is called from the workers.
+Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
+                                    const Ajustes_Autosintonia& a, const std::atomic<bool>* cancelar = nullptr,
+                                    const std::function<void(int, int)>& progreso = nullptr);
+
+}  // namespace talvek

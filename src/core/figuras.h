@@ -1,0 +1,105 @@
+// Loop performance figures, updated once per scan from a controller's
+// measurement y, set point r and output u (percent).
+//
+// A span starts at a reset (Reinicia) or, when Nuevo_Tramo_Con_Consigna is
+// on, at a scan whose set point differs from the previous scan's by more
+// than Umbral_Consigna. Time t runs from the span's first scan (t = 0) in
+// steps of T seconds; e = r - y.
+//
+// Integral figures over the span, by the trapezoid rule between scans (exact
+// for an error linear in time):
+//   IAE  = integral |e| dt        (measurement units x s)
+//   ISE  = integral e^2 dt        (units^2 x s)
+//   ITAE = integral t |e| dt      (units x s^2)
+//   Recorrido = sum over scans of |u_k - u_(k-1)|   (percent; valve wear)
+//   Inversiones = number of scans where the output changes direction: a
+//     change u_k - u_(k-1) of sign opposite to the last non-zero change.
+//
+// Step figures, only for a span opened by a set-point change. The step goes
+// from y0 (the measurement of the span's first scan, before the response)
+// to the new set point r1: amplitude A = r1 - y0, and the normalised
+// response x(t) = (y(t) - y0) / A. With A = 0 (or |A| at most Umbral_Consigna)
+// there are no step figures. Each is empty ("—" on a screen) until it exists:
+//   Tiempo_Subida: t90 - t10, the first times x reaches 0.1 and 0.9
+//     (interpolated linearly between scans); exists once x reached 0.9;
+//   Sobreimpulso: 100 (x_max - 1) %, x_max the largest x so far (a sample,
+//     or a peak refined by the parabola through it and its neighbours), and
+//     0 for a response that never went above 1; exists once x reached 1 or
+//     entered the settling band (a response that stops below the band has
+//     none);
+//   Tiempo_Pico: the time of the first peak above the set point (x falls
+//     after it), refined by the same parabola; exists once that peak passed;
+//   Tiempo_Establecimiento: the time after which |x - 1| stays within Banda
+//     (default 0.02, the ±2 % band), interpolated at the last entry into
+//     the band; exists while the latest scan is inside the band (so a
+//     response that never settles has none);
+//   Razon_Decaimiento: (x_p2 - 1) / (x_p1 - 1), the heights above the set
+//     point of the first two peaks; a peak is the largest sample of an
+//     excursion above 1, which ends when x falls below 1 - Banda / 10 (so
+//     noise around the set point does not split one peak in two so easily);
+//     exists once the second excursion has ended;
+//   Error_Remanente: r - y at the latest scan, exists once the span has a
+//     scan.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace talvek {
+
+struct Ajustes_Figuras {
+    double T = 0.2;                       // seconds between scans
+    double Banda = 0.02;                  // settling band, fraction of the step
+    double Umbral_Consigna = 1e-9;        // a smaller set-point change is no step
+    bool Nuevo_Tramo_Con_Consigna = true; // false: one span from the reset on
+};
+
+struct Figuras {
+    double Duracion = 0;  // s, time of the latest scan in the span
+    double IAE = 0, ISE = 0, ITAE = 0;
+    double Recorrido = 0;
+    std::int64_t Inversiones = 0;
+
+    bool Es_Escalon = false;  // the span began with a set-point step
+    double Inicio = 0, Consigna_Final = 0;  // y0 and r1 of the step
+    std::optional<double> Tiempo_Subida, Sobreimpulso, Tiempo_Pico, Tiempo_Establecimiento,
+        Razon_Decaimiento, Error_Remanente;
+};
+
+class Medidor_Figuras {
+public:
+    explicit Medidor_Figuras(Ajustes_Figuras a = {}) : a_(a) {}
+
+    // Starts a new span at the next scan (not a step).
+    void Reinicia();
+    // One scan. Returns true when this scan opened a new span because the
+    // set point moved (the figures of the span it closed were those read
+    // just before). Non-finite values are skipped: the scan does not count.
+    bool Actualiza(double medida, double consigna, double salida);
+
+    Figuras Lee() const;
+    const Ajustes_Figuras& Ajustes() const { return a_; }
+
+private:
+    void Abre(double y, double r, double u, bool escalon);
+
+    Ajustes_Figuras a_;
+    bool vacio_ = true;      // no scan since the reset
+    std::int64_t k_ = 0;     // scans in the span (the first is k = 0)
+    double r_ant_ = 0, e_ant_ = 0, u_ant_ = 0;
+    int signo_ant_ = 0;      // sign of the last non-zero output change
+    Figuras f_;
+    // Step state on x.
+    double A_ = 0;
+    double x_ant_ = 0, x_ant2_ = 0;
+    bool subida10_ = false, subida90_ = false, alcanzo_ = false;
+    double t10_ = 0;
+    double x_max_ = 0;
+    bool fuera_ = true;      // latest scan outside the band
+    double t_entrada_ = 0;
+    int excursiones_ = 0;    // finished excursions above 1
+    bool en_excursion_ = false;
+    double pico_ = 0, pico1_ = 0;
+};
+
+}  // namespace talvek

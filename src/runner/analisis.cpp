@@ -1,0 +1,154 @@
+#include "runner/analisis.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "analysis/prueba.h"
+
+namespace talvek {
+namespace {
+
+using nlohmann::json;
+
+json Numero(double v) { return std::isfinite(v) ? json(v) : json(nullptr); }
+json Numero(const std::optional<double>& v) { return v ? Numero(*v) : json(nullptr); }
+
+json Json_Figuras(const Figuras& f) {
+    return {{"duration", Numero(f.Duracion)},
+            {"iae", Numero(f.IAE)},
+            {"ise", Numero(f.ISE)},
+            {"itae", Numero(f.ITAE)},
+            {"output_travel", Numero(f.Recorrido)},
+            {"output_reversals", f.Inversiones},
+            {"step", f.Es_Escalon},
+            {"from", f.Es_Escalon ? Numero(f.Inicio) : json(nullptr)},
+            {"to", f.Es_Escalon ? Numero(f.Consigna_Final) : json(nullptr)},
+            {"rise_time", Numero(f.Tiempo_Subida)},
+            {"overshoot", Numero(f.Sobreimpulso)},
+            {"peak_time", Numero(f.Tiempo_Pico)},
+            {"settling_time", Numero(f.Tiempo_Establecimiento)},
+            {"decay_ratio", Numero(f.Razon_Decaimiento)},
+            {"remaining_error", Numero(f.Error_Remanente)}};
+}
+
+const char* Nombre(Algoritmo_Pid a) {
+    switch (a) {
+        case Algoritmo_Pid::Interactivo: return "interacting";
+        case Algoritmo_Pid::Incremental: return "incremental";
+        case Algoritmo_Pid::Posicional: break;
+    }
+    return "positional";
+}
+
+json Json_Modelo(const std::optional<Modelo_Proceso>& m) {
+    if (!m) return nullptr;
+    const bool fo = m->Tipo == Tipo_Modelo::Primer_Orden;
+    return {{"type", fo ? "first_order" : "integrating"},
+            {"gain", Numero(m->Ganancia)},
+            {"time_constant", fo ? Numero(m->Constante_Tiempo) : json(nullptr)},
+            {"dead_time", Numero(m->Tiempo_Muerto)},
+            {"r2", Numero(m->R2)},
+            {"residual", Numero(m->Residuo)}};
+}
+
+json Json_Sintonia(const Sintonia& s) {
+    return {{"band", Numero(s.Banda)}, {"reset", Numero(s.Reajuste)}, {"rate", Numero(s.Avance)}};
+}
+
+json Json_Respuesta(const Respuesta_Sintonia& r) {
+    json j = Json_Sintonia(r.Ajuste);
+    j["figures"] = Json_Figuras(r.F);
+    j["cost"] = Numero(r.Coste);
+    j["within_ceilings"] = r.Cumple;
+    return j;
+}
+
+json Problema_Json(const Problema& p) { return p ? json(std::string(p.Texto)) : json(nullptr); }
+
+}  // namespace
+
+void Informe_Lazo::Ciclo() {
+    const double y = lazo_.Medida->Lee(), r = lazo_.Consigna->Lee(), u = lazo_.Salida->Lee();
+    const double t = static_cast<double>(ciclo_++) * 0.2;  // the scan's start
+    total_.Actualiza(y, r, u);
+    const Figuras antes = tramo_.Lee();
+    if (tramo_.Actualiza(y, r, u)) {
+        if (antes.Es_Escalon) tramos_.push_back({inicio_tramo_, antes});
+        inicio_tramo_ = t;
+    }
+}
+
+std::string Informe_Lazo::Json(const std::string& tag, int ejercicio) const {
+    json pasos = json::array();
+    std::vector<Tramo> todos = tramos_;
+    if (tramo_.Lee().Es_Escalon) todos.push_back({inicio_tramo_, tramo_.Lee()});
+    for (const Tramo& t : todos) {
+        json j = Json_Figuras(t.F);
+        j["start"] = t.Inicio;
+        pasos.push_back(j);
+    }
+    const json j{{"tag", tag}, {"exercise", ejercicio}, {"run", Json_Figuras(total_.Lee())}, {"steps", pasos}};
+    return j.dump(2) + "\n";
+}
+
+std::string Json_Prueba(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
+    json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"step", p.Tamano}};
+    const auto c = fabrica();
+    const auto l = c ? Lazo::Busca(c->Nombres, p.Tag) : std::nullopt;
+    if (!l) {
+        j["refusal"] = "El ejercicio no tiene ese controlador.";
+        return j.dump(2) + "\n";
+    }
+    const Resultado_Prueba r = Prueba_Escalon(*c, *l, {.Escalon = p.Tamano});
+    j["algorithm"] = Nombre(r.Algoritmo);
+    j["range"] = Numero(r.Datos.Rango);
+    j["samples"] = r.Datos.Medida.size();
+    j["step_index"] = r.Datos.Indice_Escalon;
+    j["output_before"] = Numero(r.Datos.Salida_Antes);
+    j["output_after"] = Numero(r.Datos.Salida_Despues);
+    j["trend"] = Numero(r.Ajuste.Tendencia);
+    j["noise"] = Numero(r.Ajuste.Ruido);
+    j["refusal"] = Problema_Json(r.Rechazo);
+    j["model"] = Json_Modelo(r.Ajuste.Modelo);
+    j["first_order"] = Json_Modelo(r.Ajuste.Primer_Orden);
+    j["integrating"] = Json_Modelo(r.Ajuste.Integrador);
+    json tabla = json::array();
+    for (const Fila_Sintonia& f : r.Tabla) {
+        tabla.push_back({{"rule", f.Regla.Regla},
+                         {"type", f.Regla.Tipo},
+                         {"kc", Numero(f.Regla.Ideal.Kc)},
+                         {"ti", Numero(f.Regla.Ideal.Ti)},
+                         {"td", Numero(f.Regla.Ideal.Td)},
+                         {"band", Numero(f.Campos.Banda_Proporcional)},
+                         {"reset", Numero(f.Campos.Tiempo_Reajuste)},
+                         {"rate", Numero(f.Campos.Tiempo_Avance)},
+                         {"direct_action", f.Campos.Accion},
+                         {"note", f.Campos.Nota}});
+    }
+    j["tuning"] = tabla;
+    return j.dump(2) + "\n";
+}
+
+std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
+    Ajustes_Autosintonia a;
+    a.Escalon = p.Tamano;
+    const Resultado_Autosintonia r = Autosintonia(fabrica, p.Tag, a);
+    json j{{"tag", p.Tag},
+           {"exercise", ejercicio},
+           {"step", p.Tamano},
+           {"duration", a.Duracion},
+           {"refusal", Problema_Json(r.Rechazo)}};
+    if (!r.Rechazo) {
+        j["model"] = Json_Modelo(r.Modelo);
+        j["overshoot_ceiling"] = a.Sobreimpulso_Maximo;
+        j["travel_ceiling"] = Numero(r.Recorrido_Maximo);
+        j["evaluations"] = r.Evaluaciones;
+        j["current"] = Json_Respuesta(r.Actual);
+        j["simc"] = Json_Respuesta(r.Inicial);
+        j["best"] = Json_Respuesta(r.Mejor);
+    }
+    return j.dump(2) + "\n";
+}
+
+}  // namespace talvek

@@ -1,0 +1,49 @@
+// The runner's loop analysis: --report, --step-test and --autotune. Each
+// writes one JSON file; none changes the CSV on standard output, and none
+// draws from the live run's generator (the step test and the tuning search
+// run on replayed copies, see analysis/copia.h).
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/copia.h"
+#include "core/figuras.h"
+
+namespace talvek {
+
+struct Pedido_Analisis {
+    enum class Tipo { Informe, Prueba_Escalon, Autosintonia } Clase = Tipo::Informe;
+    std::string Tag;
+    double Tamano = 0;  // output step (%) or set-point step (units)
+    std::string Archivo;
+};
+
+// The figures of one controller over the live run: over the whole run and
+// per set-point step. Fed after every scan.
+class Informe_Lazo {
+public:
+    explicit Informe_Lazo(const Lazo& l) : lazo_(l) {}
+    void Ciclo();
+    std::string Json(const std::string& tag, int ejercicio) const;
+
+private:
+    struct Tramo {
+        double Inicio;
+        Figuras F;
+    };
+    Lazo lazo_;
+    std::int64_t ciclo_ = 0;
+    Medidor_Figuras total_{{.Nuevo_Tramo_Con_Consigna = false}};
+    Medidor_Figuras tramo_;
+    double inicio_tramo_ = 0;
+    std::vector<Tramo> tramos_;
+};
+
+// The step test or the tuning search from the state `fabrica` replays.
+std::string Json_Prueba(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
+std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
+
+}  // namespace talvek
