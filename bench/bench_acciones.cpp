@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the action log and the CSV export, on files in a temporary
 // directory ($TALVEK_BENCH_DIR, or the system's temporary directory):
 //   Anota_Accion        one action recorded and committed (median and 99th

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the loop analysis: the step test's fit on 3,000 noisy
 // samples of a first-order-plus-dead-time process, and of an integrating one.
 #include <benchmark/benchmark.h>

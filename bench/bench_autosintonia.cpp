@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the tuning search on LIC-1001 of the level exercise (on "Set 2", in
 // automatic with the pump running, after five minutes) for a 10 % set-point
 // step over a 10-minute response, with the default search, on every core;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading a situation of each exercise, through its file: the
 // state taken and written as JSON to disk, and read back, checked and put
 // into the program.

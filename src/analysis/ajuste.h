@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step test's fit: a recorded open-loop output step, fitted to a
 // first-order-plus-dead-time model and to an integrating-plus-dead-time
 // model; the better one is chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulation of its own for the analysis: generator, clock, state and
 // exercise, apart from the live run. The step test and the tuning search
 // run on such copies, so the live simulation and its random stream stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thin wrapper over NLopt's C interface: one bounded, derivative-free
 // minimisation. The algorithm is NLopt's own; only the plumbing is here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step test ("Prueba escalón") and the tuning search ("Sintonía
 // automática") on simulation copies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tuning rules from a fitted model, and their conversion to a controller's
 // fields.
 //

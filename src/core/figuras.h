@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loop performance figures, updated once per scan from a controller's
 // measurement y, set point r and output u (percent).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the operator's actions go: the action log's writer behind a small
 // interface. The desktop program plugs the store in; the default (tests of
 // a screen alone) keeps nothing. A sink never throws: the store's adapter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What puts the operator's actions on record. Every window hands the code
 // that carries out an action to Observa: the open exercise's names (the
 // runner's table, Tabla_Nombres) are read before and after, and each name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export of the history and the action log as CSV: RFC 4180 (fields joined
 // by ',', records ended by CRLF, a field with ',', '"', CR or LF quoted
 // and its quotes doubled), UTF-8, dates in ISO 8601 ("2026-12-15T14:03:07",

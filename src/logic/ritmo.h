@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation's time as the instructor controls it: the pacing of the
 // scans on a monotonic clock (speed, freeze), the text of the simulated
 // time, and the clock the history rows are stamped with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logic of the window "Registro de acciones": the log, newest first,
 // one exercise or all, in a wall-clock span, a page at a time. Every move
 // asks the reader for one page (one index seek) plus one row, which tells

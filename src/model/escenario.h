@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenarios: timed writes to an exercise's names, read from a text file.
 // The headless runner and the desktop program read them with the same
 // parser, names table and messages.

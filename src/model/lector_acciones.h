@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An operator action as the action log keeps it, and the reader the log's
 // window pages through: the store's cursor is one, tests give it a fake.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going back: the situations an open exercise keeps of itself, one every
 // 60 simulated seconds, the last 30, in memory.
 #pragma once

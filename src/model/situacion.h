@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A situation ("situación"): everything the future of an open exercise
 // depends on, taken between two scans, so that putting it back and going on
 // gives the very values the exercise would have given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner's loop analysis: --report, --step-test and --autotune. Each
 // writes one JSON file; none changes the CSV on standard output, and none
 // draws from the live run's generator (the step test and the tuning search

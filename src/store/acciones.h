@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action log: the table `acciones` of historia.mdb, one row per
 // operator action, committed as it is recorded (see model/lector_acciones.h
 // for what a row holds).

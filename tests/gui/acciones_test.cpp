@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action log in the desktop program: the real windows recording into a
 // real file through the store's adapter, the password dialog leaving its
 // outcome only, the window "Registro de acciones", the history viewer's

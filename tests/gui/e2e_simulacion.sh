@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end, the instructor's controls on exercise 1 as a person would use
 # them: freeze it (F5) and see in screenshots that the strip chart stands
 # still and no history row is written; step one second (Shift+F6) and see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructor's commands on the level screen: a scenario loaded into
 // the running exercise with its pending window and cancel, situations
 // saved and opened, going back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructor's controls on an exercise screen (exercise 1, offscreen):
 // the menu and toolbar states, freeze and step counts, the speeds, the
 // simulated time and the history's clock, reopening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pending actions an instructor schedules into a running exercise.
 #include "model/escenario.h"
 

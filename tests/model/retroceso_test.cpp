@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen's own situations for going back.
 #include "model/retroceso.h"
 

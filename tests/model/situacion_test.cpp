@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Situations read back strictly: every way a file can be wrong gets one
 // message naming the file and the fault, and a good one comes back whole.
 #include "model/situacion.h"

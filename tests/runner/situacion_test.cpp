@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a situation with --save-at and going on from it with --load gives,
 // bit for bit, the rows the uninterrupted run gives, for every exercise,
 // with scenario actions before and after the moment saved.

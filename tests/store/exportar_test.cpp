@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export end to end: the store's walk, the streaming loop and the
 // file written whole or not at all.
 #include "logic/exportar.h"

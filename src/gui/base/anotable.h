@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window whose actions go on the action log. Ventanas_Ejercicio hands
 // every window it presents the log's hooks; a window runs each action
 // through Anota, which records the names the action changed. A window

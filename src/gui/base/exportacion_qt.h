@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A CSV export with its progress dialog: the streaming loop of
 // logic/exportar.h into a file written whole or not at all, a dialog with
 // "Cancelar", and the failures shown once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Registro de acciones": the action log, newest first, one
 // exercise or all, in a span of wall-clock time, a page at a time
 // (Visor_Acciones on the store's Cursor_Acciones), and its export as CSV.

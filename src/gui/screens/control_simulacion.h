@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructor's controls of an exercise screen: freeze and resume, step
 // one scan or one second while frozen, the speeds x1 .. x50 and "Máxima",
 // in the "Simulación" menu and a small toolbar, with the simulated time,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructor's commands on an exercise screen, in its "Simulación"
 // menu: saving and opening a situation, going back to one the screen kept
 // (one every 60 simulated seconds, the last 30), loading a scenario into
