@@ -128,10 +128,18 @@ bool Programa_Acciones::Cancela(std::uint64_t id) {
     return true;
 }
 
-std::size_t Programa_Acciones::Aplica_Debidas(std::int64_t ciclo) {
+std::size_t Programa_Acciones::Aplica_Debidas(std::int64_t ciclo) { return Aplica_Debidas(ciclo, nullptr); }
+
+std::size_t Programa_Acciones::Aplica_Debidas(std::int64_t ciclo, const Observador& aplicada) {
     // In order: a click sees the writes due before it in the same scan.
     std::size_t n = 0;
-    while (n < pendientes_.size() && pendientes_[n].Que.Ciclo <= ciclo) Aplica(pendientes_[n++].Que);
+    while (n < pendientes_.size() && pendientes_[n].Que.Ciclo <= ciclo) {
+        const Accion_Escenario& a = pendientes_[n++].Que;
+        const bool con_valor = a.Destino->Tipo != Tipo_Nombre::Boton;
+        const std::optional<double> antes = con_valor ? std::optional<double>(a.Destino->Lee()) : std::nullopt;
+        Aplica(a);
+        if (aplicada) aplicada(a, antes, con_valor ? std::optional<double>(a.Destino->Lee()) : std::nullopt);
+    }
     pendientes_.erase(pendientes_.begin(), pendientes_.begin() + static_cast<std::ptrdiff_t>(n));
     return n;
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -72,6 +73,10 @@ public:
     // Applies, in order, every action due at or before scan `ciclo` and
     // drops it. Returns how many ran.
     std::size_t Aplica_Debidas(std::int64_t ciclo);
+    // As above, telling `aplicada` each action with its name's value before
+    // and after (none for a button).
+    using Observador = std::function<void(const Accion_Escenario&, std::optional<double>, std::optional<double>)>;
+    std::size_t Aplica_Debidas(std::int64_t ciclo, const Observador& aplicada);
     void Vacia() { pendientes_.clear(); }
 
     // In the order they will run.

@@ -55,6 +55,24 @@ TEST(Programa_Acciones, ACancelledActionNeverRuns) {
     EXPECT_EQ(t.escritos, (std::vector<double>{1, 3}));
 }
 
+TEST(Programa_Acciones, TellsEachAppliedActionWithItsValueBeforeAndAfter) {
+    Tabla t;
+    t.x = 7;
+    const auto l = t.Lee("0 X 2\n0.2 X 5\n");
+    ASSERT_EQ(l.Error, "");
+    Programa_Acciones p;
+    p.Programa(l.Acciones, 0);
+    std::vector<std::pair<double, double>> vistos;
+    const auto n = p.Aplica_Debidas(2, [&vistos](const Accion_Escenario& a, std::optional<double> antes,
+                                                 std::optional<double> despues) {
+        EXPECT_EQ(a.Destino->Nombre, "X");
+        ASSERT_TRUE(antes && despues);
+        vistos.emplace_back(*antes, *despues);
+    });
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(vistos, (std::vector<std::pair<double, double>>{{7, 2}, {2, 5}}));
+}
+
 TEST(Lee_Escenario, AnErrorSchedulesNothing) {
     Tabla t;
     const auto l = t.Lee("1 X 1\n2 Y 2\n");

@@ -120,6 +120,7 @@ void Control_Simulacion::Para() {
 }
 
 void Control_Simulacion::Congela() {
+    if (anotador_ && !Congelado()) anotador_->Instructor("Congelar", 0, 1);
     ritmo_.Congela();
     pantalla_.Refresca_Pantalla();
     Programa();
@@ -127,6 +128,7 @@ void Control_Simulacion::Congela() {
 }
 
 void Control_Simulacion::Continua() {
+    if (anotador_ && Congelado()) anotador_->Instructor("Congelar", 1, 0);
     ritmo_.Continua();
     Programa();
     Actualiza();
@@ -134,11 +136,14 @@ void Control_Simulacion::Continua() {
 
 void Control_Simulacion::Avanza_Ciclos(int n) {
     if (!Congelado()) return;
+    if (anotador_) anotador_->Evento_Instructor("Avanzar", n == 1 ? "1 ciclo" : std::to_string(n) + " ciclos");
     for (int i = 0; i < n; ++i) pantalla_.Ciclo();
 }
 
 void Control_Simulacion::Pon_Velocidad(int velocidad) {
+    const int antes = ritmo_.Velocidad();
     ritmo_.Pon_Velocidad(velocidad);
+    if (anotador_ && ritmo_.Velocidad() != antes) anotador_->Instructor("Velocidad", antes, ritmo_.Velocidad());
     pantalla_.Refresca_Pantalla();
     Programa();
     Actualiza();

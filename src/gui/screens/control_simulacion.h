@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 
+#include "logic/anotador_acciones.h"
 #include "logic/ritmo.h"
 
 class QAction;
@@ -71,6 +72,10 @@ public:
     QLabel* Etiqueta_Velocidad() const { return velocidad_; }
     QLabel* Marca_Congelado() const { return congelado_; }
 
+    // Where freezing, stepping and speed changes are put on record; none
+    // keeps no record.
+    void Pon_Anotador(Anotador_Acciones* anotador) { anotador_ = anotador; }
+
 private:
     void Avanza();
     void Programa();
@@ -81,6 +86,7 @@ private:
     Reloj_Monotono_Sistema reloj_sistema_;
     Reloj_Monotono& reloj_;
     Ritmo ritmo_;
+    Anotador_Acciones* anotador_ = nullptr;
     bool en_lote_ = false;
     std::int64_t ultimo_pintado_ = 0;
     std::int64_t segundo_mostrado_ = 0;

@@ -111,7 +111,12 @@ void Instructor::Al_Abrir() {
 
 void Instructor::Antes_Del_Ciclo() {
     if (programa_.Pendientes().empty()) return;
-    if (programa_.Aplica_Debidas(pantalla_.Ciclos_Simulados() + 1) > 0 && ventana_) ventana_->Refresca();
+    Anotador_Acciones& anotador = escritorio_.Acciones();
+    const auto aplicada = [&anotador](const Accion_Escenario& a, std::optional<double> antes,
+                                      std::optional<double> despues) {
+        anotador.Escenario(a.Destino->Nombre, antes, despues);
+    };
+    if (programa_.Aplica_Debidas(pantalla_.Ciclos_Simulados() + 1, aplicada) > 0 && ventana_) ventana_->Refresca();
 }
 
 void Instructor::Tras_Ciclo() {
@@ -125,6 +130,7 @@ Situacion Instructor::Situacion_Actual() const {
 
 void Instructor::Guarda(const QString& archivo) {
     if (auto e = Guarda_Situacion_Archivo(archivo.toStdString(), Situacion_Actual())) escritorio_.Avisos().Aviso(*e);
+    else escritorio_.Acciones().Evento_Instructor("Situación guardada", archivo.toStdString());
 }
 
 void Instructor::Abre(const QString& archivo) {
@@ -134,6 +140,7 @@ void Instructor::Abre(const QString& archivo) {
         return;
     }
     const Situacion& s = std::get<Situacion>(r);
+    escritorio_.Acciones().Evento_Instructor("Situación cargada", archivo.toStdString());
     if (s.Ejercicio == pantalla_.Modelo().Numero()) {
         programa_.Vacia();
         retroceso_.Vacia();
@@ -156,6 +163,7 @@ void Instructor::Retrocede(std::size_t indice) {
     if (indice >= retroceso_.Situaciones().size()) return;
     const Situacion s = retroceso_.Situaciones()[indice];
     retroceso_.Vuelve_A(s.Ciclos);
+    escritorio_.Acciones().Evento_Instructor("Retroceso", Texto_Tiempo_Simulado(s.Ciclos));
     pantalla_.Restaura(s);
 }
 
@@ -181,6 +189,7 @@ void Instructor::Carga_Escenario(const QString& archivo) {
         return;
     }
     programa_.Programa(l.Acciones, pantalla_.Ciclos_Simulados());
+    escritorio_.Acciones().Evento_Instructor("Escenario cargado", archivo.toStdString());
     Muestra_Pendientes();
 }
 

@@ -117,6 +117,7 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
     menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
     control_ = new Control_Simulacion(*this, menu_simulacion_, temporizador_);
+    control_->Pon_Anotador(&escritorio_.Acciones());
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
     ayuda->addSeparator();
