@@ -78,6 +78,7 @@ Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
     : pantalla_(pantalla), escritorio_(escritorio) {
     pantalla_.Modelo().Nombres(tabla_);
     QMenu* m = pantalla_.Menu_Simulacion();
+    m->addSeparator();
     guardar_ = m->addAction(QStringLiteral("&Guardar situación..."));
     abrir_ = m->addAction(QStringLiteral("&Abrir situación..."));
     retroceder_ = m->addAction(QStringLiteral("&Retroceder..."));

@@ -90,7 +90,10 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Titulo_Programa);
     Construye(titulo);
+    // "Simulación": the pacing, the situations and scenarios, then the log.
     instructor_ = std::make_unique<Instructor>(*this, escritorio_);
+    menu_simulacion_->addSeparator();
+    Agrega_Menu_Acciones(*this, escritorio_);
 }
 
 Pantalla_Ejercicio::~Pantalla_Ejercicio() {
@@ -128,7 +131,6 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     connect(menu_acerca_, &QAction::triggered, this, [this] { escritorio_.Muestra_Caratula(); });
     // The help key's target, reached from the menu as well.
     connect(menu_ayuda_, &QAction::triggered, this, [this] { escritorio_.Abre_Ayuda(); });
-    Agrega_Menu_Acciones(*this, escritorio_);
 
     // Top panel.
     auto* panel = new Panel_Superior(superficie_);
