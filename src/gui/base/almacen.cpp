@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/base/almacen.h"
 
+#include <utility>
+
 namespace talvek {
 
 template <class F>
 void Historia_Almacen::Protege(F&& f) {
-    if (fallo_) return;
-    try {
-        f();
-    } catch (const Fallo_Base_Datos& e) {
-        fallo_ = true;
-        historia_.Cerrar_Historia();
-        mensajes_.Aviso(e.what());
-        termina_();
-    }
+    guardia_.Protege(std::forward<F>(f), [this] { historia_.Cerrar_Historia(); });
 }
 
 void Historia_Almacen::Abrir_Historia() {
@@ -32,26 +26,11 @@ void Historia_Almacen::Cerrar_Historia() {
 }
 
 void Acciones_Almacen::Anota_Accion(const Accion& a) {
-    if (fallo_) return;
-    try {
-        diario_.Anota(a);
-    } catch (const Fallo_Base_Datos& e) {
-        fallo_ = true;
-        diario_.Cerrar();
-        mensajes_.Aviso(e.what());
-        termina_();
-    }
+    guardia_.Protege([&] { diario_.Anota(a); }, [this] { diario_.Cerrar(); });
 }
 
 void Acceso_Almacen::Carga_Clave(Estado_Programa& estado) {
-    if (fallo_) return;
-    try {
-        Carga_Claves(estado, ruta_);
-    } catch (const Fallo_Base_Datos& e) {
-        fallo_ = true;
-        mensajes_.Aviso(e.what());
-        termina_();
-    }
+    guardia_.Protege([&] { Carga_Claves(estado, ruta_); });
 }
 
 }  // namespace talvek

@@ -19,17 +19,58 @@
 
 namespace talvek {
 
+// The failure rule every store service follows: a Fallo_Base_Datos is shown
+// once, marks the service failed and calls `termina`; after it the service
+// does nothing more.
+class Guardia_Almacen {
+public:
+    Guardia_Almacen(Mensajes& mensajes, std::function<void()> termina)
+        : mensajes_(mensajes), termina_(std::move(termina)) {}
+
+    // Runs `f` unless the service has failed. When `f` throws, `al_fallar`
+    // tidies up before the message. True when `f` ran to its end.
+    template <class F, class G>
+    bool Protege(F&& f, G&& al_fallar) {
+        if (fallo_) return false;
+        try {
+            f();
+            return true;
+        } catch (const Fallo_Base_Datos& e) {
+            fallo_ = true;
+            al_fallar();
+            mensajes_.Aviso(e.what());
+            if (termina_) termina_();
+            return false;
+        }
+    }
+    template <class F>
+    bool Protege(F&& f) {
+        return Protege(std::forward<F>(f), [] {});
+    }
+    // A failure a window has already shown: marks it and ends.
+    void Falla() {
+        fallo_ = true;
+        if (termina_) termina_();
+    }
+    bool Fallo() const { return fallo_; }
+
+private:
+    Mensajes& mensajes_;
+    std::function<void()> termina_;
+    bool fallo_ = false;
+};
+
 class Historia_Almacen final : public Historia_Sink {
 public:
     Historia_Almacen(Historia& historia, Mensajes& mensajes, std::function<void()> termina)
-        : historia_(historia), mensajes_(mensajes), termina_(std::move(termina)) {}
+        : historia_(historia), mensajes_(mensajes), guardia_(mensajes, std::move(termina)) {}
 
     void Abrir_Historia() override;
     void Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
                          std::int16_t Periodo_Captura) override;
     void Cerrar_Historia() override;
 
-    bool Fallo() const { return fallo_; }
+    bool Fallo() const { return guardia_.Fallo(); }
 
 private:
     template <class F>
@@ -37,8 +78,7 @@ private:
 
     Historia& historia_;
     Mensajes& mensajes_;
-    std::function<void()> termina_;
-    bool fallo_ = false;
+    Guardia_Almacen guardia_;
 };
 
 // The action log's writer. The file gets its table at the first action (a
@@ -47,33 +87,29 @@ private:
 class Acciones_Almacen final : public Acciones_Sink {
 public:
     Acciones_Almacen(Diario_Acciones& diario, Mensajes& mensajes, std::function<void()> termina)
-        : diario_(diario), mensajes_(mensajes), termina_(std::move(termina)) {}
+        : diario_(diario), guardia_(mensajes, std::move(termina)) {}
 
     void Anota_Accion(const Accion& a) override;
-    bool Fallo() const { return fallo_; }
+    bool Fallo() const { return guardia_.Fallo(); }
 
 private:
     Diario_Acciones& diario_;
-    Mensajes& mensajes_;
-    std::function<void()> termina_;
-    bool fallo_ = false;
+    Guardia_Almacen guardia_;
 };
 
 class Acceso_Almacen : public Acceso_Sink {
 public:
     Acceso_Almacen(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
-        : ruta_(std::move(ruta)), mensajes_(mensajes), termina_(std::move(termina)) {}
+        : ruta_(std::move(ruta)), guardia_(mensajes, std::move(termina)) {}
 
     void Carga_Clave(Estado_Programa& estado) override;
     void Retira_Acceso(Estado_Programa& estado) override { talvek::Retira_Acceso(estado); }
 
-    bool Fallo() const { return fallo_; }
+    bool Fallo() const { return guardia_.Fallo(); }
 
 private:
     std::string ruta_;
-    Mensajes& mensajes_;
-    std::function<void()> termina_;
-    bool fallo_ = false;
+    Guardia_Almacen guardia_;
 };
 
 }  // namespace talvek

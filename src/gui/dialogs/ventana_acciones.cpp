@@ -179,22 +179,15 @@ bool Ventana_Acciones::Exporta_Csv(const QString& destino) {
 Acciones_Qt::~Acciones_Qt() { delete ventana_; }
 
 void Acciones_Qt::Ver_Acciones(int ejercicio) {
-    if (fallo_) return;
-    if (!ventana_) {
-        try {
-            ventana_ = new Ventana_Acciones(ruta_, mensajes_, ejercicio, [this] {
-                fallo_ = true;
-                if (termina_) termina_();
-            });
-        } catch (const Fallo_Base_Datos& e) {
-            fallo_ = true;
-            mensajes_.Aviso(e.what());
-            if (termina_) termina_();
-            return;
-        }
+    if (guardia_.Fallo()) return;
+    if (ventana_) {
+        ventana_->Filtra({ejercicio, std::nullopt, std::nullopt});
+    } else if (guardia_.Protege([&] {
+                   ventana_ = new Ventana_Acciones(ruta_, mensajes_, ejercicio, [this] { guardia_.Falla(); });
+               })) {
         Centra(ventana_);
     } else {
-        ventana_->Filtra({ejercicio, std::nullopt, std::nullopt});
+        return;
     }
     Presenta(ventana_);
 }

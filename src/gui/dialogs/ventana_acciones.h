@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/base/almacen.h"
 #include "logic/acciones_sink.h"
 #include "logic/texto_numero.h"
 #include "logic/visor_acciones.h"
@@ -80,20 +81,19 @@ private:
 class Acciones_Qt final : public Visor_Acciones_Sink {
 public:
     Acciones_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
-        : ruta_(std::move(ruta)), mensajes_(mensajes), termina_(std::move(termina)) {}
+        : ruta_(std::move(ruta)), mensajes_(mensajes), guardia_(mensajes, std::move(termina)) {}
     ~Acciones_Qt() override;
 
-    bool Disponible() const override { return !fallo_; }
+    bool Disponible() const override { return !guardia_.Fallo(); }
     void Ver_Acciones(int ejercicio) override;
 
     Ventana_Acciones* Ventana() const { return ventana_; }
-    bool Fallo() const { return fallo_; }
+    bool Fallo() const { return guardia_.Fallo(); }
 
 private:
     std::string ruta_;
     Mensajes& mensajes_;
-    std::function<void()> termina_;
-    bool fallo_ = false;
+    Guardia_Almacen guardia_;
     Ventana_Acciones* ventana_ = nullptr;
 };
 

@@ -472,20 +472,11 @@ void Ventana_Visor::Suelta(int x, int y) {
 Visor_Qt::~Visor_Qt() { delete ventana_.data(); }
 
 void Visor_Qt::Ver_Historia(const std::array<std::string, 4>& plumas, const std::array<double, 4>& escalas) {
-    if (fallo_) return;
-    if (!ventana_) {
-        try {
-            ventana_ = new Ventana_Visor(estado_, mensajes_, ruta_, [this] {
-                fallo_ = true;
-                if (termina_) termina_();
-            });
-        } catch (const Fallo_Base_Datos& e) {
-            fallo_ = true;
-            mensajes_.Aviso(e.what());
-            if (termina_) termina_();
-            return;
-        }
-    }
+    if (guardia_.Fallo()) return;
+    if (!ventana_ && !guardia_.Protege([&] {
+            ventana_ = new Ventana_Visor(estado_, mensajes_, ruta_, [this] { guardia_.Falla(); });
+        }))
+        return;
     ventana_->Pon_Plumas(plumas, escalas);
     Presenta(ventana_.data());
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/base/almacen.h"
 #include "gui/dialogs/ventana_acciones.h"
 #include "logic/historia_sink.h"
 #include "logic/texto_numero.h"
@@ -140,21 +141,20 @@ private:
 class Visor_Qt : public Visor_Historia_Sink {
 public:
     Visor_Qt(Estado_Programa& estado, Mensajes& mensajes, std::string ruta, std::function<void()> termina)
-        : estado_(estado), mensajes_(mensajes), ruta_(std::move(ruta)), termina_(std::move(termina)) {}
+        : estado_(estado), mensajes_(mensajes), ruta_(std::move(ruta)), guardia_(mensajes, std::move(termina)) {}
     ~Visor_Qt() override;
 
-    bool Disponible() const override { return !fallo_; }
+    bool Disponible() const override { return !guardia_.Fallo(); }
     void Ver_Historia(const std::array<std::string, 4>& plumas, const std::array<double, 4>& escalas) override;
 
     Ventana_Visor* Ventana() const { return ventana_.data(); }
-    bool Fallo() const { return fallo_; }
+    bool Fallo() const { return guardia_.Fallo(); }
 
 private:
     Estado_Programa& estado_;
     Mensajes& mensajes_;
     std::string ruta_;
-    std::function<void()> termina_;
-    bool fallo_ = false;
+    Guardia_Almacen guardia_;
     QPointer<Ventana_Visor> ventana_;
 };
 
