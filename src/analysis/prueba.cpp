@@ -58,52 +58,82 @@ constexpr int Lado_Rejilla = 8;
 
 }  // namespace
 
-Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const Ajustes_Prueba& a) {
+Registro_Escalon::Registro_Escalon(double rango, const Ajustes_Prueba& a) : a_(a) {
+    d_.T = T;
+    d_.Rango = rango;
+}
+
+void Registro_Escalon::Antes(double medida) {
+    if (escalon_ || !std::isfinite(medida)) return;
+    d_.Medida.push_back(medida);
+    const std::size_t antes = Muestras(a_.Antes);
+    if (d_.Medida.size() > antes) d_.Medida.erase(d_.Medida.begin(), d_.Medida.end() - static_cast<std::ptrdiff_t>(antes));
+}
+
+void Registro_Escalon::Escalon(double antes, double despues) {
+    if (escalon_) return;
+    escalon_ = true;
+    d_.Indice_Escalon = d_.Medida.size();
+    d_.Salida_Antes = antes;
+    d_.Salida_Despues = despues;
+    const std::size_t n = d_.Medida.size();
+    // The noise before the step, from successive differences.
+    double s = 0;
+    for (std::size_t i = 1; i < n; ++i) s += (d_.Medida[i] - d_.Medida[i - 1]) * (d_.Medida[i] - d_.Medida[i - 1]);
+    ruido_ = n > 1 ? std::sqrt(s / static_cast<double>(2 * (n - 1))) : 0;
+    y_antes_ = n > 0 ? Media(d_.Medida, 0, n) : 0;
+}
+
+Registro_Escalon::Estado Registro_Escalon::Anota(double y) {
+    if (!escalon_) return Estado::Sigue;
+    if (!std::isfinite(y)) y = d_.Medida.empty() ? 0 : d_.Medida.back();
+    if (d_.Indice_Escalon == 0 && k_ == 0) y_antes_ = y;
+    d_.Medida.push_back(y);
+    const std::size_t k = ++k_;
+    const double rango = d_.Rango > 0 ? d_.Rango : 100;
+    if (y <= 0.02 * rango || y >= 0.98 * rango) {
+        al_limite_ = true;
+        return Estado::Al_Limite;
+    }
+    const std::size_t ventana = Muestras(60);
+    if (k >= 2 * ventana && k % 5 == 0) {
+        const std::size_t n = d_.Medida.size();
+        const double m1 = Media(d_.Medida, n - ventana, n), m0 = Media(d_.Medida, n - 2 * ventana, n - ventana);
+        const double tolerancia = 0.005 * std::fabs(m1 - y_antes_) + 4 * ruido_ / std::sqrt(double(ventana));
+        if (std::fabs(m1 - m0) < tolerancia && std::fabs(m1 - y_antes_) > 4 * ruido_) return Estado::Asentada;
+    }
+    return k >= Muestras(a_.Maximo) ? Estado::Tiempo_Agotado : Estado::Sigue;
+}
+
+double Registro_Escalon::Segundos() const { return static_cast<double>(k_) * T; }
+
+Resultado_Prueba Registro_Escalon::Termina(Algoritmo_Pid algoritmo, double tau_c) const {
     Resultado_Prueba r;
-    r.Algoritmo = lazo.Algoritmo;
-    Datos_Escalon& d = r.Datos;
-    d.T = T;
-    d.Rango = lazo.Rango->Lee();
+    r.Algoritmo = algoritmo;
+    r.Datos = d_;
+    r.Ajuste = Ajusta_Escalon(d_);
+    r.Rechazo = r.Ajuste.Rechazo;
+    if (r.Rechazo && al_limite_) r.Rechazo = Al_Limite;
+    if (r.Ajuste.Modelo) r.Tabla = Tabla_Sintonia(*r.Ajuste.Modelo, d_.Rango, algoritmo, tau_c, T);
+    return r;
+}
+
+Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const Ajustes_Prueba& a) {
+    Registro_Escalon reg(lazo.Rango->Lee(), a);
     lazo.Automatico->Escribe(0);
-    const std::size_t antes = Muestras(a.Antes), maximo = Muestras(a.Maximo);
+    const std::size_t antes = Muestras(a.Antes);
     for (std::size_t i = 0; i < antes; ++i) {
         copia.Ciclo();
-        d.Medida.push_back(lazo.Medida->Lee());
+        reg.Antes(lazo.Medida->Lee());
     }
-    d.Indice_Escalon = d.Medida.size();
-    d.Salida_Antes = lazo.Salida->Lee();
-    d.Salida_Despues = d.Salida_Antes + a.Escalon;
-    bool al_limite = false;  // stopped near an end of the range
-    if (d.Salida_Despues >= 0 && d.Salida_Despues <= 100 && a.Escalon != 0) {
-        // The noise before the step, from successive differences.
-        double s = 0;
-        for (std::size_t i = 1; i < antes; ++i) s += (d.Medida[i] - d.Medida[i - 1]) * (d.Medida[i] - d.Medida[i - 1]);
-        const double ruido = antes > 1 ? std::sqrt(s / static_cast<double>(2 * (antes - 1))) : 0;
-        const double y_antes = antes > 0 ? Media(d.Medida, 0, antes) : lazo.Medida->Lee();
-        const double rango = d.Rango > 0 ? d.Rango : 100;
-        const std::size_t ventana = Muestras(60);
-        lazo.Salida->Escribe(d.Salida_Despues);
-        for (std::size_t k = 1; k <= maximo; ++k) {
-            copia.Ciclo();
-            const double y = lazo.Medida->Lee();
-            d.Medida.push_back(y);
-            if (y <= 0.02 * rango || y >= 0.98 * rango) {
-                al_limite = true;
-                break;
-            }
-            if (k >= 2 * ventana && k % 5 == 0) {
-                const std::size_t n = d.Medida.size();
-                const double m1 = Media(d.Medida, n - ventana, n), m0 = Media(d.Medida, n - 2 * ventana, n - ventana);
-                const double tolerancia = 0.005 * std::fabs(m1 - y_antes) + 4 * ruido / std::sqrt(double(ventana));
-                if (std::fabs(m1 - m0) < tolerancia && std::fabs(m1 - y_antes) > 4 * ruido) break;
-            }
-        }
+    const double u0 = lazo.Salida->Lee(), u1 = u0 + a.Escalon;
+    reg.Escalon(u0, u1);
+    if (u1 >= 0 && u1 <= 100 && a.Escalon != 0) {
+        lazo.Salida->Escribe(u1);
+        do copia.Ciclo();
+        while (reg.Anota(lazo.Medida->Lee()) == Registro_Escalon::Estado::Sigue);
     }
-    r.Ajuste = Ajusta_Escalon(d);
-    r.Rechazo = r.Ajuste.Rechazo;
-    if (r.Rechazo && al_limite) r.Rechazo = Al_Limite;
-    if (r.Ajuste.Modelo) r.Tabla = Tabla_Sintonia(*r.Ajuste.Modelo, d.Rango, lazo.Algoritmo, a.Tau_C, T);
-    return r;
+    return reg.Termina(lazo.Algoritmo, a.Tau_C);
 }
 
 Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,

@@ -31,6 +31,43 @@ struct Resultado_Prueba {
     Problema Rechazo;                  // the fit's, or the test's own
 };
 
+// The recording of a step test, scan by scan, for a test run on a copy
+// (Prueba_Escalon) or on the live loop by a window: the samples before the
+// step (the latest Antes seconds are kept), the step, then one call per scan
+// until it says the record is complete.
+class Registro_Escalon {
+public:
+    enum class Estado { Sigue, Asentada, Al_Limite, Tiempo_Agotado };
+
+    Registro_Escalon(double rango, const Ajustes_Prueba& a);
+
+    // A sample before the step; only the latest Antes seconds are kept.
+    void Antes(double medida);
+    // The output moves from `antes` to `despues` (percent) before the next scan.
+    void Escalon(double antes, double despues);
+    // A sample after the step: Sigue while the record goes on. It settled
+    // when the mean over the last minute moves by less than 0.5 % of the
+    // response plus the noise, after at least two minutes; Al_Limite within
+    // 2 % of the range's ends; Tiempo_Agotado after Maximo seconds.
+    Estado Anota(double medida);
+
+    bool Tras_Escalon() const { return escalon_; }
+    // Seconds recorded after the step.
+    double Segundos() const;
+    const Datos_Escalon& Datos() const { return d_; }
+    // The fit and the tuning table of what was recorded (stopped at any
+    // time). A record that ended near an end of the range and that the fit
+    // refuses is refused for that reason.
+    Resultado_Prueba Termina(Algoritmo_Pid algoritmo, double tau_c) const;
+
+private:
+    Ajustes_Prueba a_;
+    Datos_Escalon d_;
+    bool escalon_ = false, al_limite_ = false;
+    double ruido_ = 0, y_antes_ = 0;
+    std::size_t k_ = 0;
+};
+
 // Runs the step test on `copia`: the loop goes to manual (its output holds),
 // Antes seconds are recorded, the output moves by Escalon through the
 // controller's own Salida, and the measurement is recorded until it

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "analysis/prueba.h"
 #include "model/catalogo.h"
@@ -85,6 +86,41 @@ TEST(Prueba_Escalon, LeavesTheLiveStateAlone) {
     auto c = Nivel_Set2();
     EXPECT_EQ(b->Estado.Nivel.Nivel, c->Estado.Nivel.Nivel);
     EXPECT_EQ(b->Azar.Uniforme(), c->Azar.Uniforme());
+}
+
+// A first-order process y = 40 + 0.8 u-step (1 - exp(-(t - 4) / 30)),
+// recorded as a window records the live loop: one sample a scan.
+struct Caso_Registro {
+    double Ganancia;  // units per percent
+    Registro_Escalon::Estado Fin;
+};
+
+TEST(Registro_Escalon, EndsAsTheResponseDictatesAndFitsWhatItRecorded) {
+    for (const Caso_Registro c : {Caso_Registro{0.8, Registro_Escalon::Estado::Asentada},
+                                  Caso_Registro{8.0, Registro_Escalon::Estado::Al_Limite}}) {
+        Registro_Escalon r(100, {.Escalon = 10, .Antes = 20, .Maximo = 900});
+        for (int i = 0; i < 400; ++i) r.Antes(40);  // more than Antes: only the latest 20 s stay
+        EXPECT_EQ(r.Datos().Medida.size(), 100u);
+        r.Escalon(50, 60);
+        Registro_Escalon::Estado e = Registro_Escalon::Estado::Sigue;
+        int k = 0;
+        while (e == Registro_Escalon::Estado::Sigue) {
+            const double t = 0.2 * ++k;
+            e = r.Anota(40 + (t > 4 ? c.Ganancia * 10 * (1 - std::exp(-(t - 4) / 30)) : 0));
+        }
+        EXPECT_EQ(e, c.Fin) << c.Ganancia;
+        const Resultado_Prueba p = r.Termina(Algoritmo_Pid::Posicional, 0);
+        if (c.Fin == Registro_Escalon::Estado::Asentada) {
+            ASSERT_TRUE(p.Ajuste.Modelo) << p.Rechazo.Texto;
+            EXPECT_NEAR(p.Ajuste.Modelo->Ganancia, 0.8, 0.02);
+            EXPECT_NEAR(p.Ajuste.Modelo->Constante_Tiempo, 30, 1.5);
+            EXPECT_FALSE(p.Tabla.empty());
+        } else {
+            EXPECT_LT(r.Segundos(), 60);
+            EXPECT_FALSE(p.Ajuste.Modelo);
+            EXPECT_NE(p.Rechazo.Texto.find("límite"), std::string::npos) << p.Rechazo.Texto;
+        }
+    }
 }
 
 }  // namespace

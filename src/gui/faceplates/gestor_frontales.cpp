@@ -3,6 +3,8 @@
 
 #include "gui/base/pantalla_qt.h"
 
+#include <QPushButton>
+
 namespace talvek {
 
 Gestor_Frontales::Gestor_Frontales(Estado_Programa& estado, Mensajes& mensajes, Ventanas_Ejercicio& ventanas)
@@ -18,7 +20,11 @@ Ventana_Frontal* Gestor_Frontales::Muestra(Tipo_Frontal t, const Configuracion_F
         v = new Ventana_Frontal(std::make_unique<Frontal>(t, Controlador_De(estado_, t), Display_De(estado_, t),
                                                           estado_.Ejercicio_Activo, Formato_Local()),
                                 mensajes_);
+        QObject::connect(v, &Ventana_Frontal::analisis_pedido, v, [this, t] {
+            if (Pide_Analisis) Pide_Analisis(t);
+        });
     }
+    v->Boton_Analisis()->setEnabled(static_cast<bool>(Pide_Analisis));
     v->Logica().Configura(cfg);
     v->Muestra_Estado();
     del_ejercicio_.Presenta(v);

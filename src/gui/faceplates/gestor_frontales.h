@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <array>
+#include <functional>
 
 #include "gui/base/ventanas_ejercicio.h"
 #include "gui/faceplates/ventana_frontal.h"
@@ -32,6 +33,10 @@ public:
     // Destroys the window of t / all of them (an exercise ends).
     void Cierra(Tipo_Frontal t);
     void Cierra_Todos();
+
+    // What "Análisis..." on a faceplate opens; set by the open exercise's
+    // screen. Without it the button is disabled.
+    std::function<void(Tipo_Frontal)> Pide_Analisis;
 
 private:
     Estado_Programa& estado_;

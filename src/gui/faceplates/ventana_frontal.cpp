@@ -96,6 +96,10 @@ void Ventana_Frontal::Construye() {
     ajust_ = boton(QStringLiteral("Ajust"), d.R(52, 134, 50, 22));
     menos_ = boton(QStringLiteral("-"), d.R(6, 194, 30, 24));
     mas_ = boton(QStringLiteral("+"), d.R(119, 194, 30, 24));
+    // Between "Ajust" and the output gauge, across the controller's front.
+    analisis_ = boton(QStringLiteral("Análisis..."), d.R(34, 158, 87, 16));
+    analisis_->setToolTip(QStringLiteral("Análisis del lazo: figuras, prueba escalón y sintonía"));
+    connect(analisis_, &QPushButton::clicked, this, &Ventana_Frontal::analisis_pedido);
     connect(am_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_AM(); }); });
     connect(rl_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_RL(); }); });
     connect(trk_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Tracking(); }); });
@@ -216,6 +220,30 @@ void Ventana_Frontal::Muestra_Estado() {
     barra_consigna_->Pon_Valor(l.Barra_Consigna);
     barra_salida_->Pon_Valor(l.Barra_Salida);
     update(0, 0, panel_px_, 20);
+}
+
+Problema Ventana_Frontal::Escribe_Salida(double salida) {
+    Problema p;
+    logica_->Texto[Caja_Salida] = Texto_General(salida, logica_->Formato());
+    Accion([&p](Frontal& l) {
+        p = l.Enter(Caja_Salida);
+        return p;
+    });
+    return p;
+}
+
+Problema Ventana_Frontal::Escribe_Sintonia(double banda, double reajuste, double avance, std::optional<bool> directa) {
+    Problema p;
+    const Formato_Numero& f = logica_->Formato();
+    logica_->Texto[Caja_Banda] = Texto_General(banda, f);
+    logica_->Texto[Caja_Reajuste] = Texto_General(reajuste, f);
+    logica_->Texto[Caja_Avance] = Texto_General(avance, f);
+    Accion([&p, directa](Frontal& l) {
+        if (directa) l.Opcion_Directa = *directa;
+        p = l.Update_Bandas();
+        return p;
+    });
+    return p;
 }
 
 void Ventana_Frontal::Refresca() {

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "gui/base/anotable.h"
 #include "gui/base/pantalla_qt.h"
@@ -37,6 +38,20 @@ public:
     // Shows the state of the logic.
     void Muestra_Estado();
 
+    // The analysis window's commands, through the very path of the boxes
+    // (typed text, Enter, the action log under the window's caption); a
+    // refused entry is shown and returned. The output box takes `salida`
+    // (percent) as if typed; the tuning boxes take band (%), reset and rate
+    // (minutes) and, when given, the action (true: direct).
+    Problema Escribe_Salida(double salida);
+    Problema Escribe_Sintonia(double banda, double reajuste, double avance, std::optional<bool> directa);
+
+signals:
+    // "Análisis...": the window of this controller's loop analysis.
+    void analisis_pedido();
+
+public:
+
     // Controls, for tests.
     QLineEdit* Caja(int i) const { return cajas_[static_cast<std::size_t>(i)]; }
     QLineEdit* Caja_Muestreo(int i) const { return muestreo_[static_cast<std::size_t>(i)]; }
@@ -47,6 +62,7 @@ public:
     QPushButton* Boton_Menos() const { return menos_; }
     QPushButton* Boton_Mas() const { return mas_; }
     QPushButton* Boton_Set(int n) const { return n == 1 ? set1_ : set2_; }
+    QPushButton* Boton_Analisis() const { return analisis_; }
     QCheckBox* Check() const { return check_; }
     QRadioButton* Opcion(int i) const { return i == 0 ? directa_ : inversa_; }
     Barra* Barra_Medida() const { return barra_medida_; }
@@ -80,6 +96,7 @@ private:
     std::array<QLabel*, 4> etiquetas_muestreo_{};
     QPushButton *am_ = nullptr, *rl_ = nullptr, *trk_ = nullptr, *ajust_ = nullptr;
     QPushButton *menos_ = nullptr, *mas_ = nullptr, *set1_ = nullptr, *set2_ = nullptr;
+    QPushButton* analisis_ = nullptr;
     QCheckBox* check_ = nullptr;
     QRadioButton *directa_ = nullptr, *inversa_ = nullptr;
     QLabel *etiqueta_precarga_ = nullptr, *unidad_precarga_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "gui/analysis/ventana_analisis.h"
 #include "gui/base/arte.h"
 #include "gui/base/controles.h"
 #include "gui/base/mensajes_qt.h"
@@ -26,6 +27,7 @@
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/dialogs/ventana_acciones.h"
+#include "gui/faceplates/ventana_frontal.h"
 #include "gui/screens/control_simulacion.h"
 #include "gui/screens/dibujo_diagrama.h"
 #include "gui/screens/instructor.h"
@@ -98,6 +100,7 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
 
 Pantalla_Ejercicio::~Pantalla_Ejercicio() {
     if (!cerrada_) {
+        escritorio_.Frontales().Pide_Analisis = nullptr;
         control_->Para();
         Cierra_Ejercicio(escritorio_.Estado());
         escritorio_.Ventanas().Cierra(this);
@@ -121,6 +124,15 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
     control_ = new Control_Simulacion(*this, menu_simulacion_, temporizador_);
     control_->Pon_Anotador(&escritorio_.Acciones());
+    // "Análisis": one entry for each controller of the exercise.
+    menu_analisis_ = menuBar()->addMenu(QStringLiteral("A&nálisis"));
+    for (Tipo_Frontal t : Todos_Los_Frontales) {
+        const auto cfg = Configuracion_Para(t, Modelo().Numero());
+        if (!cfg) continue;
+        const QString tag = Q(cfg->Titulo.value_or(std::string(Rasgos(t).Titulo_Diseno)));
+        QAction* a = menu_analisis_->addAction(QStringLiteral("Lazo %1...").arg(tag));
+        connect(a, &QAction::triggered, this, [this, t] { Abre_Analisis(t); });
+    }
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
     ayuda->addSeparator();
@@ -275,6 +287,7 @@ void Pantalla_Ejercicio::Abre() {
     instructor_->Al_Abrir();
     escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(Ciclos_Simulados()); });
     escritorio_.Grafico().Pon_Nombres_Plumas(Modelo().Nombres_Plumas());
+    escritorio_.Frontales().Pide_Analisis = [this](Tipo_Frontal t) { Abre_Analisis(t); };
     segundo_pendiente_ = pantalla_pendiente_ = false;
     Carga_combos();
     Al_Abrir();
@@ -305,6 +318,8 @@ void Pantalla_Ejercicio::Ciclo() {
     Ejecuta_Ciclo(Modelo(), *consumidor_);
     ++ciclos_;
     instructor_->Tras_Ciclo();
+    for (auto& a : analisis_)
+        if (a) a->Ciclo(0.2 * static_cast<double>(ciclos_));
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) segundo_pendiente_ = true;
     pantalla_pendiente_ = true;
@@ -320,6 +335,8 @@ void Pantalla_Ejercicio::Refresca_Pantalla() {
     }
     Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
+    for (auto& a : analisis_)
+        if (a) a->Refresca();
     control_->Pantalla_Refrescada(ciclos_);
 }
 
@@ -351,6 +368,7 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
     // The unload, whichever way the window closes.
     if (!cerrada_) {
         cerrada_ = true;
+        escritorio_.Frontales().Pide_Analisis = nullptr;
         control_->Para();
         Cierra_Ejercicio(escritorio_.Estado());
         // Every faceplate and dialog the exercise opened goes with it.
@@ -394,6 +412,51 @@ void Pantalla_Ejercicio::Pon_Hora(const std::string& hora) { reloj_->setText(Q(h
 void Pantalla_Ejercicio::Muestra_Frontal(Tipo_Frontal t) {
     const auto cfg = Configuracion_Para(t, Modelo().Numero());
     escritorio_.Frontales().Muestra(t, cfg.value_or(Configuracion_Frontal{}));
+}
+
+namespace {
+
+// The measurement's unit by the tag's first letter.
+std::string Unidad_Lazo(std::string_view tag) {
+    if (tag.empty()) return "%";
+    switch (tag.front()) {
+        case 'T': return "°C";
+        case 'F': return "m³/h";
+        default: return "%";
+    }
+}
+
+}  // namespace
+
+Ventana_Analisis* Pantalla_Ejercicio::Analisis(Tipo_Frontal t) const {
+    return analisis_[static_cast<std::size_t>(t)].data();
+}
+
+Ventana_Analisis* Pantalla_Ejercicio::Abre_Analisis(Tipo_Frontal t) {
+    auto& w = analisis_[static_cast<std::size_t>(t)];
+    if (!w) {
+        const auto cfg = Configuracion_Para(t, Modelo().Numero());
+        if (!cfg) return nullptr;
+        const std::string tag = cfg->Titulo.value_or(std::string(Rasgos(t).Titulo_Diseno));
+        Destino_Analisis d{
+            Controlador_De(escritorio_.Estado(), t), tag, Unidad_Lazo(tag),
+            [this, t] {
+                // The faceplate as it is, or opened as its hot spot opens it.
+                if (Ventana_Frontal* f = escritorio_.Frontales().Ventana(t)) return f;
+                Muestra_Frontal(t);
+                return escritorio_.Frontales().Ventana(t);
+            },
+            [this, tag] {
+                Tabla_Nombres n;
+                Modelo().Nombres(n);
+                const auto l = Lazo::Busca(n, tag);
+                return l ? l->Algoritmo : Algoritmo_Pid::Posicional;
+            },
+            [this] { return instructor_->Situacion_Actual(); }};
+        w = new Ventana_Analisis(std::move(d), escritorio_.Avisos());
+    }
+    escritorio_.Ventanas().Presenta(w);
+    return w;
 }
 
 void Pantalla_Ejercicio::Ver_Historia() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -35,6 +36,7 @@ class Escritorio;
 class Lampara;
 class Instructor;
 class Lienzo_Grafico;
+class Ventana_Analisis;
 struct Datos_Ejercicio;
 struct Situacion;
 
@@ -91,6 +93,11 @@ public:
     std::int32_t Contador_Captura() const;
     // The instructor's commands (situations, going back, scenarios).
     Instructor& Mandos_Instructor() { return *instructor_; }
+    // The loop-analysis window of faceplate t's controller, opened (or
+    // raised); nullptr when this exercise has no such controller.
+    Ventana_Analisis* Abre_Analisis(Tipo_Frontal t);
+    Ventana_Analisis* Analisis(Tipo_Frontal t) const;
+    QMenu* Menu_Analisis() const { return menu_analisis_; }
     // Puts the exercise back to situation `s` (of this exercise) and shows
     // it: the scan count and capture counter too, the charts start afresh.
     void Restaura(const Situacion& s);
@@ -144,6 +151,8 @@ private:
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
     QMenu* menu_simulacion_ = nullptr;
+    QMenu* menu_analisis_ = nullptr;
+    std::array<QPointer<Ventana_Analisis>, 5> analisis_{};
     Control_Simulacion* control_ = nullptr;
     std::int64_t ciclos_ = 0;
     std::unique_ptr<Instructor> instructor_;

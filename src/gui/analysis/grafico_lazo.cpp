@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/analysis/grafico_lazo.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace talvek {
+
+namespace {
+
+// A "nice" tick step for a span: 1, 2 or 5 times a power of ten.
+double Paso_Marcas(double ancho, int marcas) {
+    if (!(ancho > 0) || !std::isfinite(ancho)) return 1;
+    const double bruto = ancho / std::max(marcas, 1);
+    const double p = std::pow(10.0, std::floor(std::log10(bruto)));
+    for (double m : {1.0, 2.0, 5.0}) {
+        if (m * p >= bruto) return m * p;
+    }
+    return 10 * p;
+}
+
+QString Numero(double v, double paso) {
+    const int d = paso >= 1 ? 0 : std::min(3, static_cast<int>(std::ceil(-std::log10(paso))));
+    return QString::number(v, 'f', d);
+}
+
+// The value of a curve at t, by linear interpolation; nullopt outside it.
+std::optional<double> Valor_En(const std::vector<QPointF>& p, double t) {
+    if (p.empty() || t < p.front().x() || t > p.back().x()) return std::nullopt;
+    const auto it = std::lower_bound(p.begin(), p.end(), t, [](const QPointF& a, double x) { return a.x() < x; });
+    if (it == p.begin()) return it->y();
+    const QPointF& b = *it;
+    const QPointF& a = *(it - 1);
+    const double w = b.x() > a.x() ? (t - a.x()) / (b.x() - a.x()) : 1;
+    return a.y() + w * (b.y() - a.y());
+}
+
+}  // namespace
+
+Grafico_Lazo::Grafico_Lazo(QWidget* padre, bool compacto) : QWidget(padre), compacto_(compacto) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize Grafico_Lazo::sizeHint() const { return compacto_ ? QSize(260, 150) : QSize(560, 320); }
+QSize Grafico_Lazo::minimumSizeHint() const { return compacto_ ? QSize(200, 120) : QSize(360, 220); }
+
+void Grafico_Lazo::Pon_Series(std::vector<Serie_Grafico> series, const QString& unidad, const QString& titulo) {
+    series_ = std::move(series);
+    unidad_ = unidad;
+    titulo_ = titulo;
+    Escalas();
+    update();
+}
+
+void Grafico_Lazo::Escalas() {
+    bool hay_t = false, hay_y = false;
+    derecha_ = false;
+    double t0 = 0, t1 = 0, y0 = 0, y1 = 0;
+    for (const Serie_Grafico& s : series_) {
+        derecha_ = derecha_ || s.Derecha;
+        for (const QPointF& p : s.Puntos) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+            if (!hay_t) t0 = t1 = p.x();
+            t0 = std::min(t0, p.x());
+            t1 = std::max(t1, p.x());
+            hay_t = true;
+            if (s.Derecha) continue;
+            if (!hay_y) y0 = y1 = p.y();
+            y0 = std::min(y0, p.y());
+            y1 = std::max(y1, p.y());
+            hay_y = true;
+        }
+    }
+    if (!hay_t || t1 <= t0) t1 = t0 + 10;
+    // A flat curve still gets a span; a little room above and below.
+    const double margen = std::max((y1 - y0) * 0.08, std::max(std::fabs(y1), 1.0) * 0.01);
+    y0 -= margen;
+    y1 += margen;
+    t0_ = t0;
+    t1_ = t1;
+    y0_ = y0;
+    y1_ = y1;
+}
+
+QRectF Grafico_Lazo::Area() const {
+    const QFontMetrics fm(font());
+    const double izq = fm.horizontalAdvance(QStringLiteral("-0000.0")) + 10;
+    const double der = derecha_ ? fm.horizontalAdvance(QStringLiteral("100")) + 14 : 10;
+    const double arriba = compacto_ ? fm.height() + 4 : 2 * fm.height() + 10;
+    const double abajo = 2 * fm.height() + 8;
+    return QRectF(izq, arriba, std::max(10.0, width() - izq - der), std::max(10.0, height() - arriba - abajo));
+}
+
+void Grafico_Lazo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF a = Area();
+    const QFontMetrics fm(font());
+    const auto X = [&](double t) { return a.left() + (t - t0_) / (t1_ - t0_) * a.width(); };
+    const auto Y = [&](double y) { return a.bottom() - (y - y0_) / (y1_ - y0_) * a.height(); };
+    const auto Yd = [&](double u) { return a.bottom() - u / 100 * a.height(); };
+
+    // Grid and ticks.
+    p.setPen(QColor(225, 225, 225));
+    const double pt = Paso_Marcas(t1_ - t0_, compacto_ ? 4 : 8);
+    const double py = Paso_Marcas(y1_ - y0_, compacto_ ? 4 : 6);
+    for (double t = std::ceil(t0_ / pt) * pt; t <= t1_ + 1e-9; t += pt) p.drawLine(QPointF(X(t), a.top()), QPointF(X(t), a.bottom()));
+    for (double y = std::ceil(y0_ / py) * py; y <= y1_ + 1e-9; y += py) p.drawLine(QPointF(a.left(), Y(y)), QPointF(a.right(), Y(y)));
+    p.setPen(Qt::black);
+    for (double t = std::ceil(t0_ / pt) * pt; t <= t1_ + 1e-9; t += pt)
+        p.drawText(QRectF(X(t) - 40, a.bottom() + 2, 80, fm.height()), Qt::AlignHCenter | Qt::AlignTop, Numero(t, pt));
+    for (double y = std::ceil(y0_ / py) * py; y <= y1_ + 1e-9; y += py)
+        p.drawText(QRectF(0, Y(y) - fm.height() / 2.0, a.left() - 4, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   Numero(y, py));
+    if (derecha_) {
+        for (int u = 0; u <= 100; u += compacto_ ? 50 : 25)
+            p.drawText(QRectF(a.right() + 4, Yd(u) - fm.height() / 2.0, 40, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(u));
+    }
+    p.drawRect(a);
+    // Axis titles.
+    p.drawText(QRectF(a.left(), a.bottom() + fm.height() + 4, a.width(), fm.height()), Qt::AlignHCenter,
+               QStringLiteral("Tiempo (s)"));
+    const double fila_arriba = compacto_ ? 0 : fm.height() + 6;
+    p.drawText(QRectF(2, fila_arriba, a.left() + 60, fm.height()), Qt::AlignLeft, unidad_);
+    if (derecha_)
+        p.drawText(QRectF(a.right() - 60, fila_arriba, width() - a.right() + 58, fm.height()), Qt::AlignRight,
+                   QStringLiteral("Salida %"));
+
+    // Curves.
+    p.save();
+    p.setClipRect(a.adjusted(-1, -1, 1, 1));
+    for (const Serie_Grafico& s : series_) {
+        QPainterPath camino;
+        bool primero = true;
+        for (const QPointF& q : s.Puntos) {
+            if (!std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
+            const QPointF z(X(q.x()), s.Derecha ? Yd(q.y()) : Y(q.y()));
+            if (primero) camino.moveTo(z);
+            else camino.lineTo(z);
+            primero = false;
+        }
+        p.setPen(QPen(s.Color, compacto_ ? 1.2 : 1.6, s.Trazo));
+        p.drawPath(camino);
+    }
+    p.restore();
+
+    // Title and legend.
+    double x = a.left();
+    if (!titulo_.isEmpty()) {
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(a.left(), 2, a.width(), fm.height() + 2), Qt::AlignLeft, titulo_);
+        x += QFontMetrics(f).horizontalAdvance(titulo_) + 16;
+        p.setFont(font());
+    }
+    if (!compacto_) {
+        for (const Serie_Grafico& s : series_) {
+            p.setPen(QPen(s.Color, 3, s.Trazo));
+            p.drawLine(QPointF(x, 2 + fm.height() / 2.0), QPointF(x + 18, 2 + fm.height() / 2.0));
+            p.setPen(Qt::black);
+            p.drawText(QPointF(x + 22, 2 + fm.ascent()), s.Nombre);
+            x += 30 + fm.horizontalAdvance(s.Nombre);
+        }
+    }
+
+    // The cursor readout.
+    if (cursor_ && *cursor_ >= t0_ && *cursor_ <= t1_) {
+        const double cx = X(*cursor_);
+        p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+        p.drawLine(QPointF(cx, a.top()), QPointF(cx, a.bottom()));
+        const QString texto = Lectura(*cursor_);
+        const QRectF caja = fm.boundingRect(QRect(0, 0, 400, 400), Qt::AlignLeft, texto).adjusted(-4, -2, 4, 2);
+        double bx = cx + 8;
+        if (bx + caja.width() > a.right()) bx = cx - 8 - caja.width();
+        const QRectF r(bx, a.top() + 4, caja.width(), caja.height());
+        p.fillRect(r, QColor(255, 255, 240, 230));
+        p.setPen(QColor(120, 120, 120));
+        p.drawRect(r);
+        p.setPen(Qt::black);
+        p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft, texto);
+    }
+}
+
+QString Grafico_Lazo::Lectura(double t) const {
+    QStringList lineas;
+    for (const Serie_Grafico& s : series_) {
+        if (const auto v = Valor_En(s.Puntos, t))
+            lineas << QStringLiteral("%1: %2 %3").arg(s.Nombre, QString::number(*v, 'f', 2),
+                                                      s.Derecha ? QStringLiteral("%") : unidad_);
+    }
+    if (lineas.isEmpty()) return {};
+    lineas.prepend(QStringLiteral("t = %1 s").arg(QString::number(t, 'f', 1)));
+    return lineas.join(QLatin1Char('\n'));
+}
+
+void Grafico_Lazo::mouseMoveEvent(QMouseEvent* e) {
+    const QRectF a = Area();
+    const double x = e->position().x();
+    if (x >= a.left() && x <= a.right()) cursor_ = t0_ + (x - a.left()) / a.width() * (t1_ - t0_);
+    else cursor_.reset();
+    update();
+}
+
+void Grafico_Lazo::leaveEvent(QEvent*) {
+    cursor_.reset();
+    update();
+}
+
+QImage Grafico_Lazo::Imagen() {
+    const std::optional<double> c = cursor_;
+    cursor_.reset();
+    QImage i = grab().toImage();
+    cursor_ = c;
+    return i;
+}
+
+}  // namespace talvek

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The loop-analysis window of one controller ("Análisis — TAG"), opened by
+// "Análisis..." on its faceplate or from the exercise's "Análisis" menu.
+// Three tabs:
+//  - "Figuras": the figures of the span in progress, live, and its plot of
+//    measurement, set point and output; "Reiniciar", "Copiar figuras",
+//    "Guardar imagen..."; the last three spans side by side with the
+//    tuning each ran with (Analisis_Lazo);
+//  - "Prueba escalón": with the loop in manual, an output step through the
+//    faceplate's own output box, recorded scan by scan (Registro_Escalon)
+//    until it settles, "Detener" or the time limit; then the fitted model,
+//    the data and the model's curve, and the tuning rules' table with
+//    "Aplicar";
+//  - "Sintonía automática": the tuning search (Autosintonia) on copies of
+//    the exercise taken from a situation of the live state, on a worker
+//    thread, with its progress, "Cancelar", the predicted responses of the
+//    current and the best tuning, and "Aplicar".
+// "Aplicar" writes through the faceplate's tuning boxes (the faceplate is
+// opened when it is not), so the faceplate shows the values at once and the
+// action log records them as usual. The window reads the live record only;
+// the screen hands it every scan (Ciclo) and every refresh (Refresca).
+#pragma once
+
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analysis/prueba.h"
+#include "logic/analisis_lazo.h"
+#include "model/situacion.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace talvek {
+
+class Grafico_Lazo;
+class Mensajes;
+class Ventana_Frontal;
+
+struct Destino_Analisis {
+    const Controlador& Lazo;     // the live record, read only
+    std::string Titulo;          // the faceplate's caption ("LIC-1001")
+    std::string Unidad;          // the measurement's unit
+    // The faceplate of this controller, opened if it is not.
+    std::function<Ventana_Frontal*()> Frontal;
+    // The controller's algorithm now (the comparison exercise lets the
+    // trainee choose it); empty: positional.
+    std::function<Algoritmo_Pid()> Algoritmo;
+    // The live state as a situation, for the copies of the tuning search;
+    // empty: no search.
+    std::function<Situacion()> Situacion_Actual;
+};
+
+class Ventana_Analisis : public QWidget {
+    Q_OBJECT
+public:
+    Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes);
+    ~Ventana_Analisis() override;
+
+    // Every scan, after it ran; `segundos` is the simulated time.
+    void Ciclo(double segundos);
+    // The widgets, after a refresh of the screen.
+    void Refresca();
+
+    const Analisis_Lazo& Analisis() const { return analisis_; }
+    // The step test's result shown (with its table), for tests and for the
+    // tuning search's start.
+    void Muestra_Prueba(const Resultado_Prueba& r);
+
+    // Controls, for tests.
+    QTabWidget* Pestanas() const { return pestanas_; }
+    QPushButton* Boton_Reiniciar() const { return reiniciar_; }
+    QPushButton* Boton_Iniciar_Prueba() const { return iniciar_; }
+    QPushButton* Boton_Detener_Prueba() const { return detener_; }
+    QLineEdit* Caja_Escalon() const { return escalon_; }
+    QTableWidget* Tabla_Reglas() const { return tabla_; }
+    QPushButton* Boton_Aplicar_Regla() const { return aplicar_regla_; }
+    QLabel* Texto_Prueba() const { return estado_prueba_; }
+    QLabel* Texto_Modelo() const { return modelo_; }
+    bool Prueba_En_Curso() const { return registro_ && registro_->Tras_Escalon() && !terminada_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* Construye_Figuras();
+    QWidget* Construye_Prueba();
+    QWidget* Construye_Sintonia();
+    void Reinicia();
+    void Copia_Figuras();
+    void Muestra_Figuras();
+    void Muestra_Tramos();
+    void Inicia_Prueba();
+    void Termina_Prueba(Registro_Escalon::Estado e);
+    void Recalcula_Tabla();
+    void Aplica_Regla();
+    void Inicia_Busqueda();
+    void Fin_Busqueda();
+    void Aplica_Mejor();
+    void Muestra_Estado_Prueba();
+    std::optional<double> Lee_Caja(QLineEdit* c, const char* que);
+
+    Destino_Analisis d_;
+    Mensajes& mensajes_;
+    Analisis_Lazo analisis_;
+    double segundos_ = 0;
+
+    QTabWidget* pestanas_ = nullptr;
+    // "Figuras".
+    std::vector<QLabel*> valores_;
+    Grafico_Lazo* grafico_ = nullptr;
+    QPushButton* reiniciar_ = nullptr;
+    struct Tramo_Widgets {
+        QWidget* Marco = nullptr;
+        Grafico_Lazo* Grafico = nullptr;
+        QLabel* Texto = nullptr;
+    };
+    std::array<Tramo_Widgets, Analisis_Lazo::Tramos_Guardados> tramos_{};
+    std::size_t tramos_vistos_ = static_cast<std::size_t>(-1);
+    const Tramo_Lazo* primero_visto_ = nullptr;
+    int refrescos_ = 0;
+
+    // "Prueba escalón".
+    QLineEdit *escalon_ = nullptr, *tau_c_ = nullptr;
+    QPushButton *iniciar_ = nullptr, *detener_ = nullptr, *recalcular_ = nullptr, *aplicar_regla_ = nullptr;
+    QLabel *estado_prueba_ = nullptr, *modelo_ = nullptr;
+    Grafico_Lazo* grafico_prueba_ = nullptr;
+    QTableWidget* tabla_ = nullptr;
+    std::unique_ptr<Registro_Escalon> registro_;
+    bool terminada_ = false;
+    std::optional<Resultado_Prueba> prueba_;
+
+    // "Sintonía automática".
+    QLineEdit *escalon_consigna_ = nullptr, *sobreimpulso_ = nullptr, *recorrido_ = nullptr;
+    QPushButton *buscar_ = nullptr, *cancelar_ = nullptr, *aplicar_mejor_ = nullptr;
+    QProgressBar* progreso_ = nullptr;
+    QLabel* estado_busqueda_ = nullptr;
+    QTableWidget* comparacion_ = nullptr;
+    Grafico_Lazo* grafico_busqueda_ = nullptr;
+    QThread* hilo_ = nullptr;
+    QTimer sondeo_;
+    std::atomic<bool> cancela_{false};
+    std::atomic<int> hechas_{0}, total_{0};
+    std::shared_ptr<Resultado_Autosintonia> busqueda_;
+    std::optional<Resultado_Autosintonia> mejor_;
+};
+
+}  // namespace talvek

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the analysis window of a controller keeps without drawing: the
+// figures of the span in progress (Medidor_Figuras, fed once per scan from
+// the record's Medida, Consigna and Salida), the span's samples for its
+// plot, and the last three spans closed, each with the tuning that was in
+// force, so a trainee can compare tunings side by side.
+//
+// A span closes at "Reiniciar" or when the set point steps (the figures'
+// own rule); the closed span keeps the figures read just before.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/controlador.h"
+#include "core/figuras.h"
+#include "model/numero.h"
+
+namespace talvek {
+
+struct Muestra_Lazo {
+    double T = 0;  // s from the span's first scan
+    double Medida = 0, Consigna = 0, Salida = 0;
+};
+
+struct Tramo_Lazo {
+    std::vector<Muestra_Lazo> Muestras;
+    Figuras F;
+    double Banda = 0, Reajuste = 0, Avance = 0;  // the tuning at the span's last scan
+    double Inicio = 0;                           // simulated s of the first scan
+};
+
+class Analisis_Lazo {
+public:
+    // At most this many samples a span keeps for its plot; beyond, every
+    // second one is dropped and the spacing doubles.
+    static constexpr std::size_t Maximo_Muestras = 6000;
+    static constexpr std::size_t Tramos_Guardados = 3;
+
+    Analisis_Lazo() = default;
+
+    // One scan of controller `c`, at simulated time `segundos`.
+    void Ciclo(const Controlador& c, double segundos);
+    // "Reiniciar": the span in progress closes; the next scan opens one.
+    void Reinicia(const Controlador& c);
+
+    const Tramo_Lazo& Actual() const { return actual_; }
+    Figuras Lee() const { return medidor_.Lee(); }
+    // The closed spans, the latest first.
+    const std::deque<Tramo_Lazo>& Anteriores() const { return anteriores_; }
+
+private:
+    void Cierra(const Figuras& f);
+
+    Medidor_Figuras medidor_;
+    Tramo_Lazo actual_;
+    std::deque<Tramo_Lazo> anteriores_;
+    std::size_t paso_ = 1, saltadas_ = 0;
+    bool nuevo_ = true;
+};
+
+// One figure of a list: its name, its value as text ("—" while it does not
+// exist yet) and its unit.
+struct Fila_Figura {
+    std::string Nombre, Valor, Unidad;
+};
+// The figures as rows; `unidad` is the measurement's unit.
+std::vector<Fila_Figura> Filas_Figuras(const Figuras& f, const std::string& unidad, const Formato_Numero& formato);
+// The same as plain text, one "name: value unit" a line, with the tuning
+// in force; for the clipboard.
+std::string Texto_Figuras(const std::string& titulo, const Tramo_Lazo& t, const std::string& unidad,
+                          const Formato_Numero& formato);
+
+}  // namespace talvek
