@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The loop-analysis window on the level screen: opened from the faceplate
+// and the menu, the step test through the faceplate's output box, and
+// "Aplicar" landing in the faceplate's tuning boxes and the record.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "entorno.h"
+#include "gui/analysis/grafico_lazo.h"
+#include "gui/analysis/ventana_analisis.h"
+#include "gui/faceplates/ventana_frontal.h"
+#include "gui/level/pantalla.h"
+
+using namespace talvek;
+using namespace talvek::prueba;
+
+class Prueba_Analisis : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Entorno> ent;
+    QPointer<Pantalla_Nivel> pant;
+
+    void Ciclos(int n) {
+        for (int i = 0; i < n; ++i) pant->Ciclo();
+    }
+    void Teclea(QLineEdit* c, const QString& t) {
+        c->selectAll();
+        QTest::keyClicks(c, t);
+    }
+
+private slots:
+    void init() { Abre_Pantalla(ent, pant); }
+    void cleanup() { Cierra_Pantalla(ent, pant); }
+
+    void se_abre_desde_el_frontal_y_desde_el_menu_una_vez() {
+        QCOMPARE(pant->Menu_Analisis()->actions().size(), 1);
+        QCOMPARE(pant->Menu_Analisis()->actions().front()->text(), QStringLiteral("Lazo LIC-1001..."));
+        pant->Menu_Analisis()->actions().front()->trigger();
+        Ventana_Analisis* w = pant->Analisis(Tipo_Frontal::LIC);
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Análisis — LIC-1001"));
+        Ventana_Frontal* f = ent->escritorio.Frontales().Muestra(Tipo_Frontal::LIC, *Configuracion_Para(Tipo_Frontal::LIC, 1));
+        QVERIFY(f->Boton_Analisis()->isEnabled());
+        QTest::mouseClick(f->Boton_Analisis(), Qt::LeftButton);
+        QCOMPARE(pant->Analisis(Tipo_Frontal::LIC), w);  // the same window, raised
+        // The figures follow the scans; Esc closes.
+        Ciclos(25);
+        QVERIFY(w->Analisis().Lee().Duracion > 4.7);
+        QTest::keyClick(w, Qt::Key_Escape);
+        Borra_Pendientes();
+        QVERIFY(!pant->Analisis(Tipo_Frontal::LIC));
+    }
+
+    void la_prueba_escalon_mueve_la_salida_por_el_frontal() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        Controlador& lic = ent->estado.LIC1001;
+        QVERIFY(!lic.Automatico);
+        Ciclos(50);
+        const double u0 = lic.Salida;
+        const std::size_t avisos = ent->mensajes.avisos.size();
+        // Entries the step refuses: not a number, zero, out of 0..100 %.
+        for (const QString& mala : {QStringLiteral("diez"), QStringLiteral("0"), QStringLiteral("150")}) {
+            Teclea(w->Caja_Escalon(), mala);
+            QTest::mouseClick(w->Boton_Iniciar_Prueba(), Qt::LeftButton);
+            QCOMPARE(lic.Salida, u0);
+            QVERIFY(!w->Prueba_En_Curso());
+        }
+        QCOMPARE(ent->mensajes.avisos.size(), avisos + 3);
+        Teclea(w->Caja_Escalon(), QStringLiteral("10"));
+        QTest::mouseClick(w->Boton_Iniciar_Prueba(), Qt::LeftButton);
+        QVERIFY(w->Prueba_En_Curso());
+        QCOMPARE(lic.Salida, u0 + 10);
+        Ventana_Frontal* f = ent->escritorio.Frontales().Ventana(Tipo_Frontal::LIC);
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->Caja(Caja_Salida)->text(), QString::number(u0 + 10));
+        // Stopped at once: no model, and the reason in words.
+        Ciclos(5);
+        QTest::mouseClick(w->Boton_Detener_Prueba(), Qt::LeftButton);
+        QVERIFY(!w->Prueba_En_Curso());
+        QVERIFY(w->Texto_Modelo()->text().startsWith(QStringLiteral("<b>Sin modelo:</b>")));
+        QCOMPARE(w->Tabla_Reglas()->rowCount(), 0);
+        // In automatic there is no step to make.
+        lic.Automatico = true;
+        pant->Refresca_Pantalla();
+        Ciclos(1);
+        QVERIFY(!w->Boton_Iniciar_Prueba()->isEnabled());
+    }
+
+    void aplicar_llega_al_frontal_y_al_registro() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        Resultado_Prueba r;
+        r.Datos.Rango = 100;
+        r.Datos.Indice_Escalon = 1;
+        r.Datos.Medida = {50, 50, 51};
+        r.Datos.Salida_Antes = 20;
+        r.Datos.Salida_Despues = 30;
+        r.Ajuste.Modelo = Modelo_Proceso{Tipo_Modelo::Primer_Orden, 0.8, 30, 4, 0.99, 0.05};
+        w->Muestra_Prueba(r);
+        QTableWidget* t = w->Tabla_Reglas();
+        QVERIFY(t->rowCount() >= 8);
+        QVERIFY(!w->Boton_Aplicar_Regla()->isEnabled());
+        int fila = -1;
+        for (int i = 0; i < t->rowCount(); ++i)
+            if (t->item(i, 0)->text() == QStringLiteral("AMIGO") && t->item(i, 1)->text() == QStringLiteral("PID")) fila = i;
+        QVERIFY(fila >= 0);
+        t->selectRow(fila);
+        QVERIFY(w->Boton_Aplicar_Regla()->isEnabled());
+        QTest::mouseClick(w->Boton_Aplicar_Regla(), Qt::LeftButton);
+        Ventana_Frontal* f = ent->escritorio.Frontales().Ventana(Tipo_Frontal::LIC);
+        QVERIFY(f);
+        const Controlador& lic = ent->estado.LIC1001;
+        QCOMPARE(f->Caja(Caja_Banda)->text(), t->item(fila, 2)->text());
+        QCOMPARE(f->Caja(Caja_Reajuste)->text(), t->item(fila, 3)->text());
+        QCOMPARE(f->Caja(Caja_Avance)->text(), t->item(fila, 4)->text());
+        QCOMPARE(QString::number(lic.Banda_Proporcional), t->item(fila, 2)->text());
+        QCOMPARE(QString::number(lic.Tiempo_Reajuste), t->item(fila, 3)->text());
+        QVERIFY(lic.Tiempo_Avance > 0);
+        QVERIFY(!lic.Accion);  // a positive process gain: reverse action
+        QVERIFY(f->Opcion(1)->isChecked());
+    }
+
+    void el_cursor_lee_las_curvas() {
+        Grafico_Lazo g;
+        g.Pon_Series({{QStringLiteral("Medida"), Qt::green, {{0, 10}, {10, 20}}, false, Qt::SolidLine},
+                      {QStringLiteral("Salida"), Qt::blue, {{0, 50}, {10, 50}}, true, Qt::SolidLine}},
+                     QStringLiteral("°C"));
+        QCOMPARE(g.Lectura(5), QStringLiteral("t = 5.0 s\nMedida: 15.00 °C\nSalida: 50.00 %"));
+        QVERIFY(g.Lectura(11).isEmpty());
+    }
+};
+
+QTEST_MAIN(Prueba_Analisis)
+#include "analisis_test.moc"
