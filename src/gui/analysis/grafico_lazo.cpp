@@ -90,7 +90,9 @@ void Grafico_Lazo::Escalas() {
 QRectF Grafico_Lazo::Area() const {
     const QFontMetrics fm(font());
     const double izq = fm.horizontalAdvance(QStringLiteral("-0000.0")) + 10;
-    const double der = derecha_ ? fm.horizontalAdvance(QStringLiteral("100")) + 14 : 10;
+    // Room for the output's scale, or for half the last time label.
+    const double der = derecha_ ? fm.horizontalAdvance(QStringLiteral("100")) + 14
+                                : fm.horizontalAdvance(QStringLiteral("00000")) / 2.0 + 6;
     const double arriba = compacto_ ? fm.height() + 4 : 2 * fm.height() + 10;
     const double abajo = 2 * fm.height() + 8;
     return QRectF(izq, arriba, std::max(10.0, width() - izq - der), std::max(10.0, height() - arriba - abajo));
@@ -99,6 +101,13 @@ QRectF Grafico_Lazo::Area() const {
 void Grafico_Lazo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+    const bool vacio = std::all_of(series_.begin(), series_.end(), [](const Serie_Grafico& s) { return s.Puntos.empty(); });
+    if (vacio) {
+        p.setPen(QColor(120, 120, 120));
+        p.drawText(rect(), Qt::AlignCenter, titulo_.isEmpty() ? QStringLiteral("Sin datos todavía")
+                                                                : titulo_ + QStringLiteral(": sin datos todavía"));
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF a = Area();
     const QFontMetrics fm(font());

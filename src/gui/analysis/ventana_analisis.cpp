@@ -36,6 +36,7 @@ const QColor Color_Medida(0, 140, 0), Color_Consigna(220, 130, 0), Color_Salida(
 // writes, so the faceplate's boxes get short numbers.
 double Redondea(double v, int cifras = 3) {
     if (!std::isfinite(v) || v == 0) return v;
+    if (std::fabs(v) < 1e-3) return 0;
     const double p = std::pow(10.0, cifras - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
     return std::round(v * p) / p;
 }
@@ -87,7 +88,7 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
         progreso_->setMaximum(std::max(t, 1));
         progreso_->setValue(std::min(hechas_.load(), std::max(t, 1)));
     });
-    resize(1000, 740);
+    resize(980, 700);
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
@@ -154,6 +155,7 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
         t.Texto = new QLabel(t.Marco);
         t.Texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
         t.Texto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        t.Texto->setWordWrap(true);
         tv->addWidget(t.Grafico, 1);
         tv->addWidget(t.Texto);
         h->addWidget(t.Marco, 1);
@@ -172,7 +174,7 @@ void Ventana_Analisis::Ciclo(double segundos) {
         if (d_.Lazo.Automatico) {
             Termina_Prueba(Registro_Escalon::Estado::Sigue);
             estado_prueba_->setText(estado_prueba_->text() +
-                                    QStringLiteral("\nEl lazo pasó a automático: el registro se detuvo."));
+                                    QStringLiteral(" El lazo pasó a automático y el registro se detuvo."));
             return;
         }
         const auto e = registro_->Anota(d_.Lazo.Medida);
@@ -212,7 +214,7 @@ void Ventana_Analisis::Muestra_Tramos() {
         }
         const Tramo_Lazo& t = a[i];
         w.Grafico->Pon_Series(Series_De(t), Q(d_.Unidad), QStringLiteral("Tramo %1").arg(i + 1));
-        QString texto = QStringLiteral("Banda %1 %  ·  Reajuste %2 min  ·  Avance %3 min")
+        QString texto = QStringLiteral("Banda %1 %, reajuste %2 min, avance %3 min")
                             .arg(Q(Texto_General(t.Banda, f)), Q(Texto_General(t.Reajuste, f)),
                                  Q(Texto_General(t.Avance, f)));
         const auto filas = Filas_Figuras(t.F, d_.Unidad, f);
@@ -367,14 +369,11 @@ void Ventana_Analisis::Inicia_Prueba() {
     }
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
     if (!f) return;
-    registro_->Escalon(u0, u1);
+    // The box's text reads back to within a rounding of u1.
+    if (f->Escribe_Salida(u1) || std::fabs(d_.Lazo.Salida - u1) > 1e-9 * std::max(1.0, std::fabs(u1))) return;
+    registro_->Escalon(u0, d_.Lazo.Salida);
     terminada_ = false;
     prueba_.reset();
-    if (f->Escribe_Salida(u1) || d_.Lazo.Salida != u1) {
-        // The faceplate refused it: no step was made.
-        registro_ = std::make_unique<Registro_Escalon>(d_.Lazo.Rango, Ajustes_Prueba{});
-        return;
-    }
     grafico_prueba_->Pon_Series({}, Q(d_.Unidad));
     modelo_->clear();
     tabla_->setRowCount(0);
@@ -389,10 +388,10 @@ void Ventana_Analisis::Termina_Prueba(Registro_Escalon::Estado e) {
         case Registro_Escalon::Estado::Asentada: por = QStringLiteral("la medida se asentó"); break;
         case Registro_Escalon::Estado::Al_Limite: por = QStringLiteral("la medida llegó cerca de un extremo del rango"); break;
         case Registro_Escalon::Estado::Tiempo_Agotado: por = QStringLiteral("se agotó el tiempo"); break;
-        case Registro_Escalon::Estado::Sigue: por = QStringLiteral("se detuvo"); break;
+        case Registro_Escalon::Estado::Sigue: por = QStringLiteral("detenida"); break;
     }
-    estado_prueba_->setText(QStringLiteral("Prueba terminada (%1) tras %2 s. ").arg(por, QString::number(registro_->Segundos(), 'f', 0)) +
-                            estado_prueba_->text());
+    estado_prueba_->setText(QStringLiteral("Prueba terminada (%1) a los %2 s del escalón.")
+                                .arg(por, QString::number(registro_->Segundos(), 'f', 0)));
     // A new record starts gathering the samples before the next step.
     registro_ = std::make_unique<Registro_Escalon>(d_.Lazo.Rango, Ajustes_Prueba{});
     terminada_ = false;
@@ -558,6 +557,7 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     comparacion_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     comparacion_->setMinimumWidth(330);
     comparacion_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    comparacion_->setFocusPolicy(Qt::NoFocus);
     h->addWidget(comparacion_, 1);
     v->addLayout(h, 1);
     auto* fila_aplicar = new QHBoxLayout;
