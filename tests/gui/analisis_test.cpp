@@ -15,6 +15,8 @@
 #include "gui/analysis/ventana_analisis.h"
 #include "gui/faceplates/ventana_frontal.h"
 #include "gui/level/pantalla.h"
+#include "gui/screens/instructor.h"
+#include "model/situacion.h"
 
 using namespace talvek;
 using namespace talvek::prueba;
@@ -89,6 +91,20 @@ private slots:
         pant->Refresca_Pantalla();
         Ciclos(1);
         QVERIFY(!w->Boton_Iniciar_Prueba()->isEnabled());
+    }
+
+    void volver_a_una_situacion_anula_la_prueba() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        Ciclos(10);
+        const Situacion s = pant->Mandos_Instructor().Situacion_Actual();
+        Teclea(w->Caja_Escalon(), QStringLiteral("10"));
+        QTest::mouseClick(w->Boton_Iniciar_Prueba(), Qt::LeftButton);
+        QVERIFY(w->Prueba_En_Curso());
+        Ciclos(10);
+        pant->Restaura(s);
+        QVERIFY(!w->Prueba_En_Curso());
+        QVERIFY(w->Texto_Prueba()->text().contains(QStringLiteral("se anuló")));
+        QCOMPARE(w->Analisis().Anteriores().size(), std::size_t{1});
     }
 
     void aplicar_llega_al_frontal_y_al_registro() {

@@ -189,6 +189,18 @@ void Ventana_Analisis::Refresca() {
     Muestra_Estado_Prueba();
 }
 
+void Ventana_Analisis::Al_Restaurar() {
+    Reinicia();
+    const bool en_curso = Prueba_En_Curso();
+    registro_ = std::make_unique<Registro_Escalon>(d_.Lazo.Rango, Ajustes_Prueba{});
+    terminada_ = false;
+    if (en_curso) {
+        prueba_.reset();
+        Muestra_Estado_Prueba();
+        estado_prueba_->setText(QStringLiteral("La prueba se anuló: la simulación volvió a una situación anterior."));
+    }
+}
+
 void Ventana_Analisis::Muestra_Figuras() {
     const auto filas = Filas_Figuras(analisis_.Lee(), d_.Unidad, Formato_Local());
     for (std::size_t i = 0; i < filas.size() && i < valores_.size(); ++i) {

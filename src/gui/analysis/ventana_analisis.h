@@ -72,6 +72,10 @@ public:
     void Ciclo(double segundos);
     // The widgets, after a refresh of the screen.
     void Refresca();
+    // The exercise was put back to a situation: the span in progress
+    // closes, and a step test under way is dropped (its record no longer
+    // follows one response).
+    void Al_Restaurar();
 
     const Analisis_Lazo& Analisis() const { return analisis_; }
     // The step test's result shown (with its table), for tests and for the

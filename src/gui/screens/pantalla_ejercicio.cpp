@@ -354,6 +354,8 @@ void Pantalla_Ejercicio::Restaura(const Situacion& s) {
     Muestra_Segundo();
     Muestra_Ciclo();
     escritorio_.Frontales().Refresca();
+    for (auto& a : analisis_)
+        if (a) a->Al_Restaurar();
 }
 
 void Pantalla_Ejercicio::Salir(bool por_boton) {
