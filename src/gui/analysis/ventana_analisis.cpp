@@ -88,7 +88,7 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
         progreso_->setMaximum(std::max(t, 1));
         progreso_->setValue(std::min(hechas_.load(), std::max(t, 1)));
     });
-    resize(980, 700);
+    resize(940, 640);
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
@@ -348,6 +348,12 @@ void Ventana_Analisis::Muestra_Estado_Prueba() {
     escalon_->setEnabled(!en_curso);
     detener_->setEnabled(en_curso);
     if (en_curso) {
+        // The record so far, from the step on.
+        const Datos_Escalon& d = registro_->Datos();
+        Serie_Grafico serie{QStringLiteral("Medida"), Color_Medida, {}, false, Qt::SolidLine};
+        for (std::size_t i = 0; i < d.Medida.size(); ++i)
+            serie.Puntos.emplace_back((static_cast<double>(i) - static_cast<double>(d.Indice_Escalon) + 1) * d.T, d.Medida[i]);
+        grafico_prueba_->Pon_Series({serie}, Q(d_.Unidad), QStringLiteral("Registro en curso"));
         estado_prueba_->setText(QStringLiteral("Registrando la respuesta: %1 s tras el escalón. La prueba termina "
                                                "cuando la medida se asienta, al pulsar «Detener» o a los %2 s.")
                                     .arg(QString::number(registro_->Segundos(), 'f', 0))

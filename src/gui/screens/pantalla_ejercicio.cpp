@@ -458,6 +458,8 @@ Ventana_Analisis* Pantalla_Ejercicio::Abre_Analisis(Tipo_Frontal t) {
         w = new Ventana_Analisis(std::move(d), escritorio_.Avisos());
     }
     escritorio_.Ventanas().Presenta(w);
+    // It is larger than the dialogs the placement is made for.
+    Dentro_De_Pantalla(w);
     return w;
 }
 
