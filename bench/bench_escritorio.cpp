@@ -6,7 +6,9 @@
 // event loop does. Reports the median and the 99th percentile of single
 // scans, and the mean of the once-a-second scans.
 //
-// Then the same screen at the speed "Máxima" for a few real seconds, paced
+// Then the same screen at the speed "Máxima" for a few real seconds (/1: with
+// the LIC-1001 analysis window open as well, fed every scan and redrawn on
+// each refresh), paced
 // by the screen's own timer and event loop: scans per real second, paints
 // of the exercise window per real second, and how long an input event
 // posted every 20 ms waits before it is handled (the worst and the 99th
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/analysis/ventana_analisis.h"
 #include "gui/base/almacen.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/level/pantalla.h"
@@ -196,6 +199,7 @@ void BM_Maxima_Escritorio_Nivel(benchmark::State& st) {
         return;
     }
     Pantalla_Nivel* p = e.p;
+    if (st.range(0)) p->Abre_Analisis(Tipo_Frontal::LIC);
     Cuenta_Pintadas pintadas;
     p->installEventFilter(&pintadas);
     Receptor receptor;
@@ -229,7 +233,7 @@ void BM_Maxima_Escritorio_Nivel(benchmark::State& st) {
     st.counters["input_wait_p99_ms"] = w.empty() ? 0 : w[std::min(w.size() - 1, w.size() * 99 / 100)];
     st.counters["input_wait_max_ms"] = w.empty() ? 0 : w.back();
 }
-BENCHMARK(BM_Maxima_Escritorio_Nivel)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Maxima_Escritorio_Nivel)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The pacing at x1 on a loaded machine: every 50 ms the event loop is kept
 // busy for 0 to 150 ms. Over TALVEK_BENCH_RITMO_S seconds (60 unless set;

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace talvek {
 
@@ -146,15 +147,37 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
     p.save();
     p.setClipRect(a.adjusted(-1, -1, 1, 1));
     for (const Serie_Grafico& s : series_) {
+        // A long curve is drawn through at most its first, lowest, highest
+        // and last point of each pixel column: the same picture, far fewer
+        // segments.
         QPainterPath camino;
         bool primero = true;
+        int columna = std::numeric_limits<int>::min();
+        QPointF col_primero, col_bajo, col_alto, col_ultimo;
+        const auto cierra_columna = [&] {
+            if (columna == std::numeric_limits<int>::min()) return;
+            QPointF pts[4] = {col_primero, col_bajo, col_alto, col_ultimo};
+            if (col_bajo.x() > col_alto.x()) std::swap(pts[1], pts[2]);
+            for (const QPointF& z : pts) {
+                if (primero) camino.moveTo(z);
+                else camino.lineTo(z);
+                primero = false;
+            }
+        };
         for (const QPointF& q : s.Puntos) {
             if (!std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
             const QPointF z(X(q.x()), s.Derecha ? Yd(q.y()) : Y(q.y()));
-            if (primero) camino.moveTo(z);
-            else camino.lineTo(z);
-            primero = false;
+            const int c = static_cast<int>(std::floor(z.x()));
+            if (c != columna) {
+                cierra_columna();
+                columna = c;
+                col_primero = col_bajo = col_alto = z;
+            }
+            if (z.y() > col_bajo.y()) col_bajo = z;
+            if (z.y() < col_alto.y()) col_alto = z;
+            col_ultimo = z;
         }
+        cierra_columna();
         p.setPen(QPen(s.Color, compacto_ ? 1.2 : 1.6, s.Trazo));
         p.drawPath(camino);
     }

@@ -184,9 +184,13 @@ void Ventana_Analisis::Ciclo(double segundos) {
 
 void Ventana_Analisis::Refresca() {
     if (!isVisible()) return;
-    Muestra_Figuras();
-    Muestra_Tramos();
-    Muestra_Estado_Prueba();
+    // The figures follow every refresh; the plots at most four times a
+    // second, which is all the eye takes in and keeps "Máxima" fast.
+    const bool graficos = !redibujo_.isValid() || redibujo_.elapsed() >= 250;
+    if (graficos) redibujo_.start();
+    Muestra_Figuras(graficos);
+    if (graficos) Muestra_Tramos();
+    Muestra_Estado_Prueba(graficos);
 }
 
 void Ventana_Analisis::Al_Restaurar() {
@@ -201,13 +205,13 @@ void Ventana_Analisis::Al_Restaurar() {
     }
 }
 
-void Ventana_Analisis::Muestra_Figuras() {
+void Ventana_Analisis::Muestra_Figuras(bool grafico) {
     const auto filas = Filas_Figuras(analisis_.Lee(), d_.Unidad, Formato_Local());
     for (std::size_t i = 0; i < filas.size() && i < valores_.size(); ++i) {
         const QString t = Q(filas[i].Valor);
         if (valores_[i]->text() != t) valores_[i]->setText(t);
     }
-    grafico_->Pon_Series(Series_De(analisis_.Actual()), Q(d_.Unidad), QStringLiteral("Tramo en curso"));
+    if (grafico) grafico_->Pon_Series(Series_De(analisis_.Actual()), Q(d_.Unidad), QStringLiteral("Tramo en curso"));
 }
 
 void Ventana_Analisis::Muestra_Tramos() {
@@ -342,18 +346,20 @@ std::optional<double> Ventana_Analisis::Lee_Caja(QLineEdit* c, const char* que) 
     return v;
 }
 
-void Ventana_Analisis::Muestra_Estado_Prueba() {
+void Ventana_Analisis::Muestra_Estado_Prueba(bool grafico) {
     const bool en_curso = Prueba_En_Curso();
     iniciar_->setEnabled(!en_curso && !d_.Lazo.Automatico);
     escalon_->setEnabled(!en_curso);
     detener_->setEnabled(en_curso);
-    if (en_curso) {
+    if (en_curso && grafico) {
         // The record so far, from the step on.
         const Datos_Escalon& d = registro_->Datos();
         Serie_Grafico serie{QStringLiteral("Medida"), Color_Medida, {}, false, Qt::SolidLine};
         for (std::size_t i = 0; i < d.Medida.size(); ++i)
             serie.Puntos.emplace_back((static_cast<double>(i) - static_cast<double>(d.Indice_Escalon) + 1) * d.T, d.Medida[i]);
         grafico_prueba_->Pon_Series({serie}, Q(d_.Unidad), QStringLiteral("Registro en curso"));
+    }
+    if (en_curso) {
         estado_prueba_->setText(QStringLiteral("Registrando la respuesta: %1 s tras el escalón. La prueba termina "
                                                "cuando la medida se asienta, al pulsar «Detener» o a los %2 s.")
                                     .arg(QString::number(registro_->Segundos(), 'f', 0))

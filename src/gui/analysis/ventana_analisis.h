@@ -21,6 +21,7 @@
 // the screen hands it every scan (Ciclo) and every refresh (Refresca).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -104,7 +105,7 @@ private:
     QWidget* Construye_Sintonia();
     void Reinicia();
     void Copia_Figuras();
-    void Muestra_Figuras();
+    void Muestra_Figuras(bool grafico = true);
     void Muestra_Tramos();
     void Inicia_Prueba();
     void Termina_Prueba(Registro_Escalon::Estado e);
@@ -113,7 +114,7 @@ private:
     void Inicia_Busqueda();
     void Fin_Busqueda();
     void Aplica_Mejor();
-    void Muestra_Estado_Prueba();
+    void Muestra_Estado_Prueba(bool grafico = true);
     std::optional<double> Lee_Caja(QLineEdit* c, const char* que);
 
     Destino_Analisis d_;
@@ -134,7 +135,7 @@ private:
     std::array<Tramo_Widgets, Analisis_Lazo::Tramos_Guardados> tramos_{};
     std::size_t tramos_vistos_ = static_cast<std::size_t>(-1);
     const Tramo_Lazo* primero_visto_ = nullptr;
-    int refrescos_ = 0;
+    QElapsedTimer redibujo_;
 
     // "Prueba escalón".
     QLineEdit *escalon_ = nullptr, *tau_c_ = nullptr;
