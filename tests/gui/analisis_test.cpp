@@ -2,6 +2,7 @@
 // The loop-analysis window on the level screen: opened from the faceplate
 // and the menu, the step test through the faceplate's output box, and
 // "Aplicar" landing in the faceplate's tuning boxes and the record.
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +54,12 @@ private slots:
         // The figures follow the scans; Esc closes.
         Ciclos(25);
         QVERIFY(w->Analisis().Lee().Duracion > 4.7);
+        // "Copiar figuras": every span as text, with "—" for what does not exist.
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Copiar figuras")) QTest::mouseClick(b, Qt::LeftButton);
+        const QString copia = QApplication::clipboard()->text();
+        QVERIFY2(copia.startsWith(QStringLiteral("LIC-1001 — tramo en curso\nDuración: ")), qPrintable(copia));
+        QVERIFY(copia.contains(QStringLiteral("Sobreimpulso: —\n")));
         QTest::keyClick(w, Qt::Key_Escape);
         Borra_Pendientes();
         QVERIFY(!pant->Analisis(Tipo_Frontal::LIC));
@@ -105,6 +112,32 @@ private slots:
         QVERIFY(!w->Prueba_En_Curso());
         QVERIFY(w->Texto_Prueba()->text().contains(QStringLiteral("se anuló")));
         QCOMPARE(w->Analisis().Anteriores().size(), std::size_t{1});
+    }
+
+    void la_busqueda_no_toca_la_simulacion_y_su_mejor_se_aplica() {
+        Controlador& lic = ent->estado.LIC1001;
+        ent->estado.Nivel.Bomba_Marcha = true;
+        ent->estado.Nivel.Velocidad_Bomba = 10;
+        lic.Automatico = true;
+        lic.Banda_Proporcional = 120;
+        lic.Tiempo_Reajuste = 0.45;
+        Ciclos(1500);
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        const std::string antes = Escribe_Situacion(pant->Mandos_Instructor().Situacion_Actual());
+        QVERIFY(!w->Boton_Aplicar_Mejor()->isEnabled());
+        QTest::mouseClick(w->Boton_Buscar(), Qt::LeftButton);
+        QVERIFY(!w->Boton_Buscar()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(w->Boton_Buscar()->isEnabled(), 120000);
+        // The copies ran apart: the live state, generator included, is as it was.
+        QCOMPARE(Escribe_Situacion(pant->Mandos_Instructor().Situacion_Actual()), antes);
+        QVERIFY(w->Boton_Aplicar_Mejor()->isEnabled());
+        const QString banda = w->Tabla_Busqueda()->item(0, 1)->text();
+        QTest::mouseClick(w->Boton_Aplicar_Mejor(), Qt::LeftButton);
+        Ventana_Frontal* f = ent->escritorio.Frontales().Ventana(Tipo_Frontal::LIC);
+        QVERIFY(f);
+        QCOMPARE(f->Caja(Caja_Banda)->text(), banda);
+        QCOMPARE(QString::number(lic.Banda_Proporcional), banda);
+        QCOMPARE(QString::number(lic.Tiempo_Reajuste), w->Tabla_Busqueda()->item(1, 1)->text());
     }
 
     void aplicar_llega_al_frontal_y_al_registro() {

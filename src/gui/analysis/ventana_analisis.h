@@ -92,6 +92,9 @@ public:
     QTableWidget* Tabla_Reglas() const { return tabla_; }
     QPushButton* Boton_Aplicar_Regla() const { return aplicar_regla_; }
     QLabel* Texto_Prueba() const { return estado_prueba_; }
+    QPushButton* Boton_Buscar() const { return buscar_; }
+    QPushButton* Boton_Aplicar_Mejor() const { return aplicar_mejor_; }
+    QTableWidget* Tabla_Busqueda() const { return comparacion_; }
     QLabel* Texto_Modelo() const { return modelo_; }
     bool Prueba_En_Curso() const { return registro_ && registro_->Tras_Escalon() && !terminada_; }
 
