@@ -585,7 +585,8 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     h->addWidget(comparacion_, 1);
     v->addLayout(h, 1);
     auto* fila_aplicar = new QHBoxLayout;
-    aplicar_mejor_ = new QPushButton(QStringLiteral("&Aplicar la mejor"), w);
+    aplicar_mejor_ = new QPushButton(QStringLiteral("&Aplicar"), w);
+    aplicar_mejor_->setToolTip(QStringLiteral("Escribe la mejor sintonía en los ajustes del controlador"));
     aplicar_mejor_->setEnabled(false);
     fila_aplicar->addStretch(1);
     fila_aplicar->addWidget(aplicar_mejor_);
