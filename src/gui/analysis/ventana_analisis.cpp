@@ -88,7 +88,7 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
         progreso_->setMaximum(std::max(t, 1));
         progreso_->setValue(std::min(hechas_.load(), std::max(t, 1)));
     });
-    resize(940, 640);
+    resize(940, 620);
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
