@@ -43,6 +43,7 @@ void Analisis_Lazo::Reinicia(const Controlador& c) {
 void Analisis_Lazo::Cierra(const Figuras& f) {
     actual_.F = f;
     anteriores_.push_front(std::move(actual_));
+    ++cerrados_;
     if (anteriores_.size() > Tramos_Guardados) anteriores_.pop_back();
     actual_ = {};
     paso_ = 1;

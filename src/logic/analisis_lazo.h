@@ -50,6 +50,8 @@ public:
     Figuras Lee() const { return medidor_.Lee(); }
     // The closed spans, the latest first.
     const std::deque<Tramo_Lazo>& Anteriores() const { return anteriores_; }
+    // Spans closed so far: a change means Anteriores changed.
+    std::size_t Cerrados() const { return cerrados_; }
 
 private:
     void Cierra(const Figuras& f);
@@ -57,7 +59,7 @@ private:
     Medidor_Figuras medidor_;
     Tramo_Lazo actual_;
     std::deque<Tramo_Lazo> anteriores_;
-    std::size_t paso_ = 1, saltadas_ = 0;
+    std::size_t paso_ = 1, saltadas_ = 0, cerrados_ = 0;
     bool nuevo_ = true;
 };
 

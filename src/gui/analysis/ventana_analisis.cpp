@@ -29,6 +29,9 @@ namespace talvek {
 
 namespace {
 
+// At most four redraws of the plots a second.
+constexpr qint64 Intervalo_Graficos = 250;  // ms
+
 const QColor Color_Medida(0, 140, 0), Color_Consigna(220, 130, 0), Color_Salida(40, 90, 210),
     Color_Modelo(200, 0, 0);
 
@@ -82,6 +85,10 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(pestanas_);
+    pendiente_.setSingleShot(true);
+    connect(&pendiente_, &QTimer::timeout, this, [this] {
+        if (isVisible()) Redibuja();
+    });
     sondeo_.setInterval(100);
     connect(&sondeo_, &QTimer::timeout, this, [this] {
         const int t = total_.load();
@@ -186,11 +193,24 @@ void Ventana_Analisis::Refresca() {
     if (!isVisible()) return;
     // The figures follow every refresh; the plots at most four times a
     // second, which is all the eye takes in and keeps "Máxima" fast.
-    const bool graficos = !redibujo_.isValid() || redibujo_.elapsed() >= 250;
-    if (graficos) redibujo_.start();
-    Muestra_Figuras(graficos);
-    if (graficos) Muestra_Tramos();
-    Muestra_Estado_Prueba(graficos);
+    const qint64 desde = redibujo_.isValid() ? redibujo_.elapsed() : Intervalo_Graficos;
+    if (desde >= Intervalo_Graficos) {
+        Redibuja();
+        return;
+    }
+    Muestra_Figuras(false);
+    Muestra_Estado_Prueba(false);
+    // The plots catch up at the end of the interval, even when no refresh
+    // comes then (frozen, or stepped once).
+    if (!pendiente_.isActive()) pendiente_.start(static_cast<int>(Intervalo_Graficos - desde));
+}
+
+void Ventana_Analisis::Redibuja() {
+    pendiente_.stop();
+    redibujo_.start();
+    Muestra_Figuras();
+    Muestra_Tramos();
+    Muestra_Estado_Prueba();
 }
 
 void Ventana_Analisis::Al_Restaurar() {
@@ -216,10 +236,8 @@ void Ventana_Analisis::Muestra_Figuras(bool grafico) {
 
 void Ventana_Analisis::Muestra_Tramos() {
     const auto& a = analisis_.Anteriores();
-    const Tramo_Lazo* primero = a.empty() ? nullptr : &a.front();
-    if (a.size() == tramos_vistos_ && primero == primero_visto_) return;
-    tramos_vistos_ = a.size();
-    primero_visto_ = primero;
+    if (analisis_.Cerrados() == tramos_vistos_) return;
+    tramos_vistos_ = analisis_.Cerrados();
     const Formato_Numero f = Formato_Local();
     for (std::size_t i = 0; i < tramos_.size(); ++i) {
         Tramo_Widgets& w = tramos_[i];
@@ -676,7 +694,10 @@ void Ventana_Analisis::Fin_Busqueda() {
     estado_busqueda_->setText((r.Cancelada ? QStringLiteral("Búsqueda cancelada: se muestra lo mejor hallado hasta "
                                                             "entonces (%1 simulaciones).")
                                            : QStringLiteral("Búsqueda terminada: %1 simulaciones."))
-                                  .arg(r.Evaluaciones));
+                                  .arg(r.Evaluaciones) +
+                              (r.Mejor.Cumple ? QString()
+                                              : QStringLiteral(" Ninguna sintonía probada queda dentro de los topes: "
+                                                               "se muestra la que menos los pasa.")));
     const Formato_Numero f = Formato_Local();
     const auto curva = [](const Respuesta_Sintonia& x, const QString& n, QColor c, Qt::PenStyle e) {
         Serie_Grafico s{n, c, {}, false, e};

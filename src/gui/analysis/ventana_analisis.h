@@ -108,6 +108,7 @@ private:
     QWidget* Construye_Sintonia();
     void Reinicia();
     void Copia_Figuras();
+    void Redibuja();
     void Muestra_Figuras(bool grafico = true);
     void Muestra_Tramos();
     void Inicia_Prueba();
@@ -137,8 +138,8 @@ private:
     };
     std::array<Tramo_Widgets, Analisis_Lazo::Tramos_Guardados> tramos_{};
     std::size_t tramos_vistos_ = static_cast<std::size_t>(-1);
-    const Tramo_Lazo* primero_visto_ = nullptr;
     QElapsedTimer redibujo_;
+    QTimer pendiente_;  // the redraw a throttled refresh left for later
 
     // "Prueba escalón".
     QLineEdit *escalon_ = nullptr, *tau_c_ = nullptr;
