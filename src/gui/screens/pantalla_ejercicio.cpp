@@ -418,12 +418,13 @@ void Pantalla_Ejercicio::Muestra_Frontal(Tipo_Frontal t) {
 
 namespace {
 
-// The measurement's unit by the tag's first letter.
+// The measurement's unit by the tag's first letter: level in %, flow in m³/h, solids in t/h, temperature in °C.
 std::string Unidad_Lazo(std::string_view tag) {
     if (tag.empty()) return "%";
     switch (tag.front()) {
         case 'T': return "°C";
         case 'F': return "m³/h";
+        case 'W': return "t/h";
         default: return "%";
     }
 }
