@@ -393,6 +393,8 @@ private:
                 c.Cuando = Cuando_Tarea::Siempre;
             } else if (resto == "al final") {
                 c.Cuando = Cuando_Tarea::Al_Final;
+            } else if (resto == "alguna vez") {
+                c.Cuando = Cuando_Tarea::Alguna_Vez;
             } else if (r.size() == 5 && r[0] == "durante" && r[1] == "los" && r[2] == "ultimos" &&
                        (r[4] == "s" || r[4] == "segundos")) {
                 const auto n = Numero(r[3]);
@@ -400,10 +402,10 @@ private:
                 c.Cuando = Cuando_Tarea::Ultimos;
                 c.Segundos = *n;
             } else {
-                Falla(resto.empty() ? std::string("falta cuando se cumple: 'siempre', 'al final' o 'durante los "
-                                                  "ultimos N s'")
-                                    : "se esperaba 'siempre', 'al final' o 'durante los ultimos N s', no '" + resto +
-                                          "'");
+                Falla(resto.empty() ? std::string("falta cuando se cumple: 'siempre', 'al final', 'alguna vez' o "
+                                                  "'durante los ultimos N s'")
+                                    : "se esperaba 'siempre', 'al final', 'alguna vez' o 'durante los ultimos N s', "
+                                      "no '" + resto + "'");
             }
             if (e.Tipo == Tipo_Nombre::Booleano && c.Op == Comparacion_Tarea::Igual && c.A != 0 && c.A != 1) {
                 Falla("criterio imposible: '" + c.Nombre + "' solo vale 0 o 1");
@@ -541,6 +543,10 @@ void Evaluador_Tarea::Ciclo() {
         v.Ultimo = Cumple(v.C->Op, v.Valor, v.C->A, v.C->B);
         if (v.Ultimo) {
             ++v.Racha;
+            if (!v.Visto) {
+                v.Visto = true;
+                v.T_Visto = t;
+            }
         } else {
             v.Racha = 0;
             if (!v.Roto) {
@@ -610,6 +616,11 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
                 r.Estado = Estado_Criterio::Cumplido;
                 r.Detalle = "se cumplio en todo momento";
             }
+            break;
+        case Cuando_Tarea::Alguna_Vez:
+            r.Estado = v.Visto ? Estado_Criterio::Cumplido
+                               : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
+            r.Detalle = v.Visto ? "se cumplio en t = " + Texto_Numero(v.T_Visto) + " s" : "no se cumplio nunca";
             break;
         case Cuando_Tarea::Al_Final:
             r.Estado = v.Ultimo ? Estado_Criterio::Cumplido

@@ -23,9 +23,10 @@
 //   NAME entre A y B WHEN         A <= value <= B, A <= B
 //   nunca NAME                    the same as NAME == 0 siempre
 //
-// WHEN is `siempre` (every scan of the task), `al final` (the last scan) or
-// `durante los ultimos N s` (the last N seconds: the task's end comes after
-// a run of scans of at least N s, all meeting the condition; N <= limit);
+// WHEN is `siempre` (every scan of the task), `al final` (the last scan),
+// `alguna vez` (at least one scan) or `durante los ultimos N s` (the last N
+// seconds: the task's end comes after a run of scans of at least N s, all
+// meeting the condition; N <= limit);
 //
 // or a loop figure of a controller TAG (the names TAG.Medida, TAG.Consigna
 // and TAG.Salida), see core/figuras.h:
@@ -57,7 +58,7 @@
 namespace talvek {
 
 enum class Comparacion_Tarea : std::uint8_t { Menor, Menor_Igual, Mayor, Mayor_Igual, Igual, Distinto, Entre };
-enum class Cuando_Tarea : std::uint8_t { Siempre, Al_Final, Ultimos };
+enum class Cuando_Tarea : std::uint8_t { Siempre, Al_Final, Ultimos, Alguna_Vez };
 enum class Figura_Tarea : std::uint8_t {
     IAE, ISE, ITAE, Recorrido, Inversiones,
     Sobreimpulso, Subida, Pico, Establecimiento, Decaimiento, Error_Remanente
@@ -154,6 +155,8 @@ private:
         const Entrada_Nombre *Medida = nullptr, *Consigna = nullptr, *Salida = nullptr;
         Medidor_Figuras Medidor;
         bool Roto = false;         // Siempre: failed at some scan
+        bool Visto = false;        // Alguna_Vez: met at some scan
+        double T_Visto = 0;
         double T_Rotura = 0, V_Rotura = 0;
         std::int64_t Racha = 0;    // consecutive scans meeting the condition
         std::int64_t Necesarios = 0;

@@ -70,7 +70,7 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
         {Cabecera + "criterio: Nivel ~ 3 al final\n",
          "tarea.txt:4: comparacion '~' desconocida (<, <=, >, >=, ==, !=, entre A y B)"},
         {Cabecera + "criterio: Nivel > 3\n",
-         "tarea.txt:4: falta cuando se cumple: 'siempre', 'al final' o 'durante los ultimos N s'"},
+         "tarea.txt:4: falta cuando se cumple: 'siempre', 'al final', 'alguna vez' o 'durante los ultimos N s'"},
         {Cabecera + "criterio: Nivel > tres siempre\n", "tarea.txt:4: 'tres' no es un numero"},
         {Cabecera + "criterio: IAE FIC1001 < 3\n",
          "tarea.txt:4: 'FIC1001' no es un controlador del ejercicio 1 (se esperaba un TAG con TAG.Medida)"},
@@ -125,7 +125,8 @@ TEST(Evaluador_Tarea, ConditionsOverATrace) {
     const auto l = tr.Lee("criterio: X < 5 siempre\n"
                           "criterio: X entre 1 y 3 al final\n"
                           "criterio: X entre 1 y 3 durante los ultimos 2 s\n"
-                          "criterio: X > 100 siempre peso 3\n");
+                          "criterio: X > 100 siempre peso 3\n"
+                          "criterio: X > 5 alguna vez\n");
     ASSERT_TRUE(l.Que) << l.Error;
     std::string error;
     auto ev = Evaluador_Tarea::Crea(*l.Que, tr.t, error);
@@ -147,7 +148,9 @@ TEST(Evaluador_Tarea, ConditionsOverATrace) {
     EXPECT_EQ(r.Criterios[1].Estado, Estado_Criterio::Cumplido);
     EXPECT_EQ(r.Criterios[2].Estado, Estado_Criterio::Cumplido);
     EXPECT_EQ(r.Criterios[3].Estado, Estado_Criterio::No_Cumplido);
-    EXPECT_DOUBLE_EQ(r.Puntuacion, 100.0 * 2 / 6);
+    EXPECT_EQ(r.Criterios[4].Estado, Estado_Criterio::Cumplido);
+    EXPECT_EQ(r.Criterios[4].Detalle, "se cumplio en t = 4.2 s");
+    EXPECT_DOUBLE_EQ(r.Puntuacion, 100.0 * 3 / 7);
     EXPECT_DOUBLE_EQ(r.Segundos, 10);
 }
 
