@@ -54,6 +54,7 @@
 #include "core/figuras.h"
 #include "model/escenario.h"
 #include "model/nombres.h"
+#include "model/plataforma.h"
 
 namespace talvek {
 
@@ -173,8 +174,18 @@ private:
 // The assessment as JSON text (one object, keys in Spanish, figures as numbers).
 std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r);
 
-// The scan due for a disturbance schedule and the start values: applies the
-// task's "poner" values through `tabla`.
+// A task's result as it is stored: who, which task, when, the score and the
+// whole assessment (Json_Resultado's text).
+struct Registro_Tarea {
+    std::string Alumno;
+    int Ejercicio = 0;
+    std::string Titulo, Archivo;
+    Fecha_Hora Inicio, Fin;
+    double Segundos = 0, Puntuacion = 0;
+    std::string Informe;  // JSON
+};
+
+// The task's "poner" values, written through `tabla` over the start.
 void Aplica_Poner(const Tarea& t, const Tabla_Nombres& tabla);
 
 }  // namespace talvek
