@@ -664,7 +664,41 @@ Resultado_Tarea Evaluador_Tarea::Final() const {
     return r;
 }
 
-std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r) {
+std::string Nombre_Traza(const Tarea& t) {
+    if (t.Criterios.empty()) return {};
+    const auto& c = t.Criterios.front();
+    return c.Es_Figura ? c.Nombre + ".Medida" : c.Nombre;
+}
+
+Informe_Tarea Lee_Informe(std::string_view json) {
+    Informe_Tarea r;
+    const auto j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return r;
+    try {
+        if (auto c = j.find("criterios"); c != j.end() && c->is_array()) {
+            for (const auto& x : *c) {
+                Informe_Tarea::Linea l;
+                l.Criterio = x.value("criterio", std::string());
+                l.Detalle = x.value("detalle", std::string());
+                l.Cumplido = x.value("cumplido", false);
+                r.Criterios.push_back(std::move(l));
+            }
+        }
+        if (auto t = j.find("traza"); t != j.end() && t->is_object()) {
+            r.Traza.Nombre = t->value("nombre", std::string());
+            if (auto v = t->find("valores"); v != t->end() && v->is_array()) {
+                for (const auto& x : *v) {
+                    if (x.is_number() && std::isfinite(x.get<double>())) r.Traza.Valores.push_back(x.get<double>());
+                }
+            }
+        }
+    } catch (const nlohmann::json::exception&) {
+        return {};
+    }
+    return r;
+}
+
+std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza) {
     nlohmann::ordered_json j;
     j["tarea"] = t.Titulo;
     j["archivo"] = t.Archivo;
@@ -690,6 +724,11 @@ std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r) {
         lista.push_back(std::move(o));
     }
     j["criterios"] = std::move(lista);
+    if (traza) {
+        nlohmann::ordered_json v = nlohmann::ordered_json::array();
+        for (double x : traza->Valores) v.push_back(std::isfinite(x) ? x : 0.0);
+        j["traza"] = {{"nombre", traza->Nombre}, {"valores", std::move(v)}};
+    }
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

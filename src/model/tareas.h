@@ -171,8 +171,32 @@ private:
     std::int64_t ciclos_ = 0;
 };
 
-// The assessment as JSON text (one object, keys in Spanish, figures as numbers).
-std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r);
+// The response a result's report plots: one name's value each simulated
+// second of the task.
+struct Traza_Tarea {
+    std::string Nombre;
+    std::vector<double> Valores;
+};
+// The name a task's response is best seen on: the first criterion's name,
+// or its controller's measurement (TAG.Medida).
+std::string Nombre_Traza(const Tarea& t);
+
+// The assessment as JSON text (one object, keys in Spanish, figures as
+// numbers); with a trace, its values under "traza".
+std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza = nullptr);
+
+// A stored assessment read back for a report: each criterion as written,
+// met or not, and what decided it; the trace when it has one. Anything
+// unreadable gives an empty report.
+struct Informe_Tarea {
+    struct Linea {
+        std::string Criterio, Detalle;
+        bool Cumplido = false;
+    };
+    std::vector<Linea> Criterios;
+    Traza_Tarea Traza;
+};
+Informe_Tarea Lee_Informe(std::string_view json);
 
 // A task's result as it is stored: who, which task, when, the score and the
 // whole assessment (Json_Resultado's text).

@@ -224,6 +224,26 @@ TEST(Json_Resultado, GivesEachCriterionWithItsFigure) {
     EXPECT_NE(j.find("\"cumplido\": true"), std::string::npos) << j;
     EXPECT_NE(j.find("\"valor\": 1.0"), std::string::npos) << j;
     EXPECT_NE(j.find("\"peso\": 2.0"), std::string::npos) << j;
+    EXPECT_EQ(Nombre_Traza(*l.Que), "X");
+}
+
+TEST(Lee_Informe, ReadsBackTheCriteriaAndTheTrace) {
+    Traza tr;
+    const auto l = tr.Lee("criterio: X < 5 siempre\ncriterio: X > 5 al final\n");
+    std::string error;
+    auto ev = Evaluador_Tarea::Crea(*l.Que, tr.t, error);
+    ev->Ciclo();
+    const Traza_Tarea traza{"X", {1, 2, 3}};
+    const Informe_Tarea i = Lee_Informe(Json_Resultado(*l.Que, ev->Final(), &traza));
+    ASSERT_EQ(i.Criterios.size(), 2u);
+    EXPECT_EQ(i.Criterios[0].Criterio, "X < 5 siempre");
+    EXPECT_TRUE(i.Criterios[0].Cumplido);
+    EXPECT_FALSE(i.Criterios[1].Cumplido);
+    EXPECT_EQ(i.Traza.Nombre, "X");
+    EXPECT_EQ(i.Traza.Valores, (std::vector<double>{1, 2, 3}));
+    for (const char* malo : {"", "{", "[1]", "{\"criterios\": 3}", "{\"criterios\": [{\"criterio\": 7}]}"}) {
+        EXPECT_TRUE(Lee_Informe(malo).Criterios.empty()) << malo;
+    }
 }
 
 }  // namespace
