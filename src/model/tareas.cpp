@@ -629,8 +629,8 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
             break;
         case Cuando_Tarea::Ultimos: {
             const double racha = static_cast<double>(v.Racha) * 0.2;
-            r.Detalle = "cumplido durante " + Texto_Numero(racha) + " s de " + Texto_Numero(c.Segundos) + " s (" +
-                        c.Nombre + " = " + Texto_Numero(v.Valor) + ")";
+            r.Detalle = "se cumple desde hace " + Texto_Numero(racha) + " s, se piden " + Texto_Numero(c.Segundos) +
+                        " s (" + c.Nombre + " = " + Texto_Numero(v.Valor) + ")";
             if (v.Racha >= v.Necesarios) {
                 r.Estado = Estado_Criterio::Cumplido;
             } else if (final) {

@@ -34,6 +34,7 @@ class Diagrama_Zonas;
 class Escritorio;
 class Lampara;
 class Instructor;
+class Mandos_Tareas;
 class Lienzo_Grafico;
 struct Datos_Ejercicio;
 struct Situacion;
@@ -91,6 +92,8 @@ public:
     std::int32_t Contador_Captura() const;
     // The instructor's commands (situations, going back, scenarios).
     Instructor& Mandos_Instructor() { return *instructor_; }
+    // The guided tasks ("Tareas...", "Resultados de tareas...").
+    Mandos_Tareas& Tareas() { return *tareas_; }
     // Puts the exercise back to situation `s` (of this exercise) and shows
     // it: the scan count and capture counter too, the charts start afresh.
     void Restaura(const Situacion& s);
@@ -147,6 +150,7 @@ private:
     Control_Simulacion* control_ = nullptr;
     std::int64_t ciclos_ = 0;
     std::unique_ptr<Instructor> instructor_;
+    std::unique_ptr<Mandos_Tareas> tareas_;
     bool segundo_pendiente_ = false;  // a held-back refresh includes Muestra_Segundo
     bool pantalla_pendiente_ = false;
     QWidget* logo_ = nullptr;
