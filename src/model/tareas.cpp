@@ -188,11 +188,11 @@ private:
             if (w.size() == 2 && (w[1] == "s" || w[1] == "segundos")) v = w[0];
             const auto n = Numero(v);
             if (!n || *n <= 0 || *n > Limite_Maximo) {
-                Falla("limite '" + valor + "' no valido: segundos, mas de 0 y como mucho 86400");
+                Falla("límite '" + valor + "' no válido: segundos, más de 0 y como mucho 86400");
             }
             t_.Limite = *n;
             t_.Ciclos = *Quintos(*Forma_C(v, Formato_Numero{}), false);
-            if (t_.Ciclos < 1) Falla("limite '" + valor + "' no valido: menos de un ciclo (0.2 s)");
+            if (t_.Ciclos < 1) Falla("límite '" + valor + "' no válido: menos de un ciclo (0.2 s)");
             linea_limite_ = numero_;
         } else if (clave == "instrucciones") {
             if (!t_.Instrucciones.empty() || con_instrucciones_) t_.Instrucciones += '\n';
@@ -233,7 +233,7 @@ private:
 
     double Valor(const std::string& w, const Entrada_Nombre& e) const {
         const auto v = Numero(w);
-        if (!v) Falla("valor '" + w + "' no es un numero");
+        if (!v) Falla("valor '" + w + "' no es un número");
         if (std::fabs(*v) > Tope_Nombre) Falla("valor '" + w + "' fuera de +-1e6");
         if (e.Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) Falla("valor '" + w + "' no es 0 ni 1");
         return *v;
@@ -243,7 +243,7 @@ private:
         const auto w = Palabras(resto);
         if (w.size() != 2) Falla("se esperaba 'poner NOMBRE VALOR'");
         const Entrada_Nombre& e = Nombre(w[0]);
-        if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + w[0] + "' es un boton: use una perturbacion en el tiempo 0");
+        if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + w[0] + "' es un botón: use una perturbación en el tiempo 0");
         t_.Poner.push_back({w[0], Valor(w[1], e)});
     }
 
@@ -258,11 +258,11 @@ private:
         if (valor.empty()) Falla("'inicio:' sin archivo");
         const std::string ruta = Relativo(valor).string();
         auto leida = Lee_Situacion_Archivo(ruta);
-        if (auto* e = std::get_if<std::string>(&leida)) Falla("situacion de inicio: " + *e);
+        if (auto* e = std::get_if<std::string>(&leida)) Falla("situación de inicio: " + *e);
         const int n = std::get<Situacion>(leida).Ejercicio;
         Tabla();
         if (n != t_.Ejercicio) {
-            Falla("la situacion '" + valor + "' es del ejercicio " + std::to_string(n) + ", no del ejercicio " +
+            Falla("la situación '" + valor + "' es del ejercicio " + std::to_string(n) + ", no del ejercicio " +
                   std::to_string(t_.Ejercicio));
         }
         t_.Inicio = ruta;
@@ -271,7 +271,7 @@ private:
     void Perturbacion(const std::string& valor) {
         const auto w = Palabras(valor);
         if (w.empty()) Falla("se esperaba 'perturbacion: TIEMPO NOMBRE [VALOR]'");
-        if (!Quintos(w[0], true)) Falla("tiempo '" + w[0] + "' no es un numero");
+        if (!Quintos(w[0], true)) Falla("tiempo '" + w[0] + "' no es un número");
         if (w.size() < 2) Falla("falta el nombre tras el tiempo '" + w[0] + "'");
         const Entrada_Nombre& e = Nombre(w[1]);
         if (e.Tipo == Tipo_Nombre::Boton) {
@@ -300,7 +300,7 @@ private:
 
     double Limite_Numero(const std::string& w) const {
         const auto v = Numero(w);
-        if (!v) Falla("'" + w + "' no es un numero");
+        if (!v) Falla("'" + w + "' no es un número");
         return *v;
     }
 
@@ -309,14 +309,14 @@ private:
         c.Texto = valor;
         c.Linea = numero_;
         auto w = Palabras(valor);
-        if (w.empty()) Falla("criterio vacio");
+        if (w.empty()) Falla("criterio vacío");
         // "peso W" at the end.
         if (w.size() >= 2 && Normaliza(w[w.size() - 2]) == "peso") {
             const auto p = Numero(w.back());
-            if (!p || *p <= 0 || *p > 1000) Falla("peso '" + w.back() + "' no valido (mas de 0, hasta 1000)");
+            if (!p || *p <= 0 || *p > 1000) Falla("peso '" + w.back() + "' no válido (más de 0, hasta 1000)");
             c.Peso = *p;
             w.resize(w.size() - 2);
-            if (w.empty()) Falla("criterio vacio");
+            if (w.empty()) Falla("criterio vacío");
         }
         std::size_t i = 0;
         auto siguiente = [&](const char* que) -> const std::string& {
@@ -324,11 +324,11 @@ private:
             return w[i++];
         };
         auto cota = [&] {
-            const std::string& op = siguiente("la comparacion (<, <=, >, >=, ==, !=, entre)");
+            const std::string& op = siguiente("la comparación (<, <=, >, >=, ==, !=, entre)");
             const auto o = Busca_Op(op);
-            if (!o) Falla("comparacion '" + op + "' desconocida (<, <=, >, >=, ==, !=, entre A y B)");
+            if (!o) Falla("comparación '" + op + "' desconocida (<, <=, >, >=, ==, !=, entre A y B)");
             c.Op = *o;
-            c.A = Limite_Numero(siguiente("el valor de la comparacion"));
+            c.A = Limite_Numero(siguiente("el valor de la comparación"));
             if (c.Op == Comparacion_Tarea::Entre) {
                 const std::string& y = siguiente("'y' en 'entre A y B'");
                 if (Normaliza(y) != "y") Falla("se esperaba 'y' en 'entre A y B', no '" + y + "'");
@@ -344,7 +344,7 @@ private:
             i = 1;
             c.Nombre = siguiente("el nombre tras 'nunca'");
             const Entrada_Nombre& e = Nombre(c.Nombre);
-            if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un boton y no tiene valor");
+            if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un botón y no tiene valor");
             c.Op = Comparacion_Tarea::Igual;
             c.A = 0;
             c.Cuando = Cuando_Tarea::Siempre;
@@ -363,7 +363,7 @@ private:
                 for (; i < w.size(); ++i) resto += (resto.empty() ? "" : " ") + Normaliza(w[i]);
                 if (resto == "desde el inicio" || resto == "desde inicio") {
                     if (Es_De_Escalon(c.Figura)) {
-                        Falla("'" + w[0] + "' solo existe tras un escalon de consigna: use 'desde el escalon'");
+                        Falla("'" + w[0] + "' solo existe tras un escalón de consigna: use 'desde el escalon'");
                     }
                     c.Desde_Escalon = false;
                 } else if (resto == "desde el escalon" || resto == "desde escalon" ||
@@ -384,7 +384,7 @@ private:
             }
             c.Nombre = siguiente("el nombre");
             const Entrada_Nombre& e = Nombre(c.Nombre);
-            if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un boton y no tiene valor");
+            if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un botón y no tiene valor");
             cota();
             std::string resto;
             for (; i < w.size(); ++i) resto += (resto.empty() ? "" : " ") + Normaliza(w[i]);
@@ -398,7 +398,7 @@ private:
             } else if (r.size() == 5 && r[0] == "durante" && r[1] == "los" && r[2] == "ultimos" &&
                        (r[4] == "s" || r[4] == "segundos")) {
                 const auto n = Numero(r[3]);
-                if (!n || *n <= 0) Falla("duracion '" + r[3] + "' no valida (segundos, mas de 0)");
+                if (!n || *n <= 0) Falla("duración '" + r[3] + "' no valida (segundos, más de 0)");
                 c.Cuando = Cuando_Tarea::Ultimos;
                 c.Segundos = *n;
             } else {
@@ -419,10 +419,10 @@ private:
         if (!vistos_titulo_) throw Error_Tarea{archivo_ + ": falta 'titulo:'"};
         if (t_.Ejercicio == 0) throw Error_Tarea{archivo_ + ": falta 'ejercicio:'"};
         if (linea_limite_ == 0) throw Error_Tarea{archivo_ + ": falta 'limite:'"};
-        if (t_.Criterios.empty()) throw Error_Tarea{archivo_ + ": la tarea no tiene ningun 'criterio:'"};
+        if (t_.Criterios.empty()) throw Error_Tarea{archivo_ + ": la tarea no tiene ningún 'criterio:'"};
         for (const auto& c : t_.Criterios) {
             if (c.Cuando == Cuando_Tarea::Ultimos && !c.Es_Figura && c.Segundos > t_.Limite) {
-                Falla_En(c.Linea, "criterio imposible: " + Texto_Numero(c.Segundos) + " s es mas que el limite de " +
+                Falla_En(c.Linea, "criterio imposible: " + Texto_Numero(c.Segundos) + " s es más que el límite de " +
                                       Texto_Numero(t_.Limite) + " s");
             }
         }
@@ -591,13 +591,13 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
         const Figuras f = v.Medidor.Lee();
         if (c.Desde_Escalon && !f.Es_Escalon) {
             r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
-            r.Detalle = "sin escalon de consigna";
+            r.Detalle = "sin escalón de consigna";
             return r;
         }
         r.Valor = Cifra(f, c.Figura);
         if (!r.Valor) {
             r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
-            r.Detalle = std::string(Nombre_Figura(c.Figura)) + " aun no existe";
+            r.Detalle = std::string(Nombre_Figura(c.Figura)) + " aún no existe";
             return r;
         }
         const bool ok = Cumple(c.Op, *r.Valor, c.A, c.B);
@@ -610,17 +610,17 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
         case Cuando_Tarea::Siempre:
             if (v.Roto) {
                 r.Estado = Estado_Criterio::No_Cumplido;
-                r.Detalle = "no se cumplio en t = " + Texto_Numero(v.T_Rotura) + " s (" + c.Nombre + " = " +
+                r.Detalle = "no se cumplió en t = " + Texto_Numero(v.T_Rotura) + " s (" + c.Nombre + " = " +
                             Texto_Numero(v.V_Rotura) + ")";
             } else {
                 r.Estado = Estado_Criterio::Cumplido;
-                r.Detalle = "se cumplio en todo momento";
+                r.Detalle = "se cumplió en todo momento";
             }
             break;
         case Cuando_Tarea::Alguna_Vez:
             r.Estado = v.Visto ? Estado_Criterio::Cumplido
                                : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
-            r.Detalle = v.Visto ? "se cumplio en t = " + Texto_Numero(v.T_Visto) + " s" : "no se cumplio nunca";
+            r.Detalle = v.Visto ? "se cumplió en t = " + Texto_Numero(v.T_Visto) + " s" : "no se cumplió nunca";
             break;
         case Cuando_Tarea::Al_Final:
             r.Estado = v.Ultimo ? Estado_Criterio::Cumplido

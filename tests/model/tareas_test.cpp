@@ -63,39 +63,39 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
         {Cabecera + "criterio: Nivel entre 60 y 50 siempre\n",
          "tarea.txt:4: criterio imposible: 'entre 60 y 50' (el primer valor debe ser el menor)"},
         {Cabecera + "criterio: Nivel > 50 durante los ultimos 700 s\n",
-         "tarea.txt:4: criterio imposible: 700 s es mas que el limite de 600 s"},
+         "tarea.txt:4: criterio imposible: 700 s es más que el límite de 600 s"},
         {Cabecera + "criterio: WIC1001.Medida > 3 al final\n",
          "tarea.txt:4: 'WIC1001.Medida' es un nombre del ejercicio 3, no del ejercicio 1"},
         {Cabecera + "criterio: Nivelx > 3 al final\n", "tarea.txt:4: nombre 'Nivelx' desconocido en el ejercicio 1"},
         {Cabecera + "criterio: Nivel ~ 3 al final\n",
-         "tarea.txt:4: comparacion '~' desconocida (<, <=, >, >=, ==, !=, entre A y B)"},
+         "tarea.txt:4: comparación '~' desconocida (<, <=, >, >=, ==, !=, entre A y B)"},
         {Cabecera + "criterio: Nivel > 3\n",
          "tarea.txt:4: falta cuando se cumple: 'siempre', 'al final', 'alguna vez' o 'durante los ultimos N s'"},
-        {Cabecera + "criterio: Nivel > tres siempre\n", "tarea.txt:4: 'tres' no es un numero"},
+        {Cabecera + "criterio: Nivel > tres siempre\n", "tarea.txt:4: 'tres' no es un número"},
         {Cabecera + "criterio: IAE FIC1001 < 3\n",
          "tarea.txt:4: 'FIC1001' no es un controlador del ejercicio 1 (se esperaba un TAG con TAG.Medida)"},
         {Cabecera + "criterio: sobreimpulso LIC1001 < 10 desde el inicio\n",
-         "tarea.txt:4: 'sobreimpulso' solo existe tras un escalon de consigna: use 'desde el escalon'"},
+         "tarea.txt:4: 'sobreimpulso' solo existe tras un escalón de consigna: use 'desde el escalon'"},
         {Cabecera + "criterio: IAE LIC1001 == 10\n", "tarea.txt:4: una cifra se compara con <, <=, >, >= o entre A y B"},
         {Cabecera + "criterio: LIC1001.Automatico == 2 al final\n",
          "tarea.txt:4: criterio imposible: 'LIC1001.Automatico' solo vale 0 o 1"},
-        {Cabecera + "criterio: Nivel > 3 siempre peso 0\n", "tarea.txt:4: peso '0' no valido (mas de 0, hasta 1000)"},
+        {Cabecera + "criterio: Nivel > 3 siempre peso 0\n", "tarea.txt:4: peso '0' no válido (más de 0, hasta 1000)"},
         {Cabecera + "poner Nivel\n", "tarea.txt:4: se esperaba 'poner NOMBRE VALOR'"},
-        {Cabecera + "poner Nivel nan\n", "tarea.txt:4: valor 'nan' no es un numero"},
-        {Cabecera + "perturbacion: x Nivel 3\n", "tarea.txt:4: tiempo 'x' no es un numero"},
+        {Cabecera + "poner Nivel nan\n", "tarea.txt:4: valor 'nan' no es un número"},
+        {Cabecera + "perturbacion: x Nivel 3\n", "tarea.txt:4: tiempo 'x' no es un número"},
         {Cabecera + "perturbacion: 10 Nivel\n", "tarea.txt:4: falta el valor de 'Nivel'"},
         {Cabecera + "perturbaciones: no-existe.txt\n",
          "tarea.txt:4: no se puede leer el archivo de perturbaciones 'no-existe.txt'"},
-        {Cabecera + "inicio: no-existe.json\n", "tarea.txt:4: situacion de inicio: no-existe.json"},
+        {Cabecera + "inicio: no-existe.json\n", "tarea.txt:4: situación de inicio: no-existe.json"},
         {Cabecera + "color: rojo\n", "tarea.txt:4: clave 'color' desconocida"},
         {Cabecera + "hola\n", "tarea.txt:4: se esperaba 'clave: valor'"},
         {"titulo: X\nejercicio: 7\n", "tarea.txt:2: ejercicio '7' desconocido (1 a 6)"},
-        {"titulo: X\nejercicio: 1\nlimite: -5\n", "tarea.txt:3: limite '-5' no valido"},
-        {"titulo: X\nejercicio: 1\nlimite: 1e9\n", "tarea.txt:3: limite '1e9' no valido"},
+        {"titulo: X\nejercicio: 1\nlimite: -5\n", "tarea.txt:3: límite '-5' no válido"},
+        {"titulo: X\nejercicio: 1\nlimite: 1e9\n", "tarea.txt:3: límite '1e9' no válido"},
         {"titulo: X\ntitulo: Y\n", "tarea.txt:2: 'titulo:' repetido"},
         {"ejercicio: 1\nlimite: 60\ncriterio: Nivel > 3 siempre\n", "tarea.txt: falta 'titulo:'"},
         {"titulo: X\nejercicio: 1\ncriterio: Nivel > 3 siempre\n", "tarea.txt: falta 'limite:'"},
-        {Cabecera, "tarea.txt: la tarea no tiene ningun 'criterio:'"},
+        {Cabecera, "tarea.txt: la tarea no tiene ningún 'criterio:'"},
     };
     for (const auto& c : casos) {
         const auto l = Lee(c.texto);
@@ -144,12 +144,12 @@ TEST(Evaluador_Tarea, ConditionsOverATrace) {
     }
     const auto r = ev->Final();
     EXPECT_EQ(r.Criterios[0].Estado, Estado_Criterio::No_Cumplido);
-    EXPECT_EQ(r.Criterios[0].Detalle, "no se cumplio en t = 4.2 s (X = 6)");
+    EXPECT_EQ(r.Criterios[0].Detalle, "no se cumplió en t = 4.2 s (X = 6)");
     EXPECT_EQ(r.Criterios[1].Estado, Estado_Criterio::Cumplido);
     EXPECT_EQ(r.Criterios[2].Estado, Estado_Criterio::Cumplido);
     EXPECT_EQ(r.Criterios[3].Estado, Estado_Criterio::No_Cumplido);
     EXPECT_EQ(r.Criterios[4].Estado, Estado_Criterio::Cumplido);
-    EXPECT_EQ(r.Criterios[4].Detalle, "se cumplio en t = 4.2 s");
+    EXPECT_EQ(r.Criterios[4].Detalle, "se cumplió en t = 4.2 s");
     EXPECT_DOUBLE_EQ(r.Puntuacion, 100.0 * 3 / 7);
     EXPECT_DOUBLE_EQ(r.Segundos, 10);
 }
@@ -208,7 +208,7 @@ TEST(Evaluador_Tarea, AStepFigureWithoutAStepFails) {
     for (int k = 1; k <= 10; ++k) ev->Ciclo();
     const auto r = ev->Final();
     EXPECT_EQ(r.Criterios[0].Estado, Estado_Criterio::No_Cumplido);
-    EXPECT_EQ(r.Criterios[0].Detalle, "sin escalon de consigna");
+    EXPECT_EQ(r.Criterios[0].Detalle, "sin escalón de consigna");
     EXPECT_DOUBLE_EQ(r.Puntuacion, 0);
 }
 

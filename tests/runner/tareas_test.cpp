@@ -34,7 +34,7 @@ TEST(Simulador_Tarea, PrintsTheAssessmentAsJson) {
     // The pump is off for the first scans: the "siempre" criterion fails at
     // the first, before the disturbance starts it.
     EXPECT_EQ(j["criterios"][1]["cumplido"], false);
-    EXPECT_EQ(j["criterios"][1]["detalle"], "no se cumplio en t = 0.2 s (Bomba_Marcha = 0)");
+    EXPECT_EQ(j["criterios"][1]["detalle"], "no se cumplió en t = 0.2 s (Bomba_Marcha = 0)");
     EXPECT_EQ(j["criterios"][0]["linea"], 7);
     const bool vacio = j["criterios"][0]["cumplido"];
     EXPECT_DOUBLE_EQ(j["puntuacion"].get<double>(), vacio ? 25 : 0);

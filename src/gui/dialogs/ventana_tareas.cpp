@@ -126,81 +126,92 @@ QString Carpeta_Tareas() {
 // ---------------------------------------------------------------------------
 // The report
 
+void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
+    const Informe_Tarea inf = Lee_Informe(r.Informe);
+    // Sizes in points, whatever the device's resolution.
+    const double u = p.device()->logicalDpiY() / 72.0;
+    const int ancho = pagina.width();
+    int y = pagina.top();
+    auto linea = [&](const QString& t, int puntos, bool negrita, const QColor& color = Qt::black) {
+        QFont fuente(QStringLiteral("Sans"));
+        fuente.setPixelSize(static_cast<int>(puntos * u));
+        fuente.setBold(negrita);
+        p.setFont(fuente);
+        p.setPen(color);
+        const QRect caja(pagina.left(), y, ancho, pagina.bottom() - y);
+        const QRect usado = p.boundingRect(caja, Qt::TextWordWrap, t);
+        p.drawText(caja, Qt::TextWordWrap, t);
+        y += usado.height() + static_cast<int>(puntos * u * 0.4);
+    };
+    linea(QStringLiteral("TALVEK — Informe de tarea"), 16, true);
+    linea(Q(r.Titulo), 13, true);
+    linea(QStringLiteral("Alumno: %1").arg(Q(r.Alumno)), 11, false);
+    linea(QStringLiteral("Ejercicio %1 · %2 · inicio %3 · fin %4 · %5 s simulados")
+              .arg(r.Ejercicio)
+              .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin))
+              .arg(r.Segundos, 0, 'f', 1),
+          9, false);
+    y += static_cast<int>(6 * u);
+    linea(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r.Puntuacion)), 14, true,
+          r.Puntuacion >= 100 ? Verde : Rojo);
+    for (const auto& c : inf.Criterios) {
+        linea(QStringLiteral("%1  %2 — %3")
+                  .arg(c.Cumplido ? QStringLiteral("✔ cumplido") : QStringLiteral("✘ no cumplido"), Q(c.Criterio),
+                       Q(c.Detalle)),
+              9, false, c.Cumplido ? Verde : Rojo);
+    }
+    // The response: the traced name against the simulated time.
+    const auto& v = inf.Traza.Valores;
+    if (v.size() < 2) return;
+    y += static_cast<int>(10 * u);
+    linea(QStringLiteral("Respuesta: %1").arg(Q(inf.Traza.Nombre)), 10, true);
+    const int izq = static_cast<int>(50 * u);
+    const int alto = std::min(static_cast<int>(260 * u), pagina.bottom() - y - static_cast<int>(24 * u));
+    if (alto < static_cast<int>(60 * u)) return;
+    const QRect marco(pagina.left() + izq, y, ancho - izq - static_cast<int>(4 * u), alto);
+    const auto [mn, mx] = std::minmax_element(v.begin(), v.end());
+    double bajo = *mn, arriba = *mx;
+    if (arriba - bajo < 1e-9) {
+        bajo -= 1;
+        arriba += 1;
+    }
+    p.setPen(QPen(Qt::black, 0.6 * u));
+    p.drawRect(marco);
+    QFont fuente(QStringLiteral("Sans"));
+    fuente.setPixelSize(static_cast<int>(7 * u));
+    p.setFont(fuente);
+    const int alto_texto = static_cast<int>(10 * u);
+    p.drawText(QRect(pagina.left(), marco.top() - alto_texto / 2, izq - static_cast<int>(4 * u), alto_texto),
+               Qt::AlignRight | Qt::AlignVCenter, QString::number(arriba, 'g', 5));
+    p.drawText(QRect(pagina.left(), marco.bottom() - alto_texto / 2, izq - static_cast<int>(4 * u), alto_texto),
+               Qt::AlignRight | Qt::AlignVCenter, QString::number(bajo, 'g', 5));
+    p.drawText(QRect(marco.left(), marco.bottom() + static_cast<int>(2 * u), marco.width(), alto_texto), Qt::AlignLeft,
+               QStringLiteral("0 s"));
+    p.drawText(QRect(marco.left(), marco.bottom() + static_cast<int>(2 * u), marco.width(), alto_texto), Qt::AlignRight,
+               QStringLiteral("%1 s").arg(v.size()));
+    QPainterPath camino;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const double px = marco.left() + static_cast<double>(i) * marco.width() / static_cast<double>(v.size() - 1);
+        const double py = marco.bottom() - (v[i] - bajo) / (arriba - bajo) * marco.height();
+        if (i == 0) camino.moveTo(px, py);
+        else camino.lineTo(px, py);
+    }
+    p.setPen(QPen(QColor(0, 0, 200), 1.2 * u));
+    p.drawPath(camino);
+}
+
 std::optional<QString> Escribe_Informe_Pdf(const QString& archivo, const Registro_Tarea& r) {
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly)) return archivo + QStringLiteral(": ") + f.errorString();
-    const Informe_Tarea inf = Lee_Informe(r.Informe);
     {
         QPdfWriter pdf(&f);
         pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("Informe de tarea"));
         pdf.setCreator(QStringLiteral("TALVEK"));
         QPainter p(&pdf);
-        const int ancho = pdf.width();
-        const int margen = 0;
-        int y = 0;
-        auto linea = [&](const QString& t, int puntos, bool negrita, const QColor& color = Qt::black) {
-            QFont fuente(QStringLiteral("Sans"), puntos);
-            fuente.setBold(negrita);
-            p.setFont(fuente);
-            p.setPen(color);
-            const QRect caja(margen, y, ancho, 10000);
-            const QRect usado = p.boundingRect(caja, Qt::TextWordWrap, t);
-            p.drawText(caja, Qt::TextWordWrap, t);
-            y += usado.height() + puntos * 4;
-        };
-        linea(QStringLiteral("TALVEK — Informe de tarea"), 16, true);
-        linea(Q(r.Titulo), 13, true);
-        linea(QStringLiteral("Alumno: %1").arg(Q(r.Alumno)), 11, false);
-        linea(QStringLiteral("Ejercicio %1 · %2 · inicio %3 · fin %4 · %5 s simulados")
-                  .arg(r.Ejercicio)
-                  .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin))
-                  .arg(r.Segundos, 0, 'f', 1),
-              9, false);
-        linea(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r.Puntuacion)), 14, true,
-              r.Puntuacion >= 100 ? Verde : Rojo);
-        for (const auto& c : inf.Criterios) {
-            linea(QStringLiteral("%1  %2 — %3")
-                      .arg(c.Cumplido ? QStringLiteral("✔") : QStringLiteral("✘"), Q(c.Criterio), Q(c.Detalle)),
-                  9, false, c.Cumplido ? Verde : Rojo);
-        }
-        // The response: the traced name against the simulated time.
-        const auto& v = inf.Traza.Valores;
-        if (v.size() >= 2) {
-            y += 40;
-            linea(QStringLiteral("Respuesta: %1").arg(Q(inf.Traza.Nombre)), 10, true);
-            const int izq = 260, alto = std::min(1100, pdf.height() - y - 120);
-            if (alto > 200) {
-                const QRect marco(izq, y, ancho - izq - 20, alto);
-                const auto [mn, mx] = std::minmax_element(v.begin(), v.end());
-                double bajo = *mn, alto_v = *mx;
-                if (alto_v - bajo < 1e-9) {
-                    bajo -= 1;
-                    alto_v += 1;
-                }
-                p.setPen(QPen(Qt::black, 3));
-                p.drawRect(marco);
-                QFont fuente(QStringLiteral("Sans"), 7);
-                p.setFont(fuente);
-                p.drawText(QRect(0, marco.top() - 20, izq - 20, 60), Qt::AlignRight | Qt::AlignVCenter,
-                           QString::number(alto_v, 'g', 5));
-                p.drawText(QRect(0, marco.bottom() - 40, izq - 20, 60), Qt::AlignRight | Qt::AlignVCenter,
-                           QString::number(bajo, 'g', 5));
-                p.drawText(QRect(marco.left(), marco.bottom() + 10, 400, 60), Qt::AlignLeft, QStringLiteral("0 s"));
-                p.drawText(QRect(marco.right() - 400, marco.bottom() + 10, 400, 60), Qt::AlignRight,
-                           QStringLiteral("%1 s").arg(v.size()));
-                QPainterPath camino;
-                for (std::size_t i = 0; i < v.size(); ++i) {
-                    const double px = marco.left() + static_cast<double>(i) * marco.width() / static_cast<double>(v.size() - 1);
-                    const double py = marco.bottom() - (v[i] - bajo) / (alto_v - bajo) * marco.height();
-                    if (i == 0) camino.moveTo(px, py);
-                    else camino.lineTo(px, py);
-                }
-                p.setPen(QPen(QColor(0, 0, 200), 4));
-                p.drawPath(camino);
-            }
-        }
+        Pinta_Informe(p, QRect(0, 0, pdf.width(), pdf.height()), r);
         p.end();
     }
     if (!f.commit()) return archivo + QStringLiteral(": ") + f.errorString();

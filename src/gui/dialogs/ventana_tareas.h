@@ -23,7 +23,9 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPushButton;
+class QRect;
 class QTableWidget;
 class QTreeWidget;
 
@@ -37,6 +39,8 @@ class Pantalla_Ejercicio;
 // share/talvek/tareas beside the program, else the sources' data/tareas.
 QString Carpeta_Tareas();
 
+// The report's page drawn on `p` within `pagina` (device pixels).
+void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r);
 // Writes the one-page report of a result; an error message when it could
 // not be written (no file is left behind then).
 std::optional<QString> Escribe_Informe_Pdf(const QString& archivo, const Registro_Tarea& r);
