@@ -14,6 +14,7 @@
 #include "model/situacion.h"
 #include "model/tareas.h"
 #include "runner/analisis.h"
+#include "store/acciones.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -180,6 +181,26 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
     return o;
 }
 
+// With a history file, each scenario action applied goes to its action log
+// too, as the desktop program records a scenario's: window "Escenario",
+// origin escenario, the simulated time of its scan.
+Programa_Acciones::Observador Anota_Escenario(std::optional<Diario_Acciones>& diario, int ejercicio,
+                                              const std::int64_t& ciclo) {
+    if (!diario) return nullptr;
+    return [&diario, ejercicio, &ciclo](const Accion_Escenario& a, std::optional<double> antes,
+                                        std::optional<double> despues) {
+        Accion x;
+        x.Tiempo_Simulado = 0.2 * static_cast<double>(ciclo - 1);
+        x.Ejercicio = ejercicio;
+        x.Ventana = "Escenario";
+        x.Nombre = a.Destino->Nombre;
+        x.Antes = antes;
+        x.Despues = despues;
+        x.Origen = Origen_Accion::Escenario;
+        diario->Anota(x);
+    };
+}
+
 // --task: the task's start, its disturbances and the trainee's scenario,
 // run for the task's limit; the assessment as JSON on `out`.
 int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out) {
@@ -229,8 +250,12 @@ int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out)
         csv.Contador_Captura = inicial->Contador_Captura;
     }
     Aplica_Poner(t, tabla);
-    for (std::int64_t k = inicio + 1; k <= inicio + t.Ciclos; ++k) {
-        programa.Aplica_Debidas(k);
+    std::optional<Diario_Acciones> diario;
+    if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
+    std::int64_t k = inicio + 1;
+    const auto anota = Anota_Escenario(diario, t.Ejercicio, k);
+    for (; k <= inicio + t.Ciclos; ++k) {
+        programa.Aplica_Debidas(k, anota);
         Ejecuta_Ciclo(*ejercicio, csv);
         evaluador->Ciclo();
     }
@@ -355,9 +380,13 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             const Situacion s = Toma_Situacion(estado, *ejercicio, {hechos, csv.segundo_, csv.Contador_Captura});
             if (auto e = Guarda_Situacion_Archivo(*o.Archivo_Guardar, s)) throw Fallo_Guardar{*e};
         };
-        for (std::int64_t k = inicio + 1; k <= ciclos; ++k) {
-            if (k == ciclo_guardar) guarda(k - 1);
-            programa.Aplica_Debidas(k);
+        std::optional<Diario_Acciones> diario;
+        if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
+        std::int64_t ciclo = inicio + 1;
+        const auto anota = Anota_Escenario(diario, o.Ejercicio, ciclo);
+        for (; ciclo <= ciclos; ++ciclo) {
+            if (ciclo == ciclo_guardar) guarda(ciclo - 1);
+            programa.Aplica_Debidas(ciclo, anota);
             Ejecuta_Ciclo(*ejercicio, csv);
             for (auto& inf : informes) {
                 if (inf) inf->Ciclo();
