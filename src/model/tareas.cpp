@@ -195,9 +195,13 @@ private:
             if (t_.Ciclos < 1) Falla("límite '" + valor + "' no válido: menos de un ciclo (0.2 s)");
             linea_limite_ = numero_;
         } else if (clave == "instrucciones") {
-            if (!t_.Instrucciones.empty() || con_instrucciones_) t_.Instrucciones += '\n';
-            t_.Instrucciones += valor;
-            con_instrucciones_ = true;
+            // One paragraph of the lines; an empty line starts another.
+            if (valor.empty()) {
+                if (!t_.Instrucciones.empty()) t_.Instrucciones += '\n';
+            } else {
+                if (!t_.Instrucciones.empty() && t_.Instrucciones.back() != '\n') t_.Instrucciones += ' ';
+                t_.Instrucciones += valor;
+            }
         } else if (clave == "inicio") {
             Inicio(valor);
         } else if (clave == "perturbacion") {
@@ -435,7 +439,6 @@ private:
     int numero_ = 0;
     int linea_limite_ = 0;
     bool vistos_titulo_ = false;
-    bool con_instrucciones_ = false;
 };
 
 // The six exercises' tables on a state of their own, for reading a task
@@ -629,8 +632,10 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
             break;
         case Cuando_Tarea::Ultimos: {
             const double racha = static_cast<double>(v.Racha) * 0.2;
-            r.Detalle = "se cumple desde hace " + Texto_Numero(racha) + " s, se piden " + Texto_Numero(c.Segundos) +
-                        " s (" + c.Nombre + " = " + Texto_Numero(v.Valor) + ")";
+            r.Detalle = (v.Racha == 0 ? std::string("no se cumple ahora")
+                                      : "se cumple desde hace " + Texto_Numero(racha) + " s, se piden " +
+                                            Texto_Numero(c.Segundos) + " s") +
+                        " (" + c.Nombre + " = " + Texto_Numero(v.Valor) + ")";
             if (v.Racha >= v.Necesarios) {
                 r.Estado = Estado_Criterio::Cumplido;
             } else if (final) {

@@ -9,7 +9,8 @@
 //   titulo: TEXT                  required, once
 //   ejercicio: N                  required, once, before any name is used (1..6)
 //   limite: SECONDS               required, once (0 < SECONDS <= 86400)
-//   instrucciones: TEXT           each line adds one line of instructions
+//   instrucciones: TEXT           the lines make one paragraph; an empty one
+//                                 starts a new paragraph
 //   inicio: FILE                  a saved situation of the same exercise
 //                                 (relative to the task file's folder)
 //   poner NAME VALUE              a value set over the start, before the first scan
@@ -83,7 +84,7 @@ struct Tarea {
     std::string Archivo;
     std::string Titulo;
     int Ejercicio = 0;
-    std::string Instrucciones;  // lines joined by '\n'
+    std::string Instrucciones;  // paragraphs ended by '\n'
     double Limite = 0;          // s
     std::int64_t Ciclos = 0;    // scans in the limit: floor(5 limit)
     std::optional<std::string> Inicio;  // situation file, resolved

@@ -24,6 +24,8 @@ TEST(Lee_Tarea, ReadsEveryStatement) {
                        "límite: 600 s\n"
                        "instrucciones: Lleve el nivel\n"
                        "instrucciones: al 70 %.\n"
+                       "instrucciones:\n"
+                       "instrucciones: Sin alarma.\n"
                        "poner LIC1001.Consigna 50\n"
                        "perturbacion: 100 Velocidad_Bomba 20\n"
                        "criterio: Nivel entre 68 y 72 durante los últimos 120 s peso 2\n"
@@ -36,12 +38,12 @@ TEST(Lee_Tarea, ReadsEveryStatement) {
     EXPECT_EQ(t.Titulo, "Nuevo nivel");
     EXPECT_EQ(t.Ejercicio, 1);
     EXPECT_EQ(t.Ciclos, 3000);
-    EXPECT_EQ(t.Instrucciones, "Lleve el nivel\nal 70 %.");
+    EXPECT_EQ(t.Instrucciones, "Lleve el nivel al 70 %.\nSin alarma.");
     ASSERT_EQ(t.Poner.size(), 1u);
     EXPECT_EQ(t.Perturbaciones, "100 Velocidad_Bomba 20\n");
     ASSERT_EQ(t.Criterios.size(), 5u);
     const auto& c0 = t.Criterios[0];
-    EXPECT_EQ(c0.Linea, 9);
+    EXPECT_EQ(c0.Linea, 11);
     EXPECT_EQ(c0.Op, Comparacion_Tarea::Entre);
     EXPECT_EQ(c0.Cuando, Cuando_Tarea::Ultimos);
     EXPECT_DOUBLE_EQ(c0.Segundos, 120);

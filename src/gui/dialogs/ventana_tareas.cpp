@@ -333,16 +333,20 @@ Ventana_Tarea::Ventana_Tarea(const Tarea& t, const QString& alumno, QWidget* pad
     tiempo_->setFont(ft);
     capa->addWidget(tiempo_);
     criterios_ = Arbol_Criterios(this, {QStringLiteral("Criterio"), QStringLiteral("Estado"), QStringLiteral("Detalle")});
-    for (const auto& c : t.Criterios) new QTreeWidgetItem(criterios_, {Q(c.Texto), QString(), QString()});
+    for (const auto& c : t.Criterios) {
+        auto* item = new QTreeWidgetItem(criterios_, {Q(c.Texto), QString(), QString()});
+        item->setToolTip(0, Q(c.Texto));
+    }
     Ajusta_Alto(criterios_);
     capa->addWidget(criterios_);
+    capa->addStretch();
     auto* botones = new QHBoxLayout;
     terminar_ = new QPushButton(QStringLiteral("Terminar"), this);
     botones->addStretch();
     botones->addWidget(terminar_);
     capa->addLayout(botones);
     connect(terminar_, &QPushButton::clicked, this, &Ventana_Tarea::terminar);
-    resize(580, sizeHint().height());
+    resize(540, sizeHint().height());
 }
 
 void Ventana_Tarea::Refresca(const std::vector<Resultado_Criterio>& estados, std::int64_t ciclos_restantes) {
@@ -394,6 +398,7 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     }
     Ajusta_Alto(criterios_);
     capa->addWidget(criterios_);
+    capa->addStretch();
     auto* botones = new QHBoxLayout;
     auto* pdf = new QPushButton(QStringLiteral("Informe PDF..."), this);
     auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
@@ -409,7 +414,7 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
         if (auto e = Escribe_Informe_Pdf(destino, r_)) mensajes.Aviso(S(*e));
     });
     connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
-    resize(600, sizeHint().height());
+    resize(560, sizeHint().height());
 }
 
 // ---------------------------------------------------------------------------
