@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+
+#include "entradas_malas.h"
 
 namespace talvek {
 namespace {
@@ -103,6 +106,31 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
         const auto l = Lee(c.texto);
         EXPECT_FALSE(l.Que) << c.texto;
         EXPECT_TRUE(l.Error.starts_with(c.error)) << c.texto << "\n gives: " << l.Error;
+    }
+}
+
+TEST(Lee_Tarea, NastyEntriesAreRefusedOrReadAsNumbersNeverNaN) {
+    const auto malas = prueba::Entradas_Malas();
+    ASSERT_GT(malas.size(), 50u);
+    for (const std::string& m : malas) {
+        // As a bound, a limit, a weight and a value set: a message, or a
+        // finite number.
+        for (const std::string& texto :
+             {Cabecera + "criterio: Nivel < " + m + " siempre\n", "titulo: X\nejercicio: 1\nlimite: " + m + "\n",
+              Cabecera + "criterio: Nivel < 3 siempre peso " + m + "\n", Cabecera + "poner Nivel " + m + "\n"}) {
+            const auto l = Lee(texto);
+            if (!l.Que) {
+                EXPECT_TRUE(l.Error.starts_with("tarea.txt:")) << texto;
+                continue;
+            }
+            for (const auto& c : l.Que->Criterios) {
+                EXPECT_TRUE(std::isfinite(c.A) && std::isfinite(c.Peso)) << texto;
+            }
+            for (const auto& p : l.Que->Poner) EXPECT_TRUE(std::isfinite(p.Valor)) << texto;
+        }
+        // As a name or a title: never a crash.
+        (void)Lee(Cabecera + "criterio: " + m + " < 3 siempre\n");
+        (void)Lee("titulo: " + m + "\nejercicio: 1\nlimite: 60\ncriterio: Nivel < 3 siempre\n");
     }
 }
 
