@@ -526,7 +526,9 @@ std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla
             v.Medidor = Medidor_Figuras(a);
         } else {
             v.N = busca(c.Nombre);
-            v.Necesarios = *Quintos(Texto_Numero(c.Segundos), true);
+            // ceil(5 N) scans; N is at most the limit, so the tolerance only
+            // keeps a decimal such as 0.6 s from asking one scan more.
+            v.Necesarios = static_cast<std::int64_t>(std::ceil(5 * c.Segundos - 1e-9));
         }
         if (!error.empty()) return std::nullopt;
         ev.vivos_.push_back(std::move(v));

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "entradas_malas.h"
+#include <fstream>
 
 namespace talvek {
 namespace {
@@ -19,6 +19,28 @@ Tarea_Leida Lee(const std::string& texto) {
 }
 
 const std::string Cabecera = "titulo: Prueba\nejercicio: 1\nlimite: 600\n";
+
+// The corpus of nasty entries (tests/data/bad-entries.txt, '\t' escapes
+// read) and a very long number.
+std::vector<std::string> Corpus() {
+    std::ifstream f(TALVEK_DATOS_PRUEBA "/bad-entries.txt", std::ios::binary);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(f, l);) {
+        if (l.starts_with('#')) continue;
+        std::string e;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (l[i] == '\\' && i + 1 < l.size() && l[i + 1] == 't') {
+                e += '\t';
+                ++i;
+            } else {
+                e += l[i];
+            }
+        }
+        v.push_back(e);
+    }
+    v.push_back(std::string(10000, '7'));
+    return v;
+}
 
 TEST(Lee_Tarea, ReadsEveryStatement) {
     const auto l = Lee("# una tarea\n"
@@ -110,7 +132,7 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
 }
 
 TEST(Lee_Tarea, NastyEntriesAreRefusedOrReadAsNumbersNeverNaN) {
-    const auto malas = prueba::Entradas_Malas();
+    const auto malas = Corpus();
     ASSERT_GT(malas.size(), 50u);
     for (const std::string& m : malas) {
         // As a bound, a limit, a weight and a value set: a message, or a
