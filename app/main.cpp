@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
     Acciones_Almacen acciones(diario, mensajes, termina);
     Acciones_Qt registro(ruta, mensajes, termina);
     escritorio.Pon_Acciones(acciones, registro);
+    Resultados_Almacen resultados(ruta, mensajes, termina);
+    escritorio.Pon_Resultados(resultados);
     acceso.Pon_Anotador(&escritorio.Acciones());
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
     inicio.show();
     const int estado_salida = QApplication::exec();
     Guarda_Posicion(&inicio, ajustes);
-    return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo())
+    return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo() ||
+            resultados.Fallo())
                ? 1
                : estado_salida;
 }

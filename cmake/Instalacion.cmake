@@ -11,6 +11,9 @@ if(TALVEK_GUI)
 endif()
 install(FILES examples/nivel-automatico.txt examples/cascada-automatica.txt examples/solidos-muestreado.txt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/talvek/examples)
+# The guided tasks and the situations they start from.
+install(DIRECTORY data/tareas/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talvek/tareas
+        FILES_MATCHING PATTERN "*.txt" PATTERN "*.json")
 
 # Manual pages and the package's changelog, compressed as Debian wants them
 # (gzip -n: no name or time stamp, so the package is reproducible).

@@ -17,9 +17,12 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << "usage: talvek-sim --exercise N [--seconds S] [--scenario FILE] [--probe NAME]... [--list]\n"
                          "                  [--history FILE [--new-history]]\n"
+                         "       talvek-sim --task FILE [--scenario FILE] [--history FILE [--new-history]]\n"
                          "       talvek-sim --help | --version\n"
                          "Runs exercise N (1..6) of TALVEK without a display and writes its pens, one row\n"
-                         "each simulated second, as CSV on standard output. See talvek-sim(1).\n";
+                         "each simulated second, as CSV on standard output. With --task, runs the task\n"
+                         "(its start, disturbances and time limit) with the scenario as the trainee's\n"
+                         "actions and writes the assessment as JSON instead. See talvek-sim(1).\n";
             return 0;
         }
     }

@@ -112,6 +112,27 @@ void Linea_Accion(std::string& salida, const Fila_Accion& f) {
     salida += "\r\n";
 }
 
+std::string Cabecera_Resultados() { return "alumno,ejercicio,tarea,archivo,inicio,fin,segundos,puntuacion\r\n"; }
+
+void Linea_Resultado(std::string& salida, const Registro_Tarea& r) {
+    Agrega_Campo_Csv(salida, r.Alumno);
+    salida += ',';
+    salida += std::to_string(r.Ejercicio);
+    salida += ',';
+    Agrega_Campo_Csv(salida, r.Titulo);
+    salida += ',';
+    Agrega_Campo_Csv(salida, r.Archivo);
+    salida += ',';
+    Agrega_Fecha(salida, r.Inicio);
+    salida += ',';
+    Agrega_Fecha(salida, r.Fin);
+    salida += ',';
+    Agrega_Numero_Csv(salida, r.Segundos);
+    salida += ',';
+    Agrega_Numero_Csv(salida, r.Puntuacion);
+    salida += "\r\n";
+}
+
 namespace {
 
 template <class Fila, class Linea>

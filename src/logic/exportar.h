@@ -23,6 +23,7 @@
 #include "model/lector_acciones.h"
 #include "model/lector_historia.h"
 #include "model/plataforma.h"
+#include "model/tareas.h"
 
 namespace talvek {
 
@@ -50,6 +51,11 @@ void Linea_Historia(std::string& salida, const Fila_Historia& f);
 // ventana, nombre, antes, despues, boton, origen.
 std::string Cabecera_Acciones();
 void Linea_Accion(std::string& salida, const Fila_Accion& f);
+
+// The task results' header and rows: alumno, ejercicio, tarea, archivo,
+// inicio, fin, segundos, puntuacion.
+std::string Cabecera_Resultados();
+void Linea_Resultado(std::string& salida, const Registro_Tarea& r);
 
 // Where the text goes.
 class Salida_Texto {

@@ -12,7 +12,9 @@
 #include "model/ciclo.h"
 #include "model/numero.h"
 #include "model/situacion.h"
+#include "model/tareas.h"
 #include "runner/analisis.h"
+#include "store/acciones.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -35,6 +37,8 @@ struct Opciones {
     bool Nueva_Historia = false;
     std::optional<std::string> Guardar_En, Archivo_Guardar, Cargar;  // --save-at T FILE, --load FILE
     std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune
+    std::optional<std::string> Tarea;       // --task FILE
+    std::vector<std::string> Vistas;        // the options given, for --task's refusals
 };
 
 // Writes the CSV: one row each time the scan hands its values to the
@@ -125,6 +129,8 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Escenario = valor(i);
         } else if (a == "--probe") {
             o.Sondas.push_back(valor(i));
+        } else if (a == "--task") {
+            o.Tarea = valor(i);
         } else if (a == "--list") {
             o.Lista = true;
         } else if (a == "--history") {
@@ -155,9 +161,108 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             throw Error_Uso{"unknown option '" + a + "'"};
         }
     }
+    for (const auto& a : args) {
+        if (a.starts_with("--")) o.Vistas.push_back(a);
+    }
+    if (o.Tarea) {
+        // A task says its exercise, start and length; the trainee's actions
+        // are the scenario, and the output is the assessment.
+        for (const auto& a : o.Vistas) {
+            if (a != "--task" && a != "--scenario" && a != "--history" && a != "--new-history" &&
+                a != "--exercise") {
+                throw Error_Uso{"option " + a + " cannot be used with --task"};
+            }
+        }
+        if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history needs --history FILE"};
+        return o;
+    }
     if (!con_ejercicio && !o.Cargar) throw Error_Uso{"missing --exercise N (1..6)"};
     if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history needs --history FILE"};
     return o;
+}
+
+// With a history file, each scenario action applied goes to its action log
+// too, as the desktop program records a scenario's: window "Escenario",
+// origin escenario, the simulated time of its scan.
+Programa_Acciones::Observador Anota_Escenario(std::optional<Diario_Acciones>& diario, int ejercicio,
+                                              const std::int64_t& ciclo) {
+    if (!diario) return nullptr;
+    return [&diario, ejercicio, &ciclo](const Accion_Escenario& a, std::optional<double> antes,
+                                        std::optional<double> despues) {
+        Accion x;
+        x.Tiempo_Simulado = 0.2 * static_cast<double>(ciclo - 1);
+        x.Ejercicio = ejercicio;
+        x.Ventana = "Escenario";
+        x.Nombre = a.Destino->Nombre;
+        x.Antes = antes;
+        x.Despues = despues;
+        x.Origen = Origen_Accion::Escenario;
+        diario->Anota(x);
+    };
+}
+
+// --task: the task's start, its disturbances and the trainee's scenario,
+// run for the task's limit; the assessment as JSON on `out`.
+int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out) {
+    const Tarea_Leida leida = Lee_Tarea(*o.Tarea);
+    if (!leida.Que) throw Error_Uso{leida.Error};
+    const Tarea& t = *leida.Que;
+    if (o.Ejercicio != 0 && o.Ejercicio != t.Ejercicio) {
+        throw Error_Uso{*o.Tarea + ": a task of exercise " + std::to_string(t.Ejercicio) + ", not of exercise " +
+                        std::to_string(o.Ejercicio)};
+    }
+    std::optional<Situacion> inicial;
+    if (t.Inicio) {
+        auto s = Lee_Situacion_Archivo(*t.Inicio);
+        if (auto* e = std::get_if<std::string>(&s)) throw Error_Uso{*e};
+        inicial = std::move(std::get<Situacion>(s));
+    }
+    const std::int64_t inicio = inicial ? inicial->Ciclos : 0;
+    const auto ejercicio = Crea_Ejercicio(t.Ejercicio, estado);
+    Tabla_Nombres tabla;
+    ejercicio->Nombres(tabla);
+
+    Programa_Acciones programa;
+    {
+        std::istringstream in(t.Perturbaciones);
+        const Escenario_Leido l = Lee_Escenario(in, *o.Tarea, tabla);
+        if (!l.Error.empty()) throw Error_Uso{l.Error};
+        programa.Programa(l.Acciones, inicio);
+    }
+    if (o.Escenario) {
+        // The trainee's times count from the task's start.
+        const Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
+        if (!l.Error.empty()) throw Error_Uso{l.Error};
+        programa.Programa(l.Acciones, inicio);
+    }
+    std::string error;
+    auto evaluador = Evaluador_Tarea::Crea(t, tabla, error);
+    if (!evaluador) throw Error_Uso{error};
+
+    std::optional<Historia> historia;
+    if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, estado.Hora);
+    std::ostream nada(nullptr);  // no CSV: the rows go nowhere
+    Consumidor_Csv csv(nada, {}, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
+    Abre_Ejercicio(estado, *ejercicio, csv);
+    if (inicial) {
+        Pon_Situacion(*inicial, estado, *ejercicio);
+        csv.segundo_ = inicial->Muestras;
+        csv.Contador_Captura = inicial->Contador_Captura;
+    }
+    Aplica_Poner(t, tabla);
+    std::optional<Diario_Acciones> diario;
+    if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
+    std::int64_t k = inicio + 1;
+    const auto anota = Anota_Escenario(diario, t.Ejercicio, k);
+    for (; k <= inicio + t.Ciclos; ++k) {
+        programa.Aplica_Debidas(k, anota);
+        Ejecuta_Ciclo(*ejercicio, csv);
+        evaluador->Ciclo();
+    }
+    if (historia) historia->Cerrar_Historia();
+    out << Json_Resultado(t, evaluador->Final());
+    out.flush();
+    return 0;
 }
 
 }  // namespace
@@ -174,6 +279,7 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
     Estado_Programa estado(azar, reloj);
     try {
         Opciones o = Lee_Opciones(args);
+        if (o.Tarea) return Ejecuta_Tarea(o, estado, out);
         // A loaded situation says which exercise runs and from which scan.
         std::optional<Situacion> inicial;
         if (o.Cargar) {
@@ -274,9 +380,13 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             const Situacion s = Toma_Situacion(estado, *ejercicio, {hechos, csv.segundo_, csv.Contador_Captura});
             if (auto e = Guarda_Situacion_Archivo(*o.Archivo_Guardar, s)) throw Fallo_Guardar{*e};
         };
-        for (std::int64_t k = inicio + 1; k <= ciclos; ++k) {
-            if (k == ciclo_guardar) guarda(k - 1);
-            programa.Aplica_Debidas(k);
+        std::optional<Diario_Acciones> diario;
+        if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
+        std::int64_t ciclo = inicio + 1;
+        const auto anota = Anota_Escenario(diario, o.Ejercicio, ciclo);
+        for (; ciclo <= ciclos; ++ciclo) {
+            if (ciclo == ciclo_guardar) guarda(ciclo - 1);
+            programa.Aplica_Debidas(ciclo, anota);
             Ejecuta_Ciclo(*ejercicio, csv);
             for (auto& inf : informes) {
                 if (inf) inf->Ciclo();

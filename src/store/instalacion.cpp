@@ -19,6 +19,7 @@
 
 #include "store/acceso.h"
 #include "store/acciones.h"
+#include "store/resultados.h"
 #include "store/base_datos.h"
 #include "store/historia.h"
 
@@ -289,6 +290,7 @@ void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_vie
     c.Ejecuta("CREATE TABLE codes (clave TEXT NOT NULL)");
     c.Ejecuta("CREATE TABLE clave_maestra (clave TEXT NOT NULL)");
     Crea_Tabla_Acciones(c);
+    Crea_Tabla_Resultados(c);
     bd::Sentencia(c, "INSERT INTO codes VALUES (?1)").Liga(1, hash).Ejecuta();
     bd::Sentencia(c, "INSERT INTO clave_maestra VALUES (?1)").Liga(1, hash_maestra).Ejecuta();
     c.Ejecuta("COMMIT");

@@ -52,5 +52,21 @@ TEST(Linea_Accion, OneRecordPerActionWithMissingValuesEmpty) {
     EXPECT_EQ(Cabecera_Acciones(), "fecha,tiempo_simulado,ejercicio,ventana,nombre,antes,despues,boton,origen\r\n");
 }
 
+TEST(Linea_Resultado, OneRecordPerTaskResultWithItsFieldsQuoted) {
+    Registro_Tarea r;
+    r.Alumno = "Pérez, Ana";
+    r.Ejercicio = 2;
+    r.Titulo = "Puesta en marcha de la \"cascada\"";
+    r.Archivo = "/tareas/cascada-sintonia.txt";
+    r.Inicio = {2026, 12, 15, 9, 5, 7};
+    r.Fin = {2026, 12, 15, 9, 15, 7};
+    r.Segundos = 600;
+    r.Puntuacion = 87.5;
+    std::string t;
+    Linea_Resultado(t, r);
+    EXPECT_EQ(t, "\"Pérez, Ana\",2,\"Puesta en marcha de la \"\"cascada\"\"\",/tareas/cascada-sintonia.txt,"
+                 "2026-12-15T09:05:07,2026-12-15T09:15:07,600,87.5\r\n");
+}
+
 }  // namespace
 }  // namespace talvek

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -53,6 +54,17 @@ std::vector<std::array<double, 4>> Filas_Csv(const std::string& csv) {
         v.push_back(f);
     }
     return v;
+}
+
+TEST_F(Simulador_Historia, TheScenarioActionsGoToTheActionLog) {
+    const std::string e = dir / "e.txt";
+    std::ofstream(e) << "0 LIC1001.Consigna 70\n1.1 Bomba_Marcha 1\n";
+    const auto r = Corre({"--history", ruta, "--scenario", e});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    prueba::Sql s(ruta);
+    EXPECT_EQ(s.Filas("SELECT tiempo_sim, ejercicio, ventana, nombre, antes, despues, origen FROM acciones ORDER BY id"),
+              (std::vector<std::string>{"0.0|1|Escenario|LIC1001.Consigna|55.0|70.0|escenario",
+                                        "1.2|1|Escenario|Bomba_Marcha|0.0|1.0|escenario"}));
 }
 
 TEST_F(Simulador_Historia, RecordsEverySecondAfterTheFirstWithTheCsvValues) {

@@ -29,6 +29,18 @@ void Acciones_Almacen::Anota_Accion(const Accion& a) {
     guardia_.Protege([&] { diario_.Anota(a); }, [this] { diario_.Cerrar(); });
 }
 
+void Resultados_Almacen::Guarda(const Registro_Tarea& r) {
+    guardia_.Protege([&] { Guarda_Resultado(ruta_, r); });
+}
+
+std::vector<Registro_Tarea> Resultados_Almacen::Lista(int n) {
+    std::vector<Registro_Tarea> v;
+    guardia_.Protege([&] {
+        for (auto& f : Lee_Resultados(ruta_, n)) v.push_back(std::move(f.Datos));
+    });
+    return v;
+}
+
 void Acceso_Almacen::Carga_Clave(Estado_Programa& estado) {
     guardia_.Protege([&] { Carga_Claves(estado, ruta_); });
 }

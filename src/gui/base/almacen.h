@@ -13,9 +13,11 @@
 #include "logic/acceso_sink.h"
 #include "logic/acciones_sink.h"
 #include "logic/historia_sink.h"
+#include "logic/resultados_sink.h"
 #include "store/acceso.h"
 #include "store/acciones.h"
 #include "store/historia.h"
+#include "store/resultados.h"
 
 namespace talvek {
 
@@ -94,6 +96,23 @@ public:
 
 private:
     Diario_Acciones& diario_;
+    Guardia_Almacen guardia_;
+};
+
+// The task results: each saved at once on a short connection; the file gets
+// its table at the first use.
+class Resultados_Almacen final : public Resultados_Sink {
+public:
+    Resultados_Almacen(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
+        : ruta_(std::move(ruta)), guardia_(mensajes, std::move(termina)) {}
+
+    bool Disponible() const override { return !guardia_.Fallo(); }
+    void Guarda(const Registro_Tarea& r) override;
+    std::vector<Registro_Tarea> Lista(int n) override;
+    bool Fallo() const { return guardia_.Fallo(); }
+
+private:
+    std::string ruta_;
     Guardia_Almacen guardia_;
 };
 

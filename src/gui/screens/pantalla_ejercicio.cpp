@@ -31,6 +31,7 @@
 #include "gui/screens/control_simulacion.h"
 #include "gui/screens/dibujo_diagrama.h"
 #include "gui/screens/instructor.h"
+#include "gui/dialogs/ventana_tareas.h"
 #include "gui/shell/escritorio.h"
 #include "logic/pantalla.h"
 #include "model/ciclo.h"
@@ -92,8 +93,10 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Titulo_Programa);
     Construye(titulo);
-    // "Simulación": the pacing, the situations and scenarios, then the log.
+    // "Simulación": the pacing, the situations and scenarios, the tasks,
+    // then the log.
     instructor_ = std::make_unique<Instructor>(*this, escritorio_);
+    tareas_ = std::make_unique<Mandos_Tareas>(*this, escritorio_);
     menu_simulacion_->addSeparator();
     Agrega_Menu_Acciones(*this, escritorio_);
 }
@@ -320,6 +323,7 @@ void Pantalla_Ejercicio::Ciclo() {
     instructor_->Tras_Ciclo();
     for (auto& a : analisis_)
         if (a) a->Ciclo(0.2 * static_cast<double>(ciclos_));
+    tareas_->Tras_Ciclo();
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) segundo_pendiente_ = true;
     pantalla_pendiente_ = true;

@@ -35,6 +35,7 @@ class Diagrama_Zonas;
 class Escritorio;
 class Lampara;
 class Instructor;
+class Mandos_Tareas;
 class Lienzo_Grafico;
 class Ventana_Analisis;
 struct Datos_Ejercicio;
@@ -98,6 +99,8 @@ public:
     Ventana_Analisis* Abre_Analisis(Tipo_Frontal t);
     Ventana_Analisis* Analisis(Tipo_Frontal t) const;
     QMenu* Menu_Analisis() const { return menu_analisis_; }
+    // The guided tasks ("Tareas...", "Resultados de tareas...").
+    Mandos_Tareas& Tareas() { return *tareas_; }
     // Puts the exercise back to situation `s` (of this exercise) and shows
     // it: the scan count and capture counter too, the charts start afresh.
     void Restaura(const Situacion& s);
@@ -156,6 +159,7 @@ private:
     Control_Simulacion* control_ = nullptr;
     std::int64_t ciclos_ = 0;
     std::unique_ptr<Instructor> instructor_;
+    std::unique_ptr<Mandos_Tareas> tareas_;
     bool segundo_pendiente_ = false;  // a held-back refresh includes Muestra_Segundo
     bool pantalla_pendiente_ = false;
     QWidget* logo_ = nullptr;

@@ -18,6 +18,7 @@
 #include "logic/anotador_acciones.h"
 #include "logic/dialogos_sink.h"
 #include "logic/historia_sink.h"
+#include "logic/resultados_sink.h"
 #include "logic/ritmo.h"
 #include "model/ejercicio.h"
 #include "model/estado.h"
@@ -73,6 +74,10 @@ public:
         anotador_.Pon_Sink(escritor);
         visor_acciones_ = &visor;
     }
+    // The task results; until the program plugs the store in, nothing is
+    // kept.
+    Resultados_Sink& Resultados() { return *resultados_; }
+    void Pon_Resultados(Resultados_Sink& r) { resultados_ = &r; }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
     Reloj_Simulacion& Reloj_Historia() { return servicios_.Reloj_Historia ? *servicios_.Reloj_Historia : reloj_propio_; }
 
@@ -107,6 +112,8 @@ private:
     Visor_Acciones_Sink sin_visor_acciones_;
     Anotador_Acciones anotador_{sin_acciones_};
     Visor_Acciones_Sink* visor_acciones_ = &sin_visor_acciones_;
+    Resultados_Sink sin_resultados_;
+    Resultados_Sink* resultados_ = &sin_resultados_;
     Gestor_Frontales frontales_;
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;

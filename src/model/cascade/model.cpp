@@ -184,6 +184,8 @@ void Ejercicio_Cascada::Nombres(Tabla_Nombres& t) {
     t.Real("Alarma_Alto", p.Alarma_Alto);
     t.Real("Alarma_Bajo", p.Alarma_Bajo);
     t.Booleano("Bomba_Aspirando", q.Bomba_Aspirando);
+    t.Booleano("Alarma_Nivel_Alto", p.Alarma_Nivel_Alto);
+    t.Booleano("Alarma_Nivel_Bajo", p.Alarma_Nivel_Bajo);
 }
 
 }  // namespace talvek

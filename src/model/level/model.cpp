@@ -122,6 +122,8 @@ void Ejercicio_Nivel::Nombres(Tabla_Nombres& t) {
     t.Real("Alarma_Bajo", p.Alarma_Bajo);
     t.Real("Rango_LT1001", p.Rango_LT1001);
     t.Booleano("Bomba_Aspirando", p.Bomba_Aspirando);
+    t.Booleano("Alarma_Nivel_Alto", p.Alarma_Nivel_Alto);
+    t.Booleano("Alarma_Nivel_Bajo", p.Alarma_Nivel_Bajo);
 }
 
 }  // namespace talvek

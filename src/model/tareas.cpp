@@ -1,0 +1,748 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/tareas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "model/catalogo.h"
+#include "model/numero.h"
+#include "model/situacion.h"
+
+namespace talvek {
+namespace {
+
+constexpr double Limite_Maximo = 86400;
+
+std::optional<double> Numero(std::string_view t) { return Lee_Numero(t, Formato_Numero{}); }
+
+// Lower case, and the accented vowels and eñe a keyword may be written with
+// reduced to plain letters.
+std::string Normaliza(std::string_view t) {
+    static constexpr std::array<std::pair<std::string_view, char>, 12> Acentos{{
+        {"á", 'a'}, {"é", 'e'}, {"í", 'i'}, {"ó", 'o'}, {"ú", 'u'}, {"ñ", 'n'},
+        {"Á", 'a'}, {"É", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ú", 'u'}, {"Ñ", 'n'},
+    }};
+    std::string r;
+    for (std::size_t i = 0; i < t.size();) {
+        bool hecho = false;
+        for (const auto& [a, c] : Acentos) {
+            if (t.substr(i).starts_with(a)) {
+                r += c;
+                i += a.size();
+                hecho = true;
+                break;
+            }
+        }
+        if (hecho) continue;
+        const char c = t[i++];
+        r += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return r;
+}
+
+std::string Recorta(std::string_view t) {
+    const auto a = t.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return {};
+    const auto b = t.find_last_not_of(" \t");
+    return std::string(t.substr(a, b - a + 1));
+}
+
+std::vector<std::string> Palabras(std::string_view t) {
+    std::istringstream in{std::string(t)};
+    std::vector<std::string> w;
+    for (std::string p; in >> p;) w.push_back(p);
+    return w;
+}
+
+struct Nombre_Figura_Fila {
+    std::string_view Clave;
+    Figura_Tarea Figura;
+};
+constexpr std::array<Nombre_Figura_Fila, 19> Figuras_Conocidas{{
+    {"iae", Figura_Tarea::IAE},
+    {"ise", Figura_Tarea::ISE},
+    {"itae", Figura_Tarea::ITAE},
+    {"recorrido", Figura_Tarea::Recorrido},
+    {"inversiones", Figura_Tarea::Inversiones},
+    {"sobreimpulso", Figura_Tarea::Sobreimpulso},
+    {"sobreoscilacion", Figura_Tarea::Sobreimpulso},
+    {"subida", Figura_Tarea::Subida},
+    {"tiempo_subida", Figura_Tarea::Subida},
+    {"pico", Figura_Tarea::Pico},
+    {"tiempo_pico", Figura_Tarea::Pico},
+    {"establecimiento", Figura_Tarea::Establecimiento},
+    {"tiempo_establecimiento", Figura_Tarea::Establecimiento},
+    {"decaimiento", Figura_Tarea::Decaimiento},
+    {"razon_decaimiento", Figura_Tarea::Decaimiento},
+    {"error_remanente", Figura_Tarea::Error_Remanente},
+    {"error", Figura_Tarea::Error_Remanente},
+    {"remanente", Figura_Tarea::Error_Remanente},
+    {"recorrido_salida", Figura_Tarea::Recorrido},
+}};
+
+std::optional<Figura_Tarea> Busca_Figura(std::string_view palabra) {
+    const std::string n = Normaliza(palabra);
+    for (const auto& f : Figuras_Conocidas) {
+        if (f.Clave == n) return f.Figura;
+    }
+    return std::nullopt;
+}
+
+bool Es_De_Escalon(Figura_Tarea f) { return f >= Figura_Tarea::Sobreimpulso; }
+
+std::optional<Comparacion_Tarea> Busca_Op(std::string_view w) {
+    if (w == "<") return Comparacion_Tarea::Menor;
+    if (w == "<=") return Comparacion_Tarea::Menor_Igual;
+    if (w == ">") return Comparacion_Tarea::Mayor;
+    if (w == ">=") return Comparacion_Tarea::Mayor_Igual;
+    if (w == "==" || w == "=") return Comparacion_Tarea::Igual;
+    if (w == "!=") return Comparacion_Tarea::Distinto;
+    if (Normaliza(w) == "entre") return Comparacion_Tarea::Entre;
+    return std::nullopt;
+}
+
+bool Cumple(Comparacion_Tarea op, double v, double a, double b) {
+    switch (op) {
+        case Comparacion_Tarea::Menor: return v < a;
+        case Comparacion_Tarea::Menor_Igual: return v <= a;
+        case Comparacion_Tarea::Mayor: return v > a;
+        case Comparacion_Tarea::Mayor_Igual: return v >= a;
+        case Comparacion_Tarea::Igual: return v == a;
+        case Comparacion_Tarea::Distinto: return v != a;
+        case Comparacion_Tarea::Entre: return v >= a && v <= b;
+    }
+    return false;
+}
+
+std::string Texto_Numero(double v) {
+    std::ostringstream o;
+    o.imbue(std::locale::classic());
+    o.precision(6);
+    o << v;
+    return o.str();
+}
+
+// Thrown inside the reader with the whole message; caught once.
+struct Error_Tarea {
+    std::string Texto;
+};
+
+class Lector {
+public:
+    Lector(const std::string& archivo, const Tablas_Ejercicios& tablas) : archivo_(archivo), tablas_(tablas) {}
+
+    Tarea Lee(std::istream& in) {
+        t_.Archivo = archivo_;
+        std::string linea;
+        while (std::getline(in, linea)) {
+            ++numero_;
+            if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+            if (numero_ == 1 && linea.starts_with("\xEF\xBB\xBF")) linea.erase(0, 3);
+            const std::string l = Recorta(linea);
+            if (l.empty() || l.starts_with('#')) continue;
+            Sentencia(l);
+        }
+        if (in.bad()) throw Error_Tarea{archivo_ + ": no se puede leer el archivo de tarea"};
+        Final();
+        return std::move(t_);
+    }
+
+private:
+    [[noreturn]] void Falla(const std::string& que) const {
+        throw Error_Tarea{archivo_ + ":" + std::to_string(numero_) + ": " + que};
+    }
+    [[noreturn]] void Falla_En(int linea, const std::string& que) const {
+        throw Error_Tarea{archivo_ + ":" + std::to_string(linea) + ": " + que};
+    }
+
+    void Sentencia(const std::string& l) {
+        const auto dos_puntos = l.find(':');
+        const std::string primera = Normaliza(l.substr(0, l.find_first_of(" \t:")));
+        if (primera == "poner") return Poner(l.substr(5));
+        if (dos_puntos == std::string::npos) Falla("se esperaba 'clave: valor' (titulo, ejercicio, limite, instrucciones, inicio, perturbacion, perturbaciones, criterio) o 'poner NOMBRE VALOR'");
+        const std::string clave = Normaliza(Recorta(l.substr(0, dos_puntos)));
+        const std::string valor = Recorta(l.substr(dos_puntos + 1));
+        if (clave == "titulo") {
+            if (vistos_titulo_) Falla("'titulo:' repetido");
+            if (valor.empty()) Falla("'titulo:' sin texto");
+            vistos_titulo_ = true;
+            t_.Titulo = valor;
+        } else if (clave == "ejercicio") {
+            if (t_.Ejercicio != 0) Falla("'ejercicio:' repetido");
+            const auto n = Numero(valor);
+            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) Falla("ejercicio '" + valor + "' desconocido (1 a 6)");
+            t_.Ejercicio = static_cast<int>(*n);
+            tabla_ = tablas_(t_.Ejercicio);
+            if (!tabla_) Falla("ejercicio '" + valor + "' desconocido (1 a 6)");
+        } else if (clave == "limite") {
+            if (linea_limite_ != 0) Falla("'limite:' repetido");
+            std::string v = valor;
+            const auto w = Palabras(valor);
+            if (w.size() == 2 && (w[1] == "s" || w[1] == "segundos")) v = w[0];
+            const auto n = Numero(v);
+            if (!n || *n <= 0 || *n > Limite_Maximo) {
+                Falla("límite '" + valor + "' no válido: segundos, más de 0 y como mucho 86400");
+            }
+            t_.Limite = *n;
+            t_.Ciclos = *Quintos(*Forma_C(v, Formato_Numero{}), false);
+            if (t_.Ciclos < 1) Falla("límite '" + valor + "' no válido: menos de un ciclo (0.2 s)");
+            linea_limite_ = numero_;
+        } else if (clave == "instrucciones") {
+            // One paragraph of the lines; an empty line starts another.
+            if (valor.empty()) {
+                if (!t_.Instrucciones.empty()) t_.Instrucciones += '\n';
+            } else {
+                if (!t_.Instrucciones.empty() && t_.Instrucciones.back() != '\n') t_.Instrucciones += ' ';
+                t_.Instrucciones += valor;
+            }
+        } else if (clave == "inicio") {
+            Inicio(valor);
+        } else if (clave == "perturbacion") {
+            Perturbacion(valor);
+        } else if (clave == "perturbaciones") {
+            Perturbaciones(valor);
+        } else if (clave == "criterio") {
+            Criterio(valor);
+        } else {
+            Falla("clave '" + Recorta(l.substr(0, dos_puntos)) + "' desconocida");
+        }
+    }
+
+    const Tabla_Nombres& Tabla() const {
+        if (!tabla_) Falla("falta 'ejercicio:' antes de usar un nombre");
+        return *tabla_;
+    }
+
+    // The name's entry, or a message that says whose name it is.
+    const Entrada_Nombre& Nombre(const std::string& n) const {
+        const Tabla_Nombres& t = Tabla();
+        if (const auto* e = t.Busca(n)) return *e;
+        for (int k = 1; k <= 6; ++k) {
+            if (k == t_.Ejercicio) continue;
+            const Tabla_Nombres* otra = tablas_(k);
+            if (otra && otra->Busca(n)) {
+                Falla("'" + n + "' es un nombre del ejercicio " + std::to_string(k) + ", no del ejercicio " +
+                      std::to_string(t_.Ejercicio));
+            }
+        }
+        Falla("nombre '" + n + "' desconocido en el ejercicio " + std::to_string(t_.Ejercicio));
+    }
+
+    double Valor(const std::string& w, const Entrada_Nombre& e) const {
+        const auto v = Numero(w);
+        if (!v) Falla("valor '" + w + "' no es un número");
+        if (std::fabs(*v) > Tope_Nombre) Falla("valor '" + w + "' fuera de +-1e6");
+        if (e.Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) Falla("valor '" + w + "' no es 0 ni 1");
+        return *v;
+    }
+
+    void Poner(const std::string& resto) {
+        const auto w = Palabras(resto);
+        if (w.size() != 2) Falla("se esperaba 'poner NOMBRE VALOR'");
+        const Entrada_Nombre& e = Nombre(w[0]);
+        if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + w[0] + "' es un botón: use una perturbación en el tiempo 0");
+        t_.Poner.push_back({w[0], Valor(w[1], e)});
+    }
+
+    std::filesystem::path Relativo(const std::string& valor) const {
+        std::filesystem::path p(valor);
+        if (p.is_relative()) p = std::filesystem::path(archivo_).parent_path() / p;
+        return p;
+    }
+
+    void Inicio(const std::string& valor) {
+        if (t_.Inicio) Falla("'inicio:' repetido");
+        if (valor.empty()) Falla("'inicio:' sin archivo");
+        const std::string ruta = Relativo(valor).string();
+        auto leida = Lee_Situacion_Archivo(ruta);
+        if (auto* e = std::get_if<std::string>(&leida)) Falla("situación de inicio: " + *e);
+        const int n = std::get<Situacion>(leida).Ejercicio;
+        Tabla();
+        if (n != t_.Ejercicio) {
+            Falla("la situación '" + valor + "' es del ejercicio " + std::to_string(n) + ", no del ejercicio " +
+                  std::to_string(t_.Ejercicio));
+        }
+        t_.Inicio = ruta;
+    }
+
+    void Perturbacion(const std::string& valor) {
+        const auto w = Palabras(valor);
+        if (w.empty()) Falla("se esperaba 'perturbacion: TIEMPO NOMBRE [VALOR]'");
+        if (!Quintos(w[0], true)) Falla("tiempo '" + w[0] + "' no es un número");
+        if (w.size() < 2) Falla("falta el nombre tras el tiempo '" + w[0] + "'");
+        const Entrada_Nombre& e = Nombre(w[1]);
+        if (e.Tipo == Tipo_Nombre::Boton) {
+            if (w.size() > 3) Falla("palabra inesperada '" + w[3] + "'");
+        } else {
+            if (w.size() < 3) Falla("falta el valor de '" + w[1] + "'");
+            Valor(w[2], e);
+            if (w.size() > 3) Falla("palabra inesperada '" + w[3] + "'");
+        }
+        t_.Perturbaciones += valor + '\n';
+    }
+
+    void Perturbaciones(const std::string& valor) {
+        if (valor.empty()) Falla("'perturbaciones:' sin archivo");
+        const std::string ruta = Relativo(valor).string();
+        std::ifstream f(ruta, std::ios::binary);
+        if (!f) Falla("no se puede leer el archivo de perturbaciones '" + valor + "'");
+        std::ostringstream texto;
+        texto << f.rdbuf();
+        std::istringstream in(texto.str());
+        const Escenario_Leido l = Lee_Escenario(in, ruta, Tabla());
+        if (!l.Error.empty()) Falla("perturbaciones: " + l.Error);
+        t_.Perturbaciones += texto.str();
+        if (!t_.Perturbaciones.empty() && t_.Perturbaciones.back() != '\n') t_.Perturbaciones += '\n';
+    }
+
+    double Limite_Numero(const std::string& w) const {
+        const auto v = Numero(w);
+        if (!v) Falla("'" + w + "' no es un número");
+        return *v;
+    }
+
+    void Criterio(const std::string& valor) {
+        Criterio_Tarea c;
+        c.Texto = valor;
+        c.Linea = numero_;
+        auto w = Palabras(valor);
+        if (w.empty()) Falla("criterio vacío");
+        // "peso W" at the end.
+        if (w.size() >= 2 && Normaliza(w[w.size() - 2]) == "peso") {
+            const auto p = Numero(w.back());
+            if (!p || *p <= 0 || *p > 1000) Falla("peso '" + w.back() + "' no válido (más de 0, hasta 1000)");
+            c.Peso = *p;
+            w.resize(w.size() - 2);
+            if (w.empty()) Falla("criterio vacío");
+        }
+        std::size_t i = 0;
+        auto siguiente = [&](const char* que) -> const std::string& {
+            if (i >= w.size()) Falla(std::string("falta ") + que);
+            return w[i++];
+        };
+        auto cota = [&] {
+            const std::string& op = siguiente("la comparación (<, <=, >, >=, ==, !=, entre)");
+            const auto o = Busca_Op(op);
+            if (!o) Falla("comparación '" + op + "' desconocida (<, <=, >, >=, ==, !=, entre A y B)");
+            c.Op = *o;
+            c.A = Limite_Numero(siguiente("el valor de la comparación"));
+            if (c.Op == Comparacion_Tarea::Entre) {
+                const std::string& y = siguiente("'y' en 'entre A y B'");
+                if (Normaliza(y) != "y") Falla("se esperaba 'y' en 'entre A y B', no '" + y + "'");
+                c.B = Limite_Numero(siguiente("el segundo valor de 'entre A y B'"));
+                if (c.A > c.B) {
+                    Falla("criterio imposible: 'entre " + w[i - 3] + " y " + w[i - 1] +
+                          "' (el primer valor debe ser el menor)");
+                }
+            }
+        };
+        const std::string primera = Normaliza(w[0]);
+        if (primera == "nunca") {
+            i = 1;
+            c.Nombre = siguiente("el nombre tras 'nunca'");
+            const Entrada_Nombre& e = Nombre(c.Nombre);
+            if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un botón y no tiene valor");
+            c.Op = Comparacion_Tarea::Igual;
+            c.A = 0;
+            c.Cuando = Cuando_Tarea::Siempre;
+        } else if (const auto f = Busca_Figura(w[0]); f && w.size() > 1 && Tabla().Busca(w[1] + ".Medida")) {
+            c.Es_Figura = true;
+            c.Figura = *f;
+            c.Nombre = w[1];
+            i = 2;
+            cota();
+            if (c.Op == Comparacion_Tarea::Igual || c.Op == Comparacion_Tarea::Distinto) {
+                Falla("una cifra se compara con <, <=, >, >= o entre A y B");
+            }
+            c.Desde_Escalon = Es_De_Escalon(c.Figura);
+            if (i < w.size()) {
+                std::string resto;
+                for (; i < w.size(); ++i) resto += (resto.empty() ? "" : " ") + Normaliza(w[i]);
+                if (resto == "desde el inicio" || resto == "desde inicio") {
+                    if (Es_De_Escalon(c.Figura)) {
+                        Falla("'" + w[0] + "' solo existe tras un escalón de consigna: use 'desde el escalon'");
+                    }
+                    c.Desde_Escalon = false;
+                } else if (resto == "desde el escalon" || resto == "desde escalon" ||
+                           resto == "desde el ultimo escalon") {
+                    c.Desde_Escalon = true;
+                } else {
+                    Falla("se esperaba 'desde el inicio' o 'desde el escalon', no '" + resto + "'");
+                }
+            }
+            if (c.Figura == Figura_Tarea::Sobreimpulso && c.Op != Comparacion_Tarea::Entre && c.A < 0 &&
+                (c.Op == Comparacion_Tarea::Menor || c.Op == Comparacion_Tarea::Menor_Igual)) {
+                Falla("criterio imposible: el sobreimpulso nunca es negativo");
+            }
+        } else {
+            if (f && w.size() > 1 && !Tabla().Busca(w[0])) {
+                Falla("'" + w[1] + "' no es un controlador del ejercicio " + std::to_string(t_.Ejercicio) +
+                      " (se esperaba un TAG con TAG.Medida)");
+            }
+            c.Nombre = siguiente("el nombre");
+            const Entrada_Nombre& e = Nombre(c.Nombre);
+            if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un botón y no tiene valor");
+            cota();
+            std::string resto;
+            for (; i < w.size(); ++i) resto += (resto.empty() ? "" : " ") + Normaliza(w[i]);
+            const auto r = Palabras(resto);
+            if (resto == "siempre") {
+                c.Cuando = Cuando_Tarea::Siempre;
+            } else if (resto == "al final") {
+                c.Cuando = Cuando_Tarea::Al_Final;
+            } else if (resto == "alguna vez") {
+                c.Cuando = Cuando_Tarea::Alguna_Vez;
+            } else if (r.size() == 5 && r[0] == "durante" && r[1] == "los" && r[2] == "ultimos" &&
+                       (r[4] == "s" || r[4] == "segundos")) {
+                const auto n = Numero(r[3]);
+                if (!n || *n <= 0) Falla("duración '" + r[3] + "' no valida (segundos, más de 0)");
+                c.Cuando = Cuando_Tarea::Ultimos;
+                c.Segundos = *n;
+            } else {
+                Falla(resto.empty() ? std::string("falta cuando se cumple: 'siempre', 'al final', 'alguna vez' o "
+                                                  "'durante los ultimos N s'")
+                                    : "se esperaba 'siempre', 'al final', 'alguna vez' o 'durante los ultimos N s', "
+                                      "no '" + resto + "'");
+            }
+            if (e.Tipo == Tipo_Nombre::Booleano && c.Op == Comparacion_Tarea::Igual && c.A != 0 && c.A != 1) {
+                Falla("criterio imposible: '" + c.Nombre + "' solo vale 0 o 1");
+            }
+        }
+        t_.Criterios.push_back(std::move(c));
+    }
+
+    void Final() {
+        numero_ = 0;
+        if (!vistos_titulo_) throw Error_Tarea{archivo_ + ": falta 'titulo:'"};
+        if (t_.Ejercicio == 0) throw Error_Tarea{archivo_ + ": falta 'ejercicio:'"};
+        if (linea_limite_ == 0) throw Error_Tarea{archivo_ + ": falta 'limite:'"};
+        if (t_.Criterios.empty()) throw Error_Tarea{archivo_ + ": la tarea no tiene ningún 'criterio:'"};
+        for (const auto& c : t_.Criterios) {
+            if (c.Cuando == Cuando_Tarea::Ultimos && !c.Es_Figura && c.Segundos > t_.Limite) {
+                Falla_En(c.Linea, "criterio imposible: " + Texto_Numero(c.Segundos) + " s es más que el límite de " +
+                                      Texto_Numero(t_.Limite) + " s");
+            }
+        }
+    }
+
+    const std::string& archivo_;
+    const Tablas_Ejercicios& tablas_;
+    const Tabla_Nombres* tabla_ = nullptr;
+    Tarea t_;
+    int numero_ = 0;
+    int linea_limite_ = 0;
+    bool vistos_titulo_ = false;
+};
+
+// The six exercises' tables on a state of their own, for reading a task
+// before any exercise runs.
+struct Tablas_Propias {
+    Generador_Uniforme azar;
+    Reloj_Sistema reloj;
+    Estado_Programa estado{azar, reloj};
+    std::array<std::unique_ptr<Ejercicio>, 6> ejercicios;
+    std::array<Tabla_Nombres, 6> tablas;
+    Tablas_Propias() {
+        for (int k = 1; k <= 6; ++k) {
+            ejercicios[static_cast<std::size_t>(k - 1)] = Crea_Ejercicio(k, estado);
+            ejercicios[static_cast<std::size_t>(k - 1)]->Nombres(tablas[static_cast<std::size_t>(k - 1)]);
+        }
+    }
+    Tablas_Ejercicios Acceso() {
+        return [this](int n) -> const Tabla_Nombres* {
+            return n >= 1 && n <= 6 ? &tablas[static_cast<std::size_t>(n - 1)] : nullptr;
+        };
+    }
+};
+
+}  // namespace
+
+Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo, const Tablas_Ejercicios& tablas) {
+    try {
+        Lector l(archivo, tablas);
+        return {l.Lee(in), {}};
+    } catch (const Error_Tarea& e) {
+        return {std::nullopt, e.Texto};
+    }
+}
+
+Tarea_Leida Lee_Tarea(const std::string& archivo, const Tablas_Ejercicios& tablas) {
+    std::ifstream f(archivo, std::ios::binary);
+    if (!f) return {std::nullopt, archivo + ": no se puede leer el archivo de tarea"};
+    return Lee_Tarea(f, archivo, tablas);
+}
+
+Tarea_Leida Lee_Tarea(const std::string& archivo) {
+    Tablas_Propias t;
+    return Lee_Tarea(archivo, t.Acceso());
+}
+
+Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo) {
+    Tablas_Propias t;
+    return Lee_Tarea(in, archivo, t.Acceso());
+}
+
+std::string_view Nombre_Figura(Figura_Tarea f) {
+    switch (f) {
+        case Figura_Tarea::IAE: return "IAE";
+        case Figura_Tarea::ISE: return "ISE";
+        case Figura_Tarea::ITAE: return "ITAE";
+        case Figura_Tarea::Recorrido: return "recorrido";
+        case Figura_Tarea::Inversiones: return "inversiones";
+        case Figura_Tarea::Sobreimpulso: return "sobreimpulso";
+        case Figura_Tarea::Subida: return "subida";
+        case Figura_Tarea::Pico: return "pico";
+        case Figura_Tarea::Establecimiento: return "establecimiento";
+        case Figura_Tarea::Decaimiento: return "decaimiento";
+        case Figura_Tarea::Error_Remanente: return "error_remanente";
+    }
+    return "";
+}
+
+std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla_Nombres& tabla,
+                                                     std::string& error) {
+    Evaluador_Tarea ev;
+    for (const auto& c : t.Criterios) {
+        Vivo v;
+        v.C = &c;
+        auto busca = [&](const std::string& n) -> const Entrada_Nombre* {
+            const auto* e = tabla.Busca(n);
+            if (!e || e->Tipo == Tipo_Nombre::Boton) error = t.Archivo + ":" + std::to_string(c.Linea) + ": nombre '" + n + "' desconocido";
+            return e;
+        };
+        if (c.Es_Figura) {
+            v.Medida = busca(c.Nombre + ".Medida");
+            v.Consigna = busca(c.Nombre + ".Consigna");
+            v.Salida = busca(c.Nombre + ".Salida");
+            Ajustes_Figuras a;
+            a.Nuevo_Tramo_Con_Consigna = c.Desde_Escalon;
+            v.Medidor = Medidor_Figuras(a);
+        } else {
+            v.N = busca(c.Nombre);
+            // ceil(5 N) scans; N is at most the limit, so the tolerance only
+            // keeps a decimal such as 0.6 s from asking one scan more.
+            v.Necesarios = static_cast<std::int64_t>(std::ceil(5 * c.Segundos - 1e-9));
+        }
+        if (!error.empty()) return std::nullopt;
+        ev.vivos_.push_back(std::move(v));
+    }
+    return ev;
+}
+
+void Evaluador_Tarea::Ciclo() {
+    ++ciclos_;
+    const double t = Segundos();
+    for (Vivo& v : vivos_) {
+        if (v.C->Es_Figura) {
+            v.Medidor.Actualiza(v.Medida->Lee(), v.Consigna->Lee(), v.Salida->Lee());
+            continue;
+        }
+        v.Valor = v.N->Lee();
+        v.Ultimo = Cumple(v.C->Op, v.Valor, v.C->A, v.C->B);
+        if (v.Ultimo) {
+            ++v.Racha;
+            if (!v.Visto) {
+                v.Visto = true;
+                v.T_Visto = t;
+            }
+        } else {
+            v.Racha = 0;
+            if (!v.Roto) {
+                v.Roto = true;
+                v.T_Rotura = t;
+                v.V_Rotura = v.Valor;
+            }
+        }
+    }
+}
+
+namespace {
+
+std::optional<double> Cifra(const Figuras& f, Figura_Tarea q) {
+    switch (q) {
+        case Figura_Tarea::IAE: return f.IAE;
+        case Figura_Tarea::ISE: return f.ISE;
+        case Figura_Tarea::ITAE: return f.ITAE;
+        case Figura_Tarea::Recorrido: return f.Recorrido;
+        case Figura_Tarea::Inversiones: return static_cast<double>(f.Inversiones);
+        case Figura_Tarea::Sobreimpulso: return f.Sobreimpulso;
+        case Figura_Tarea::Subida: return f.Tiempo_Subida;
+        case Figura_Tarea::Pico: return f.Tiempo_Pico;
+        case Figura_Tarea::Establecimiento: return f.Tiempo_Establecimiento;
+        case Figura_Tarea::Decaimiento: return f.Razon_Decaimiento;
+        case Figura_Tarea::Error_Remanente: return f.Error_Remanente;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
+    Resultado_Criterio r;
+    const Criterio_Tarea& c = *v.C;
+    if (ciclos_ == 0) {
+        r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
+        r.Detalle = "sin ciclos";
+        return r;
+    }
+    if (c.Es_Figura) {
+        const Figuras f = v.Medidor.Lee();
+        if (c.Desde_Escalon && !f.Es_Escalon) {
+            r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
+            r.Detalle = "sin escalón de consigna";
+            return r;
+        }
+        r.Valor = Cifra(f, c.Figura);
+        if (!r.Valor) {
+            r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
+            r.Detalle = std::string(Nombre_Figura(c.Figura)) + " aún no existe";
+            return r;
+        }
+        const bool ok = Cumple(c.Op, *r.Valor, c.A, c.B);
+        r.Estado = ok ? Estado_Criterio::Cumplido : Estado_Criterio::No_Cumplido;
+        r.Detalle = std::string(Nombre_Figura(c.Figura)) + " = " + Texto_Numero(*r.Valor);
+        return r;
+    }
+    r.Valor = v.Valor;
+    switch (c.Cuando) {
+        case Cuando_Tarea::Siempre:
+            if (v.Roto) {
+                r.Estado = Estado_Criterio::No_Cumplido;
+                r.Detalle = "no se cumplió en t = " + Texto_Numero(v.T_Rotura) + " s (" + c.Nombre + " = " +
+                            Texto_Numero(v.V_Rotura) + ")";
+            } else {
+                r.Estado = Estado_Criterio::Cumplido;
+                r.Detalle = "se cumplió en todo momento";
+            }
+            break;
+        case Cuando_Tarea::Alguna_Vez:
+            r.Estado = v.Visto ? Estado_Criterio::Cumplido
+                               : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
+            r.Detalle = v.Visto ? "se cumplió en t = " + Texto_Numero(v.T_Visto) + " s" : "no se cumplió nunca";
+            break;
+        case Cuando_Tarea::Al_Final:
+            r.Estado = v.Ultimo ? Estado_Criterio::Cumplido
+                                : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
+            r.Detalle = c.Nombre + " = " + Texto_Numero(v.Valor);
+            break;
+        case Cuando_Tarea::Ultimos: {
+            const double racha = static_cast<double>(v.Racha) * 0.2;
+            r.Detalle = (v.Racha == 0 ? std::string("no se cumple ahora")
+                                      : "se cumple desde hace " + Texto_Numero(racha) + " s, se piden " +
+                                            Texto_Numero(c.Segundos) + " s") +
+                        " (" + c.Nombre + " = " + Texto_Numero(v.Valor) + ")";
+            if (v.Racha >= v.Necesarios) {
+                r.Estado = Estado_Criterio::Cumplido;
+            } else if (final) {
+                r.Estado = Estado_Criterio::No_Cumplido;
+            } else {
+                r.Estado = v.Ultimo ? Estado_Criterio::Pendiente : Estado_Criterio::No_Cumplido;
+            }
+            break;
+        }
+    }
+    return r;
+}
+
+std::vector<Resultado_Criterio> Evaluador_Tarea::Estados() const {
+    std::vector<Resultado_Criterio> r;
+    r.reserve(vivos_.size());
+    for (const auto& v : vivos_) r.push_back(Evalua(v, false));
+    return r;
+}
+
+Resultado_Tarea Evaluador_Tarea::Final() const {
+    Resultado_Tarea r;
+    r.Segundos = Segundos();
+    double total = 0, bien = 0;
+    for (const auto& v : vivos_) {
+        r.Criterios.push_back(Evalua(v, true));
+        total += v.C->Peso;
+        if (r.Criterios.back().Estado == Estado_Criterio::Cumplido) bien += v.C->Peso;
+    }
+    r.Puntuacion = total > 0 ? 100.0 * bien / total : 0;
+    return r;
+}
+
+std::string Nombre_Traza(const Tarea& t) {
+    if (t.Criterios.empty()) return {};
+    const auto& c = t.Criterios.front();
+    return c.Es_Figura ? c.Nombre + ".Medida" : c.Nombre;
+}
+
+Informe_Tarea Lee_Informe(std::string_view json) {
+    Informe_Tarea r;
+    const auto j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return r;
+    try {
+        if (auto c = j.find("criterios"); c != j.end() && c->is_array()) {
+            for (const auto& x : *c) {
+                Informe_Tarea::Linea l;
+                l.Criterio = x.value("criterio", std::string());
+                l.Detalle = x.value("detalle", std::string());
+                l.Cumplido = x.value("cumplido", false);
+                r.Criterios.push_back(std::move(l));
+            }
+        }
+        if (auto t = j.find("traza"); t != j.end() && t->is_object()) {
+            r.Traza.Nombre = t->value("nombre", std::string());
+            if (auto v = t->find("valores"); v != t->end() && v->is_array()) {
+                for (const auto& x : *v) {
+                    if (x.is_number() && std::isfinite(x.get<double>())) r.Traza.Valores.push_back(x.get<double>());
+                }
+            }
+        }
+    } catch (const nlohmann::json::exception&) {
+        return {};
+    }
+    return r;
+}
+
+std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza) {
+    nlohmann::ordered_json j;
+    j["tarea"] = t.Titulo;
+    j["archivo"] = t.Archivo;
+    j["ejercicio"] = t.Ejercicio;
+    j["segundos"] = r.Segundos;
+    j["limite"] = t.Limite;
+    j["puntuacion"] = r.Puntuacion;
+    nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < r.Criterios.size() && i < t.Criterios.size(); ++i) {
+        const auto& c = t.Criterios[i];
+        const auto& x = r.Criterios[i];
+        nlohmann::ordered_json o;
+        o["criterio"] = c.Texto;
+        o["linea"] = c.Linea;
+        o["peso"] = c.Peso;
+        o["cumplido"] = x.Estado == Estado_Criterio::Cumplido;
+        if (x.Valor && std::isfinite(*x.Valor)) {
+            o["valor"] = *x.Valor;
+        } else {
+            o["valor"] = nullptr;
+        }
+        o["detalle"] = x.Detalle;
+        lista.push_back(std::move(o));
+    }
+    j["criterios"] = std::move(lista);
+    if (traza) {
+        nlohmann::ordered_json v = nlohmann::ordered_json::array();
+        for (double x : traza->Valores) v.push_back(std::isfinite(x) ? x : 0.0);
+        j["traza"] = {{"nombre", traza->Nombre}, {"valores", std::move(v)}};
+    }
+    return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+void Aplica_Poner(const Tarea& t, const Tabla_Nombres& tabla) {
+    for (const auto& p : t.Poner) {
+        if (const auto* e = tabla.Busca(p.Nombre); e && e->Tipo != Tipo_Nombre::Boton) e->Escribe(p.Valor);
+    }
+}
+
+}  // namespace talvek

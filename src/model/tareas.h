@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Guided tasks ("Tareas"): a task file gives an exercise, its start, the
+// disturbances, a time limit and the criteria that assess the trainee's run;
+// the assessor follows the criteria scan by scan and gives the result.
+//
+// The file, one statement a line ('#' starts a comment line, blank lines are
+// skipped; keys are written in lower case, accents optional):
+//
+//   titulo: TEXT                  required, once
+//   ejercicio: N                  required, once, before any name is used (1..6)
+//   limite: SECONDS               required, once (0 < SECONDS <= 86400)
+//   instrucciones: TEXT           the lines make one paragraph; an empty one
+//                                 starts a new paragraph
+//   inicio: FILE                  a saved situation of the same exercise
+//                                 (relative to the task file's folder)
+//   poner NAME VALUE              a value set over the start, before the first scan
+//   perturbacion: TIME NAME [VALUE]  a scenario line (the runner's format)
+//   perturbaciones: FILE          a scenario file (the runner's format)
+//   criterio: CRITERION [peso W]  one criterion; W > 0, default 1
+//
+// A criterion is either a condition on a runner name:
+//
+//   NAME OP VALUE WHEN            OP: < <= > >= == !=
+//   NAME entre A y B WHEN         A <= value <= B, A <= B
+//   nunca NAME                    the same as NAME == 0 siempre
+//
+// WHEN is `siempre` (every scan of the task), `al final` (the last scan),
+// `alguna vez` (at least one scan) or `durante los ultimos N s` (the last N
+// seconds: the task's end comes after a run of scans of at least N s, all
+// meeting the condition; N <= limit);
+//
+// or a loop figure of a controller TAG (the names TAG.Medida, TAG.Consigna
+// and TAG.Salida), see core/figuras.h:
+//
+//   FIGURE TAG OP VALUE [SINCE]   OP: < <= > >=; or FIGURE TAG entre A y B [SINCE]
+//
+// FIGURE: IAE, ISE, ITAE, recorrido, inversiones (over the span) and
+// sobreimpulso (%), subida, pico, establecimiento (s), decaimiento,
+// error_remanente (the step figures). SINCE is `desde el inicio` (one span
+// from the task's first scan) or `desde el escalon` (the span of the last
+// set-point change); the default is `desde el inicio` for the span figures
+// and `desde el escalon` for the step figures, which only exist there.
+//
+// Any error gives one Spanish message "FILE:LINE: ..." and no task.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/figuras.h"
+#include "model/escenario.h"
+#include "model/nombres.h"
+#include "model/plataforma.h"
+
+namespace talvek {
+
+enum class Comparacion_Tarea : std::uint8_t { Menor, Menor_Igual, Mayor, Mayor_Igual, Igual, Distinto, Entre };
+enum class Cuando_Tarea : std::uint8_t { Siempre, Al_Final, Ultimos, Alguna_Vez };
+enum class Figura_Tarea : std::uint8_t {
+    IAE, ISE, ITAE, Recorrido, Inversiones,
+    Sobreimpulso, Subida, Pico, Establecimiento, Decaimiento, Error_Remanente
+};
+
+struct Criterio_Tarea {
+    std::string Texto;  // as written after "criterio:"
+    int Linea = 0;
+    double Peso = 1;
+    bool Es_Figura = false;
+    std::string Nombre;  // a condition's name, or a figure's controller tag
+    Comparacion_Tarea Op = Comparacion_Tarea::Menor;
+    double A = 0, B = 0;  // the bound; Entre: A..B
+    Cuando_Tarea Cuando = Cuando_Tarea::Siempre;
+    double Segundos = 0;  // Ultimos
+    Figura_Tarea Figura = Figura_Tarea::IAE;
+    bool Desde_Escalon = false;
+};
+
+struct Tarea {
+    std::string Archivo;
+    std::string Titulo;
+    int Ejercicio = 0;
+    std::string Instrucciones;  // paragraphs ended by '\n'
+    double Limite = 0;          // s
+    std::int64_t Ciclos = 0;    // scans in the limit: floor(5 limit)
+    std::optional<std::string> Inicio;  // situation file, resolved
+    struct Valor {
+        std::string Nombre;
+        double Valor = 0;
+    };
+    std::vector<Valor> Poner;
+    // The disturbances as one scenario text in the runner's format (the file's
+    // and the inline lines, already checked).
+    std::string Perturbaciones;
+    std::vector<Criterio_Tarea> Criterios;
+};
+
+struct Tarea_Leida {
+    std::optional<Tarea> Que;
+    std::string Error;  // "FILE:LINE: ..." when there is no task
+};
+
+// Which exercise (1..6) has a name, 0 if none: lets a message say that a
+// name belongs to another exercise.
+using Ejercicio_De_Nombre = std::function<int(std::string_view)>;
+
+// Reads a task. `tablas(n)` gives exercise n's names table (nullptr for no
+// such exercise); the names of every line are checked against it.
+using Tablas_Ejercicios = std::function<const Tabla_Nombres*(int)>;
+Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo, const Tablas_Ejercicios& tablas);
+Tarea_Leida Lee_Tarea(const std::string& archivo, const Tablas_Ejercicios& tablas);
+// The same with the six exercises' own tables, made on a scratch state.
+Tarea_Leida Lee_Tarea(const std::string& archivo);
+Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo);
+
+// The figure's key word as written in a task file and in the JSON.
+std::string_view Nombre_Figura(Figura_Tarea f);
+
+enum class Estado_Criterio : std::uint8_t { Pendiente, Cumplido, No_Cumplido };
+
+struct Resultado_Criterio {
+    Estado_Criterio Estado = Estado_Criterio::Pendiente;
+    std::optional<double> Valor;  // the figure, or the name's latest value
+    std::string Detalle;          // Spanish, one line: what decided it
+};
+
+struct Resultado_Tarea {
+    std::vector<Resultado_Criterio> Criterios;
+    double Puntuacion = 0;  // percent of the weights passed
+    double Segundos = 0;    // task time assessed
+};
+
+// Follows the criteria of a task over an exercise's live names. Built on the
+// open exercise's table (the task's exercise); Ciclo() after each scan.
+class Evaluador_Tarea {
+public:
+    // nullopt and `error` set when a name is not in `tabla`.
+    static std::optional<Evaluador_Tarea> Crea(const Tarea& t, const Tabla_Nombres& tabla, std::string& error);
+
+    // One scan done: reads the names and updates every criterion.
+    void Ciclo();
+    // Live states (Pendiente while undecided).
+    std::vector<Resultado_Criterio> Estados() const;
+    // The assessment at the end: every criterion passed or failed.
+    Resultado_Tarea Final() const;
+    std::int64_t Ciclos() const { return ciclos_; }
+    double Segundos() const { return static_cast<double>(ciclos_) * 0.2; }
+
+private:
+    struct Vivo {
+        const Criterio_Tarea* C = nullptr;
+        const Entrada_Nombre* N = nullptr;  // condition
+        const Entrada_Nombre *Medida = nullptr, *Consigna = nullptr, *Salida = nullptr;
+        Medidor_Figuras Medidor;
+        bool Roto = false;         // Siempre: failed at some scan
+        bool Visto = false;        // Alguna_Vez: met at some scan
+        double T_Visto = 0;
+        double T_Rotura = 0, V_Rotura = 0;
+        std::int64_t Racha = 0;    // consecutive scans meeting the condition
+        std::int64_t Necesarios = 0;
+        bool Ultimo = false;       // the latest scan met the condition
+        double Valor = 0;          // latest value
+    };
+    Evaluador_Tarea() = default;
+    Resultado_Criterio Evalua(const Vivo& v, bool final) const;
+
+    std::vector<Vivo> vivos_;
+    std::int64_t ciclos_ = 0;
+};
+
+// The response a result's report plots: one name's value each simulated
+// second of the task.
+struct Traza_Tarea {
+    std::string Nombre;
+    std::vector<double> Valores;
+};
+// The name a task's response is best seen on: the first criterion's name,
+// or its controller's measurement (TAG.Medida).
+std::string Nombre_Traza(const Tarea& t);
+
+// The assessment as JSON text (one object, keys in Spanish, figures as
+// numbers); with a trace, its values under "traza".
+std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza = nullptr);
+
+// A stored assessment read back for a report: each criterion as written,
+// met or not, and what decided it; the trace when it has one. Anything
+// unreadable gives an empty report.
+struct Informe_Tarea {
+    struct Linea {
+        std::string Criterio, Detalle;
+        bool Cumplido = false;
+    };
+    std::vector<Linea> Criterios;
+    Traza_Tarea Traza;
+};
+Informe_Tarea Lee_Informe(std::string_view json);
+
+// A task's result as it is stored: who, which task, when, the score and the
+// whole assessment (Json_Resultado's text).
+struct Registro_Tarea {
+    std::string Alumno;
+    int Ejercicio = 0;
+    std::string Titulo, Archivo;
+    Fecha_Hora Inicio, Fin;
+    double Segundos = 0, Puntuacion = 0;
+    std::string Informe;  // JSON
+};
+
+// The task's "poner" values, written through `tabla` over the start.
+void Aplica_Poner(const Tarea& t, const Tabla_Nombres& tabla);
+
+}  // namespace talvek

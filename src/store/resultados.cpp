@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/resultados.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "store/historia.h"
+
+namespace talvek {
+
+void Crea_Tabla_Resultados(bd::Conexion& c) {
+    c.Ejecuta(
+        "CREATE TABLE IF NOT EXISTS resultados_tareas (id INTEGER PRIMARY KEY, alumno TEXT NOT NULL, "
+        "ejercicio INTEGER NOT NULL, titulo TEXT NOT NULL, archivo TEXT NOT NULL, inicio TEXT NOT NULL, "
+        "fin TEXT NOT NULL, segundos REAL NOT NULL, puntuacion REAL NOT NULL, informe TEXT NOT NULL)");
+    c.Ejecuta("CREATE INDEX IF NOT EXISTS resultados_tareas_inicio ON resultados_tareas (inicio, id)");
+}
+
+void Asegura_Tabla_Resultados(const std::string& ruta, int espera_ms) {
+    bd::Conexion c(ruta, bd::Modo::Lectura_Escritura, espera_ms);
+    bd::Sentencia hay(c,
+                      "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'resultados_tareas_inicio'");
+    const bool hecha = hay.Paso() && hay.Entero(0) == 1;
+    hay.Reinicia();
+    if (hecha) return;
+    c.Ejecuta("BEGIN IMMEDIATE");
+    try {
+        Crea_Tabla_Resultados(c);
+        c.Ejecuta("COMMIT");
+    } catch (...) {
+        try {
+            c.Ejecuta("ROLLBACK");
+        } catch (const Fallo_Base_Datos&) {
+        }
+        throw;
+    }
+}
+
+namespace {
+double Finito(double v) { return std::isfinite(v) ? v : 0.0; }
+}  // namespace
+
+void Guarda_Resultado(const std::string& ruta, const Registro_Tarea& r, int espera_ms) {
+    Asegura_Tabla_Resultados(ruta, espera_ms);
+    bd::Conexion c(ruta, bd::Modo::Lectura_Escritura, espera_ms);
+    bd::Sentencia s(c,
+                    "INSERT INTO resultados_tareas (alumno, ejercicio, titulo, archivo, inicio, fin, segundos, "
+                    "puntuacion, informe) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    s.Liga(1, r.Alumno)
+        .Liga(2, static_cast<std::int64_t>(r.Ejercicio))
+        .Liga(3, r.Titulo)
+        .Liga(4, r.Archivo)
+        .Liga(5, Texto_Fecha(r.Inicio))
+        .Liga(6, Texto_Fecha(r.Fin))
+        .Liga(7, Finito(r.Segundos))
+        .Liga(8, Finito(r.Puntuacion))
+        .Liga(9, r.Informe);
+    s.Ejecuta();  // autocommit
+}
+
+std::vector<Fila_Resultado> Lee_Resultados(const std::string& ruta, int n, int espera_ms) {
+    Asegura_Tabla_Resultados(ruta, espera_ms);
+    bd::Conexion c(ruta, bd::Modo::Lectura, espera_ms);
+    bd::Sentencia s(c,
+                    "SELECT id, alumno, ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe "
+                    "FROM resultados_tareas ORDER BY inicio DESC, id DESC LIMIT ?1");
+    s.Liga(1, static_cast<std::int64_t>(std::max(n, 0)));
+    std::vector<Fila_Resultado> v;
+    while (s.Paso()) {
+        Fila_Resultado f;
+        f.Id = s.Entero(0);
+        Registro_Tarea& r = f.Datos;
+        r.Alumno = s.Texto(1);
+        r.Ejercicio = static_cast<int>(std::clamp<std::int64_t>(s.Entero(2), 0, 1000));
+        r.Titulo = s.Texto(3);
+        r.Archivo = s.Texto(4);
+        r.Inicio = Lee_Fecha(s.Texto(5));
+        r.Fin = Lee_Fecha(s.Texto(6));
+        r.Segundos = s.Real(7);
+        r.Puntuacion = s.Real(8);
+        r.Informe = s.Texto(9);
+        v.push_back(std::move(f));
+    }
+    s.Reinicia();
+    return v;
+}
+
+}  // namespace talvek
