@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The corpus of nasty entries (tests/data/bad-entries.txt) plus a very long
-// text: what people and fuzzers type into numeric boxes.
+// The corpus of nasty entries (tests/data/bad-entries.txt, its '\t' escapes
+// read) plus two very long texts: what people and fuzzers type into boxes.
+// The path comes from the build, so the corpus is found wherever the test
+// program runs.
 #pragma once
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,13 +12,9 @@
 namespace talvek::prueba {
 
 inline std::vector<std::string> Entradas_Malas() {
-    const auto ruta = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "bad-entries.txt";
-    std::ifstream f(ruta, std::ios::binary);
+    std::ifstream f(TALVEK_DATOS_PRUEBA "/bad-entries.txt", std::ios::binary);
     std::vector<std::string> v;
-    bool cabecera = true;
     for (std::string l; std::getline(f, l);) {
-        if (cabecera && l.starts_with('#')) continue;
-        cabecera = false;
         if (l.starts_with('#')) continue;
         std::string e;
         for (std::size_t i = 0; i < l.size(); ++i) {

@@ -2,13 +2,12 @@
 // The task file reader (good and bad files) and the assessor on made-up
 // traces.
 #include "model/tareas.h"
+#include "model/entradas_malas.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
-
-#include <fstream>
 
 namespace talvek {
 namespace {
@@ -19,28 +18,6 @@ Tarea_Leida Lee(const std::string& texto) {
 }
 
 const std::string Cabecera = "titulo: Prueba\nejercicio: 1\nlimite: 600\n";
-
-// The corpus of nasty entries (tests/data/bad-entries.txt, '\t' escapes
-// read) and a very long number.
-std::vector<std::string> Corpus() {
-    std::ifstream f(TALVEK_DATOS_PRUEBA "/bad-entries.txt", std::ios::binary);
-    std::vector<std::string> v;
-    for (std::string l; std::getline(f, l);) {
-        if (l.starts_with('#')) continue;
-        std::string e;
-        for (std::size_t i = 0; i < l.size(); ++i) {
-            if (l[i] == '\\' && i + 1 < l.size() && l[i + 1] == 't') {
-                e += '\t';
-                ++i;
-            } else {
-                e += l[i];
-            }
-        }
-        v.push_back(e);
-    }
-    v.push_back(std::string(10000, '7'));
-    return v;
-}
 
 TEST(Lee_Tarea, ReadsEveryStatement) {
     const auto l = Lee("# una tarea\n"
@@ -132,7 +109,7 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
 }
 
 TEST(Lee_Tarea, NastyEntriesAreRefusedOrReadAsNumbersNeverNaN) {
-    const auto malas = Corpus();
+    const auto malas = prueba::Entradas_Malas();
     ASSERT_GT(malas.size(), 50u);
     for (const std::string& m : malas) {
         // As a bound, a limit, a weight and a value set: a message, or a
