@@ -22,23 +22,7 @@ void Crea_Tabla_Acciones(bd::Conexion& c) {
 }
 
 void Asegura_Tabla_Acciones(const std::string& ruta, int espera_ms) {
-    bd::Conexion c(ruta, bd::Modo::Lectura_Escritura, espera_ms);
-    // Nothing to write when the table is there: the file is left as it is.
-    bd::Sentencia hay(c, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'acciones_ejercicio'");
-    const bool hecha = hay.Paso() && hay.Entero(0) == 1;
-    hay.Reinicia();
-    if (hecha) return;
-    c.Ejecuta("BEGIN IMMEDIATE");
-    try {
-        Crea_Tabla_Acciones(c);
-        c.Ejecuta("COMMIT");
-    } catch (...) {
-        try {
-            c.Ejecuta("ROLLBACK");
-        } catch (const Fallo_Base_Datos&) {
-        }
-        throw;
-    }
+    bd::Asegura_Tabla(ruta, espera_ms, "acciones_ejercicio", Crea_Tabla_Acciones);
 }
 
 std::string Texto_Desde(const Filtro_Acciones& f) { return f.Desde ? Texto_Fecha(*f.Desde) : std::string(); }

@@ -144,4 +144,24 @@ std::string Sentencia::Texto(int col) const {
     return t ? std::string(t, static_cast<std::size_t>(n)) : std::string();
 }
 
+void Asegura_Tabla(const std::string& ruta, int espera_ms, const char* indice, void (*crea)(Conexion&)) {
+    Conexion c(ruta, Modo::Lectura_Escritura, espera_ms);
+    Sentencia hay(c, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1");
+    hay.Liga(1, std::string_view(indice));
+    const bool hecha = hay.Paso() && hay.Entero(0) == 1;
+    hay.Reinicia();
+    if (hecha) return;
+    c.Ejecuta("BEGIN IMMEDIATE");
+    try {
+        crea(c);
+        c.Ejecuta("COMMIT");
+    } catch (...) {
+        try {
+            c.Ejecuta("ROLLBACK");
+        } catch (const Fallo_Base_Datos&) {
+        }
+        throw;
+    }
+}
+
 }  // namespace talvek::bd

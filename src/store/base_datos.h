@@ -109,6 +109,10 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// A table added on first use to a file made before it: when the index
+// `indice` (the last thing `crea` makes) is missing, `crea` runs in one
+// transaction, rolled back on failure. A file that has it is not written.
+void Asegura_Tabla(const std::string& ruta, int espera_ms, const char* indice, void (*crea)(Conexion&));
 
 }  // namespace bd
 

@@ -17,23 +17,7 @@ void Crea_Tabla_Resultados(bd::Conexion& c) {
 }
 
 void Asegura_Tabla_Resultados(const std::string& ruta, int espera_ms) {
-    bd::Conexion c(ruta, bd::Modo::Lectura_Escritura, espera_ms);
-    bd::Sentencia hay(c,
-                      "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'resultados_tareas_inicio'");
-    const bool hecha = hay.Paso() && hay.Entero(0) == 1;
-    hay.Reinicia();
-    if (hecha) return;
-    c.Ejecuta("BEGIN IMMEDIATE");
-    try {
-        Crea_Tabla_Resultados(c);
-        c.Ejecuta("COMMIT");
-    } catch (...) {
-        try {
-            c.Ejecuta("ROLLBACK");
-        } catch (const Fallo_Base_Datos&) {
-        }
-        throw;
-    }
+    bd::Asegura_Tabla(ruta, espera_ms, "resultados_tareas_inicio", Crea_Tabla_Resultados);
 }
 
 namespace {
