@@ -102,7 +102,7 @@ TEST(Autosintonia, LoadDisturbanceSearchDoesNotWorsenIaeAndLeavesTheLiveRunAlone
     ASSERT_FALSE(r.Rechazo) << r.Rechazo.Texto;
     EXPECT_FALSE(r.Actual.F.Es_Escalon);
     EXPECT_GT(r.Actual.F.IAE, 0);
-    EXPECT_LE(r.Mejor.F.IAE, r.Actual.F.IAE);
+    EXPECT_LT(r.Mejor.F.IAE, r.Actual.F.IAE);
     EXPECT_TRUE(r.Mejor.Cumple);
     EXPECT_LE(r.Mejor.F.Recorrido, r.Recorrido_Maximo);
     EXPECT_EQ(Escribe_Situacion(Toma_Situacion(vivo->Estado, *vivo->Modelo, {})), antes);
