@@ -196,6 +196,7 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
         c->Nombres.Busca(a.Perturbacion)->Escribe(a.Valor_Perturbacion);
     else
         l->Consigna->Escribe(std::clamp(l->Consigna->Lee() + a.Escalon, 0.0, rango > 0 ? rango : 0.0));
+    r.Consigna = l->Consigna->Lee();
     const std::size_t n = Muestras(a.Duracion);
     for (std::size_t k = 1; k <= n; ++k) {
         c->Ciclo();

@@ -89,6 +89,7 @@ struct Respuesta_Sintonia {
     double Coste = 0;              // IAE with the penalties of the ceilings
     bool Cumple = false;           // within both ceilings
     std::vector<double> Medida;    // once a second, for a plot
+    double Consigna = 0;           // the set point after the step moment
 };
 
 // What each candidate's response answers: a set-point step, or a load

@@ -723,7 +723,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
         a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
         a.Perturbacion = S(perturbacion_->currentText());
         a.Valor_Perturbacion = *valor;
-        titulo_busqueda_ = QStringLiteral("Respuesta prevista a la perturbación %1 = %2")
+        titulo_busqueda_ = QStringLiteral("Respuesta prevista: %1 pasa a %2")
                                .arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
     } else {
         const auto escalon = Lee_Caja(escalon_consigna_, "El escalón de la consigna");
@@ -740,7 +740,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
         }
         a.Escalon = *escalon;
         a.Sobreimpulso_Maximo = *sobre;
-        titulo_busqueda_ = QStringLiteral("Respuesta prevista a un escalón de la consigna de %1 %2")
+        titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 %2")
                                .arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
     }
     const auto recorrido = Lee_Caja(recorrido_, "El recorrido máximo");
@@ -802,11 +802,11 @@ void Ventana_Analisis::Fin_Busqueda() {
         for (std::size_t i = 0; i < x.Medida.size(); ++i) s.Puntos.emplace_back(static_cast<double>(i + 1), x.Medida[i]);
         return s;
     };
-    std::vector<Serie_Grafico> series{curva(r.Actual, QStringLiteral("Sintonía actual"), QColor(120, 120, 120), Qt::DashLine),
-                                      curva(r.Mejor, QStringLiteral("Mejor sintonía"), Color_Medida, Qt::SolidLine)};
-    if (r.Mejor.F.Es_Escalon && !r.Mejor.Medida.empty()) {
+    std::vector<Serie_Grafico> series{curva(r.Actual, QStringLiteral("Actual"), QColor(120, 120, 120), Qt::DashLine),
+                                      curva(r.Mejor, QStringLiteral("Mejor"), Color_Medida, Qt::SolidLine)};
+    if (!r.Mejor.Medida.empty()) {
         Serie_Grafico c{QStringLiteral("Consigna"), Color_Consigna, {}, false, Qt::DotLine};
-        c.Puntos = {{1, r.Mejor.F.Consigna_Final}, {static_cast<double>(r.Mejor.Medida.size()), r.Mejor.F.Consigna_Final}};
+        c.Puntos = {{1, r.Mejor.Consigna}, {static_cast<double>(r.Mejor.Medida.size()), r.Mejor.Consigna}};
         series.push_back(c);
     }
     grafico_busqueda_->Pon_Series(series, Q(d_.Unidad), titulo_busqueda_);
