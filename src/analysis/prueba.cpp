@@ -28,9 +28,30 @@ constexpr Problema Al_Limite(
     "Prueba escalón");
 constexpr Problema Sin_Lazo("El ejercicio no tiene ese controlador.", "Análisis");
 constexpr Problema Sin_Copia("No se pudo preparar una copia de la simulación.", "Análisis");
+constexpr Problema Sin_Nombre("El ejercicio no tiene ningún valor con el nombre de la perturbación.",
+                              "Sintonía automática");
+constexpr Problema No_Numerico("La perturbación debe ser un valor numérico que se pueda escribir.",
+                               "Sintonía automática");
+constexpr Problema Del_Lazo("La perturbación no puede ser un campo del propio controlador (consigna, salida, "
+                            "sintonía...): elija una variable del proceso.",
+                            "Sintonía automática");
+constexpr Problema Valor_No_Finito("El valor de la perturbación debe ser un número.", "Sintonía automática");
+
+// The loop's own names begin with "TAG."; the tag as the names have it.
+std::string Prefijo_Lazo(std::string_view tag) {
+    std::string p;
+    for (char c : tag) {
+        if (c != '-') p += c;
+    }
+    return p + ".";
+}
+
+bool Numerico(const Entrada_Nombre& e) {
+    return (e.Tipo == Tipo_Nombre::Real || e.Tipo == Tipo_Nombre::Entero) && e.Lee && e.Escribe;
+}
 
 double Coste(const Figuras& f, const Ajustes_Autosintonia& a, double recorrido_max, bool& cumple) {
-    const double os = f.Sobreimpulso.value_or(0);
+    const double os = a.Experimento == Experimento_Sintonia::Escalon_Consigna ? f.Sobreimpulso.value_or(0) : 0;
     const double exceso_os = std::max(0.0, os - a.Sobreimpulso_Maximo) / std::max(a.Sobreimpulso_Maximo, 1.0);
     const double exceso_rec = recorrido_max > 0 ? std::max(0.0, f.Recorrido - recorrido_max) / recorrido_max : 0;
     cumple = exceso_os == 0 && exceso_rec == 0;
@@ -136,6 +157,25 @@ Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const
     return reg.Termina(lazo.Algoritmo, a.Tau_C);
 }
 
+std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, std::string_view tag) {
+    const std::string propio = Prefijo_Lazo(tag);
+    std::vector<std::string> r;
+    for (const Entrada_Nombre& e : t.Todas()) {
+        if (Numerico(e) && !e.Nombre.starts_with(propio)) r.push_back(e.Nombre);
+    }
+    return r;
+}
+
+Problema Comprueba_Perturbacion(const Tabla_Nombres& t, std::string_view tag, const Ajustes_Autosintonia& a) {
+    if (a.Experimento != Experimento_Sintonia::Perturbacion_Carga) return {};
+    const Entrada_Nombre* e = t.Busca(a.Perturbacion);
+    if (!e) return Sin_Nombre;
+    if (e->Nombre.starts_with(Prefijo_Lazo(tag))) return Del_Lazo;
+    if (!Numerico(*e)) return No_Numerico;
+    if (!std::isfinite(a.Valor_Perturbacion)) return Valor_No_Finito;
+    return {};
+}
+
 Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
                                    const Ajustes_Autosintonia& a, bool con_curva) {
     Respuesta_Sintonia r;
@@ -144,7 +184,7 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     const auto c = fabrica();
     if (!c) return r;
     const auto l = Lazo::Busca(c->Nombres, tag);
-    if (!l) return r;
+    if (!l || Comprueba_Perturbacion(c->Nombres, tag, a)) return r;
     l->Banda->Escribe(s.Banda);
     l->Reajuste->Escribe(s.Reajuste);
     l->Avance->Escribe(s.Avance);
@@ -152,7 +192,11 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     Medidor_Figuras m;
     m.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
     const double rango = l->Rango->Lee();
-    l->Consigna->Escribe(std::clamp(l->Consigna->Lee() + a.Escalon, 0.0, rango > 0 ? rango : 0.0));
+    if (a.Experimento == Experimento_Sintonia::Perturbacion_Carga)
+        c->Nombres.Busca(a.Perturbacion)->Escribe(a.Valor_Perturbacion);
+    else
+        l->Consigna->Escribe(std::clamp(l->Consigna->Lee() + a.Escalon, 0.0, rango > 0 ? rango : 0.0));
+    r.Consigna = l->Consigna->Lee();
     const std::size_t n = Muestras(a.Duracion);
     for (std::size_t k = 1; k <= n; ++k) {
         c->Ciclo();
@@ -180,6 +224,8 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
             r.Rechazo = Sin_Lazo;
             return r;
         }
+        r.Rechazo = Comprueba_Perturbacion(c->Nombres, tag, a);
+        if (r.Rechazo) return r;
         r.Actual.Ajuste = Lee_Sintonia(*l);
         const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);
         if (p.Ajuste.Modelo) {

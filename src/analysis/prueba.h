@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,10 +89,19 @@ struct Respuesta_Sintonia {
     double Coste = 0;              // IAE with the penalties of the ceilings
     bool Cumple = false;           // within both ceilings
     std::vector<double> Medida;    // once a second, for a plot
+    double Consigna = 0;           // the set point after the step moment
 };
 
+// What each candidate's response answers: a set-point step, or a load
+// disturbance (one of the exercise's names set to a new value while the set
+// point stays).
+enum class Experimento_Sintonia { Escalon_Consigna, Perturbacion_Carga };
+
 struct Ajustes_Autosintonia {
+    Experimento_Sintonia Experimento = Experimento_Sintonia::Escalon_Consigna;
     double Escalon = 10;            // set-point step, measurement units
+    std::string Perturbacion;       // the disturbance: a name of the exercise ("Velocidad_Bomba")
+    double Valor_Perturbacion = 0;  // the value it is set to at the step moment
     double Duracion = 600;          // s of response simulated per candidate
     double Sobreimpulso_Maximo = 10;// percent
     double Recorrido_Maximo = 0;    // percent of output travel; 0: twice the start's
@@ -109,14 +119,28 @@ struct Resultado_Autosintonia {
     bool Cancelada = false;
 };
 
+// The names a load disturbance may set for the loop `tag`: those of the
+// exercise written and read as numbers (real or integer), the loop's own
+// fields ("TAG.*") left out, in the table's order.
+std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, std::string_view tag);
+
+// Why `a`'s disturbance cannot be used on the loop `tag` of the names `t`;
+// empty for a set-point step or a usable disturbance.
+Problema Comprueba_Perturbacion(const Tabla_Nombres& t, std::string_view tag, const Ajustes_Autosintonia& a);
+
 // One candidate: a fresh copy, the tuning written, the loop in automatic,
-// the set point moved by Escalon (cut to the range), Duracion simulated.
+// then the set point moved by Escalon (cut to the range) or the disturbance
+// set, and Duracion simulated.
 Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
                                    const Ajustes_Autosintonia& a, bool con_curva);
 
-// Minimises the IAE of the set-point step response over the band and the
-// reset time, with an overshoot ceiling and an output-travel ceiling as
-// penalties (cost = IAE (1 + 20 excess of each, relative to its ceiling)).
+// Minimises the IAE of the set-point step response (or of the load
+// disturbance's) over the band and the reset time, with an overshoot
+// ceiling and an output-travel ceiling as penalties (cost = IAE (1 + 20
+// excess of each, relative to its ceiling)). A disturbance does not move the
+// set point, so there is no overshoot to measure: only its IAE and the
+// output-travel ceiling count. A disturbance Comprueba_Perturbacion refuses
+// is refused before anything runs.
 // First a coarse 8 x 8 log-spaced grid over both fields' whole ranges, for
 // each rate of the starts, finds the basins; then NLopt's Nelder-Mead in
 // log10 of both fields (the rate stays at the start's) runs from each

@@ -2,10 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "analysis/prueba.h"
 #include "model/catalogo.h"
+#include "model/situacion.h"
 
 namespace talvek {
 namespace {
@@ -71,6 +77,68 @@ TEST(Autosintonia, CancelStopsTheSearchAndKeepsAResult) {
 TEST(Autosintonia, UnknownControllerIsRefused) {
     const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "TIC9999", {});
     EXPECT_TRUE(r.Rechazo);
+}
+
+TEST(Autosintonia, LoadDisturbanceSearchDoesNotWorsenIaeAndLeavesTheLiveRunAlone) {
+    // The copies come from a situation of the live run, as the window takes them.
+    const auto vivo = Nivel_Set2();
+    const auto s = std::make_shared<const Situacion>(Toma_Situacion(vivo->Estado, *vivo->Modelo, {}));
+    const std::string antes = Escribe_Situacion(*s);
+    const Fabrica_Copias fabrica = [s] {
+        auto c = std::make_unique<Copia_Simulacion>();
+        c->Modelo = Crea_Ejercicio(s->Ejercicio, c->Estado);
+        c->Modelo->Nombres(c->Nombres);
+        Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
+        Pon_Situacion(*s, c->Estado, *c->Modelo);
+        return c;
+    };
+    Ajustes_Autosintonia a;
+    a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
+    a.Perturbacion = "Velocidad_Bomba";
+    a.Valor_Perturbacion = 20;
+    a.Sobreimpulso_Maximo = 0;  // no set-point step: the ceiling does not apply
+    a.Evaluaciones = 30;
+    const Resultado_Autosintonia r = Autosintonia(fabrica, "LIC-1001", a);
+    ASSERT_FALSE(r.Rechazo) << r.Rechazo.Texto;
+    EXPECT_FALSE(r.Actual.F.Es_Escalon);
+    EXPECT_GT(r.Actual.F.IAE, 0);
+    EXPECT_LT(r.Mejor.F.IAE, r.Actual.F.IAE);
+    EXPECT_TRUE(r.Mejor.Cumple);
+    EXPECT_LE(r.Mejor.F.Recorrido, r.Recorrido_Maximo);
+    EXPECT_EQ(Escribe_Situacion(Toma_Situacion(vivo->Estado, *vivo->Modelo, {})), antes);
+    EXPECT_EQ(vivo->Estado.Nivel.Velocidad_Bomba, 10);
+}
+
+TEST(Autosintonia, UnusableDisturbancesAreRefusedBeforeAnyRun) {
+    struct Caso {
+        const char* Nombre;
+        double Valor;
+    };
+    for (const Caso c : {Caso{"No_Existe", 20}, Caso{"", 20}, Caso{"Bomba_Marcha", 0}, Caso{"LIC1001.Consigna", 40},
+                         Caso{"LIC1001.Salida", 40}, Caso{"LIC1001.Banda_Proporcional", 50},
+                         Caso{"Velocidad_Bomba", std::nan("")},
+                         Caso{"Velocidad_Bomba", std::numeric_limits<double>::infinity()}}) {
+        std::atomic<int> llamadas{0};
+        Ajustes_Autosintonia a;
+        a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
+        a.Perturbacion = c.Nombre;
+        a.Valor_Perturbacion = c.Valor;
+        const Resultado_Autosintonia r =
+            Autosintonia(Nivel_Set2, "LIC-1001", a, nullptr, [&](int, int) { ++llamadas; });
+        EXPECT_TRUE(r.Rechazo) << c.Nombre << " " << c.Valor;
+        EXPECT_EQ(llamadas.load(), 0) << c.Nombre;
+    }
+    // The names offered are those that pass.
+    const auto copia = Nivel_Set2();
+    const std::vector<std::string> nombres = Nombres_Perturbacion(copia->Nombres, "LIC-1001");
+    EXPECT_NE(std::find(nombres.begin(), nombres.end(), "Velocidad_Bomba"), nombres.end());
+    for (const std::string& n : nombres) {
+        Ajustes_Autosintonia a;
+        a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
+        a.Perturbacion = n;
+        EXPECT_FALSE(Comprueba_Perturbacion(copia->Nombres, "LIC1001", a)) << n;
+        EXPECT_FALSE(n.starts_with("LIC1001.")) << n;
+    }
 }
 
 TEST(Prueba_Escalon, LeavesTheLiveStateAlone) {

@@ -3,6 +3,7 @@
 // and the menu, the step test through the faceplate's output box, and
 // "Aplicar" landing in the faceplate's tuning boxes and the record.
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,6 +139,19 @@ private slots:
         QCOMPARE(f->Caja(Caja_Banda)->text(), banda);
         QCOMPARE(QString::number(lic.Banda_Proporcional), banda);
         QCOMPARE(QString::number(lic.Tiempo_Reajuste), w->Tabla_Busqueda()->item(1, 1)->text());
+    }
+
+    void la_perturbacion_de_carga_deja_fuera_el_sobreimpulso() {
+        ent->estado.Nivel.Velocidad_Bomba = 10;
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        QCOMPARE(w->Lista_Perturbacion()->currentText(), QStringLiteral("Velocidad_Bomba"));
+        QCOMPARE(w->Caja_Valor_Perturbacion()->text(), QStringLiteral("11"));
+        QCOMPARE(w->Lista_Perturbacion()->findText(QStringLiteral("LIC1001.Consigna")), -1);
+        QVERIFY(w->Caja_Sobreimpulso()->isEnabled());
+        QVERIFY(!w->Lista_Perturbacion()->isEnabled());
+        w->Opcion_Perturbacion()->click();
+        QVERIFY(!w->Caja_Sobreimpulso()->isEnabled());
+        QVERIFY(w->Lista_Perturbacion()->isEnabled());
     }
 
     void aplicar_llega_al_frontal_y_al_registro() {

@@ -2,7 +2,9 @@
 #include "gui/analysis/ventana_analisis.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -64,6 +67,23 @@ QLabel* Nota(const QString& t, QWidget* padre) {
     l->setWordWrap(true);
     return l;
 }
+
+// Copies of the exercise at the moment `s` was taken: its situation,
+// generator state included, put back into a fresh exercise each time.
+Fabrica_Copias Fabrica_De(std::shared_ptr<const Situacion> s) {
+    return [s]() -> std::unique_ptr<Copia_Simulacion> {
+        auto c = std::make_unique<Copia_Simulacion>();
+        c->Modelo = Crea_Ejercicio(s->Ejercicio, c->Estado);
+        if (!c->Modelo) return nullptr;
+        c->Modelo->Nombres(c->Nombres);
+        Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
+        Pon_Situacion(*s, c->Estado, *c->Modelo);
+        return c;
+    };
+}
+
+// The load disturbance a list offers first when the exercise has it.
+constexpr std::string_view Perturbaciones_Habituales[] = {"Velocidad_Bomba"};
 
 QTableWidgetItem* Celda(const QString& t) {
     auto* i = new QTableWidgetItem(t);
@@ -551,8 +571,9 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->addWidget(Nota(QStringLiteral("Simula sobre una copia del ejercicio tal como está ahora (la simulación sigue "
-                                     "sin cambios) la respuesta a un escalón de la consigna con muchas sintonías, "
-                                     "empezando por SIMC, y busca la de menor IAE dentro de los topes."),
+                                     "sin cambios) la respuesta a un escalón de la consigna o a una perturbación "
+                                     "de carga con muchas sintonías, empezando por SIMC, y busca la de menor IAE "
+                                     "dentro de los topes."),
                       w));
     auto* g = new QGridLayout;
     const Formato_Numero f = Formato_Local();
@@ -566,12 +587,53 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
         g->addWidget(new QLabel(unidad, w), fila, 2);
         return c;
     };
+    opcion_consigna_ = new QRadioButton(QStringLiteral("Escalón de consigna"), w);
+    opcion_perturbacion_ = new QRadioButton(QStringLiteral("Perturbación de carga"), w);
+    opcion_consigna_->setChecked(true);
+    auto* grupo = new QButtonGroup(w);
+    grupo->addButton(opcion_consigna_);
+    grupo->addButton(opcion_perturbacion_);
+    auto* opciones = new QHBoxLayout;
+    opciones->addWidget(opcion_consigna_);
+    opciones->addWidget(opcion_perturbacion_);
+    opciones->addStretch(1);
+    g->addWidget(new QLabel(QStringLiteral("Experimento:"), w), 0, 0);
+    g->addLayout(opciones, 0, 1, 1, 3);
     const double rango = d_.Lazo.Rango > 0 ? d_.Lazo.Rango : 100;
-    escalon_consigna_ = caja(0, QStringLiteral("Escalón de la consigna:"), Redondea(rango / 10, 2), Q(d_.Unidad),
+    escalon_consigna_ = caja(1, QStringLiteral("Escalón de la consigna:"), Redondea(rango / 10, 2), Q(d_.Unidad),
                              QStringLiteral("Cambio de la consigna en las unidades de la medida, con signo"));
-    sobreimpulso_ = caja(1, QStringLiteral("Sobreimpulso máximo:"), 10, QStringLiteral("%"), {});
-    recorrido_ = caja(2, QStringLiteral("Recorrido máximo de la salida:"), 0, QStringLiteral("% (0: el doble del de SIMC)"),
+    g->addWidget(new QLabel(QStringLiteral("Perturbación:"), w), 2, 0);
+    auto* fila_perturbacion = new QHBoxLayout;
+    perturbacion_ = new QComboBox(w);
+    perturbacion_->setToolTip(QStringLiteral("Valor del ejercicio que cambia en el momento del escalón; la consigna "
+                                             "no se mueve"));
+    valor_perturbacion_ = new QLineEdit(w);
+    valor_perturbacion_->setMaximumWidth(80);
+    valor_perturbacion_->setAlignment(Qt::AlignRight);
+    valor_perturbacion_->setToolTip(QStringLiteral("Valor nuevo de la perturbación"));
+    fila_perturbacion->addWidget(perturbacion_);
+    fila_perturbacion->addWidget(new QLabel(QStringLiteral("pasa a"), w));
+    fila_perturbacion->addWidget(valor_perturbacion_);
+    fila_perturbacion->addStretch(1);
+    g->addLayout(fila_perturbacion, 2, 1, 1, 3);
+    sobreimpulso_ = caja(3, QStringLiteral("Sobreimpulso máximo:"), 10, QStringLiteral("% (sólo con escalón de consigna)"),
+                         {});
+    recorrido_ = caja(4, QStringLiteral("Recorrido máximo de la salida:"), 0, QStringLiteral("% (0: el doble del de SIMC)"),
                       QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
+    // The names a disturbance may set, from a copy of the exercise as it is.
+    if (const auto c = Copia_Actual()) {
+        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres, d_.Titulo);
+        int habitual = 0;
+        for (std::size_t i = 0; i < nombres.size(); ++i) {
+            perturbacion_->addItem(Q(nombres[i]));
+            for (std::string_view h : Perturbaciones_Habituales) {
+                if (nombres[i] == h && habitual == 0) habitual = static_cast<int>(i);
+            }
+        }
+        perturbacion_->setCurrentIndex(habitual);
+    }
+    Propone_Valor_Perturbacion();
+    opcion_perturbacion_->setEnabled(perturbacion_->count() > 0);
     g->setColumnStretch(3, 1);
     v->addLayout(g);
     auto* fila = new QHBoxLayout;
@@ -615,6 +677,9 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
         estado_busqueda_->setText(QStringLiteral("Cancelando..."));
     });
     connect(aplicar_mejor_, &QPushButton::clicked, this, &Ventana_Analisis::Aplica_Mejor);
+    connect(opcion_perturbacion_, &QRadioButton::toggled, this, &Ventana_Analisis::Muestra_Experimento);
+    connect(perturbacion_, &QComboBox::currentIndexChanged, this, &Ventana_Analisis::Propone_Valor_Perturbacion);
+    Muestra_Experimento();
     if (!d_.Situacion_Actual) {
         buscar_->setEnabled(false);
         estado_busqueda_->setText(QStringLiteral("No hay un ejercicio abierto del que copiar el estado."));
@@ -622,38 +687,71 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     return w;
 }
 
+std::unique_ptr<Copia_Simulacion> Ventana_Analisis::Copia_Actual() const {
+    if (!d_.Situacion_Actual) return nullptr;
+    return Fabrica_De(std::make_shared<const Situacion>(d_.Situacion_Actual()))();
+}
+
+void Ventana_Analisis::Muestra_Experimento() {
+    const bool perturbacion = opcion_perturbacion_->isChecked();
+    escalon_consigna_->setEnabled(!perturbacion);
+    sobreimpulso_->setEnabled(!perturbacion);
+    perturbacion_->setEnabled(perturbacion);
+    valor_perturbacion_->setEnabled(perturbacion);
+}
+
+// The chosen name's value now, plus a tenth of its size (10 when it is 0).
+void Ventana_Analisis::Propone_Valor_Perturbacion() {
+    const auto c = perturbacion_->count() > 0 ? Copia_Actual() : nullptr;
+    const Entrada_Nombre* e = c ? c->Nombres.Busca(S(perturbacion_->currentText())) : nullptr;
+    if (!e || !e->Lee) {
+        valor_perturbacion_->clear();
+        return;
+    }
+    const double v = e->Lee();
+    const double nuevo = std::isfinite(v) ? v + (v != 0 ? std::fabs(v) / 10 : 10) : 10;
+    valor_perturbacion_->setText(Q(Texto_General(Redondea(nuevo), Formato_Local())));
+}
+
 void Ventana_Analisis::Inicia_Busqueda() {
     if (hilo_ || !d_.Situacion_Actual) return;
-    const auto escalon = Lee_Caja(escalon_consigna_, "El escalón de la consigna");
-    if (!escalon) return;
-    const auto sobre = Lee_Caja(sobreimpulso_, "El sobreimpulso máximo");
-    if (!sobre) return;
+    Ajustes_Autosintonia a;
+    const Formato_Numero f = Formato_Local();
+    if (opcion_perturbacion_->isChecked()) {
+        const auto valor = Lee_Caja(valor_perturbacion_, "El valor de la perturbación");
+        if (!valor) return;
+        a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
+        a.Perturbacion = S(perturbacion_->currentText());
+        a.Valor_Perturbacion = *valor;
+        titulo_busqueda_ = QStringLiteral("Respuesta prevista: %1 pasa a %2")
+                               .arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
+    } else {
+        const auto escalon = Lee_Caja(escalon_consigna_, "El escalón de la consigna");
+        if (!escalon) return;
+        const auto sobre = Lee_Caja(sobreimpulso_, "El sobreimpulso máximo");
+        if (!sobre) return;
+        if (*escalon == 0 || std::fabs(*escalon) > d_.Lazo.Rango) {
+            mensajes_.Aviso("El escalón de la consigna debe ser distinto de 0 y no mayor que el rango de la medida.");
+            return;
+        }
+        if (*sobre < 0 || *sobre > 100) {
+            mensajes_.Aviso("El sobreimpulso máximo va de 0 a 100 %.");
+            return;
+        }
+        a.Escalon = *escalon;
+        a.Sobreimpulso_Maximo = *sobre;
+        titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 %2")
+                               .arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
+    }
     const auto recorrido = Lee_Caja(recorrido_, "El recorrido máximo");
     if (!recorrido) return;
-    if (*escalon == 0 || std::fabs(*escalon) > d_.Lazo.Rango) {
-        mensajes_.Aviso("El escalón de la consigna debe ser distinto de 0 y no mayor que el rango de la medida.");
+    if (*recorrido < 0 || *recorrido > 10000) {
+        mensajes_.Aviso("El recorrido máximo va de 0 a 10000 %.");
         return;
     }
-    if (*sobre < 0 || *sobre > 100 || *recorrido < 0 || *recorrido > 10000) {
-        mensajes_.Aviso("El sobreimpulso máximo va de 0 a 100 % y el recorrido máximo de 0 a 10000 %.");
-        return;
-    }
-    Ajustes_Autosintonia a;
-    a.Escalon = *escalon;
-    a.Sobreimpulso_Maximo = *sobre;
     a.Recorrido_Maximo = *recorrido;
-    // The copies start from this moment of the live run: its situation,
-    // generator state included, put back into a fresh exercise each time.
-    const auto s = std::make_shared<const Situacion>(d_.Situacion_Actual());
-    Fabrica_Copias fabrica = [s]() -> std::unique_ptr<Copia_Simulacion> {
-        auto c = std::make_unique<Copia_Simulacion>();
-        c->Modelo = Crea_Ejercicio(s->Ejercicio, c->Estado);
-        if (!c->Modelo) return nullptr;
-        c->Modelo->Nombres(c->Nombres);
-        Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-        Pon_Situacion(*s, c->Estado, *c->Modelo);
-        return c;
-    };
+    // The copies start from this moment of the live run.
+    const Fabrica_Copias fabrica = Fabrica_De(std::make_shared<const Situacion>(d_.Situacion_Actual()));
     cancela_ = false;
     hechas_ = 0;
     total_ = 0;
@@ -704,14 +802,14 @@ void Ventana_Analisis::Fin_Busqueda() {
         for (std::size_t i = 0; i < x.Medida.size(); ++i) s.Puntos.emplace_back(static_cast<double>(i + 1), x.Medida[i]);
         return s;
     };
-    std::vector<Serie_Grafico> series{curva(r.Actual, QStringLiteral("Sintonía actual"), QColor(120, 120, 120), Qt::DashLine),
-                                      curva(r.Mejor, QStringLiteral("Mejor sintonía"), Color_Medida, Qt::SolidLine)};
-    if (r.Mejor.F.Es_Escalon && !r.Mejor.Medida.empty()) {
+    std::vector<Serie_Grafico> series{curva(r.Actual, QStringLiteral("Actual"), QColor(120, 120, 120), Qt::DashLine),
+                                      curva(r.Mejor, QStringLiteral("Mejor"), Color_Medida, Qt::SolidLine)};
+    if (!r.Mejor.Medida.empty()) {
         Serie_Grafico c{QStringLiteral("Consigna"), Color_Consigna, {}, false, Qt::DotLine};
-        c.Puntos = {{1, r.Mejor.F.Consigna_Final}, {static_cast<double>(r.Mejor.Medida.size()), r.Mejor.F.Consigna_Final}};
+        c.Puntos = {{1, r.Mejor.Consigna}, {static_cast<double>(r.Mejor.Medida.size()), r.Mejor.Consigna}};
         series.push_back(c);
     }
-    grafico_busqueda_->Pon_Series(series, Q(d_.Unidad), QStringLiteral("Respuesta prevista"));
+    grafico_busqueda_->Pon_Series(series, Q(d_.Unidad), titulo_busqueda_);
     const auto columna = [&](int col, const Respuesta_Sintonia& x) {
         const auto o = [&](const std::optional<double>& v) { return v ? Cifra(*v, f) : QStringLiteral("—"); };
         const QString v[] = {Cifra(x.Ajuste.Banda, f), Cifra(x.Ajuste.Reajuste, f), Cifra(x.Ajuste.Avance, f),

@@ -12,9 +12,10 @@
 //    the data and the model's curve, and the tuning rules' table with
 //    "Aplicar";
 //  - "Sintonía automática": the tuning search (Autosintonia) on copies of
-//    the exercise taken from a situation of the live state, on a worker
-//    thread, with its progress, "Cancelar", the predicted responses of the
-//    current and the best tuning, and "Aplicar".
+//    the exercise taken from a situation of the live state, for a set-point
+//    step or a load disturbance (one of the exercise's names set to a
+//    value), on a worker thread, with its progress, "Cancelar", the
+//    predicted responses of the current and the best tuning, and "Aplicar".
 // "Aplicar" writes through the faceplate's tuning boxes (the faceplate is
 // opened when it is not), so the faceplate shows the values at once and the
 // action log records them as usual. The window reads the live record only;
@@ -36,10 +37,12 @@
 #include "logic/analisis_lazo.h"
 #include "model/situacion.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
@@ -96,6 +99,10 @@ public:
     QPushButton* Boton_Aplicar_Mejor() const { return aplicar_mejor_; }
     QTableWidget* Tabla_Busqueda() const { return comparacion_; }
     QLabel* Texto_Modelo() const { return modelo_; }
+    QRadioButton* Opcion_Perturbacion() const { return opcion_perturbacion_; }
+    QComboBox* Lista_Perturbacion() const { return perturbacion_; }
+    QLineEdit* Caja_Valor_Perturbacion() const { return valor_perturbacion_; }
+    QLineEdit* Caja_Sobreimpulso() const { return sobreimpulso_; }
     bool Prueba_En_Curso() const { return registro_ && registro_->Tras_Escalon() && !terminada_; }
 
 protected:
@@ -118,6 +125,9 @@ private:
     void Inicia_Busqueda();
     void Fin_Busqueda();
     void Aplica_Mejor();
+    void Muestra_Experimento();
+    void Propone_Valor_Perturbacion();
+    std::unique_ptr<Copia_Simulacion> Copia_Actual() const;
     void Muestra_Estado_Prueba(bool grafico = true);
     std::optional<double> Lee_Caja(QLineEdit* c, const char* que);
 
@@ -153,6 +163,10 @@ private:
 
     // "Sintonía automática".
     QLineEdit *escalon_consigna_ = nullptr, *sobreimpulso_ = nullptr, *recorrido_ = nullptr;
+    QRadioButton *opcion_consigna_ = nullptr, *opcion_perturbacion_ = nullptr;
+    QComboBox* perturbacion_ = nullptr;
+    QLineEdit* valor_perturbacion_ = nullptr;
+    QString titulo_busqueda_;
     QPushButton *buscar_ = nullptr, *cancelar_ = nullptr, *aplicar_mejor_ = nullptr;
     QProgressBar* progreso_ = nullptr;
     QLabel* estado_busqueda_ = nullptr;
