@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/nivel_set2.h"
 #include "analysis/prueba.h"
 #include "model/catalogo.h"
 #include "model/situacion.h"
@@ -16,24 +17,7 @@
 namespace talvek {
 namespace {
 
-// The level exercise with LIC-1001 on the "Set 2" preset (band 120 %,
-// reset 0.45 min, rate 0.3 min), in automatic with the pump running, after
-// five minutes.
-std::unique_ptr<Copia_Simulacion> Nivel_Set2() {
-    auto c = std::make_unique<Copia_Simulacion>();
-    c->Modelo = Crea_Ejercicio(1, c->Estado);
-    c->Modelo->Nombres(c->Nombres);
-    Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-    Controlador& lic = c->Estado.LIC1001;
-    lic.Banda_Proporcional = 120;
-    lic.Tiempo_Reajuste = 0.45;
-    lic.Tiempo_Avance = 0.3;
-    lic.Automatico = true;
-    c->Estado.Nivel.Bomba_Marcha = true;
-    c->Estado.Nivel.Velocidad_Bomba = 10;
-    for (int k = 0; k < 1500; ++k) c->Ciclo();
-    return c;
-}
+using prueba::Nivel_Set2;
 
 TEST(Autosintonia, ImprovesOnTheSet2PresetWithinTheOvershootCeiling) {
     Ajustes_Autosintonia a;
