@@ -9,23 +9,15 @@
 #include "core/controlador.h"
 #include "core/elementos.h"
 #include "core/figuras.h"
+#include "apoyo.h"
 #include "model/ciclo.h"
 #include "model/level/model.h"
 
 namespace talvek {
 namespace {
 
-class Reloj_Quieto final : public Reloj {
-public:
-    Fecha_Hora Ahora() override { return {}; }
-};
-
-class Sin_Consumo final : public Consumidor_Muestras {
-public:
-    void Registro_Tendencia(const std::array<std::int16_t, 4>& v, bool) override { benchmark::DoNotOptimize(v); }
-    void Registro(const std::array<std::int16_t, 4>& v, bool) override { benchmark::DoNotOptimize(v); }
-    void Anotar_Historia(const std::array<double, 4>& v) override { benchmark::DoNotOptimize(v); }
-};
+using banco::Reloj_Quieto;
+using banco::Sin_Consumo;
 
 void BM_Ciclo_Nivel(benchmark::State& st) {
     Generador_Uniforme azar;

@@ -8,23 +8,15 @@
 #include <variant>
 
 #include "model/catalogo.h"
+#include "apoyo.h"
 #include "model/ciclo.h"
 #include "model/situacion.h"
 
 namespace talvek {
 namespace {
 
-class Reloj_Quieto final : public Reloj {
-public:
-    Fecha_Hora Ahora() override { return {}; }
-};
-
-class Sin_Consumo final : public Consumidor_Muestras {
-public:
-    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
-    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
-    void Anotar_Historia(const std::array<double, 4>&) override {}
-};
+using banco::Reloj_Quieto;
+using banco::Sin_Consumo;
 
 // Exercise n opened and run for 300 simulated seconds.
 struct Abierto {

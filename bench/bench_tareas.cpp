@@ -6,16 +6,14 @@
 #include <sstream>
 
 #include "model/catalogo.h"
+#include "apoyo.h"
 #include "model/ciclo.h"
 #include "model/tareas.h"
 
 namespace talvek {
 namespace {
 
-class Reloj_Quieto final : public Reloj {
-public:
-    Fecha_Hora Ahora() override { return {}; }
-};
+using banco::Reloj_Quieto;
 
 void BM_Evalua_Tarea(benchmark::State& st) {
     Generador_Uniforme azar;
