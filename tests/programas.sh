@@ -21,6 +21,10 @@ espera "talvek-initdb --version" 0 '^talvek-initdb [0-9]+\.[0-9]+$' "$initdb" --
 espera "talvek-initdb --help" 0 '^usage: talvek-initdb ' "$initdb" --help
 espera "talvek-initdb unknown option" 2 "^talvek-initdb: unknown option '--nada'" "$initdb" "$tmp/h.mdb" --nada
 if [ -n "$talvek" ]; then
+  # The program looks for historia.mdb beside itself, and the build folder
+  # may hold one that a run of the program made there: run a copy from a
+  # private folder, so only what this script puts there is beside it.
+  mkdir -p "$tmp/bin" && cp "$talvek" "$tmp/bin/talvek" && talvek=$tmp/bin/talvek
   # No display at all, and a made-up home: the search says where a new
   # database would go; nothing is made.
   sin=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TALVEK_HISTORIA -u XDG_DATA_HOME HOME="$tmp/casa")
@@ -33,5 +37,11 @@ if [ -n "$talvek" ]; then
   espera "talvek --historia without a file" 2 "^talvek: la opción --historia necesita un archivo" \
     "${sin[@]}" "$talvek" --historia
   [ -e "$tmp/casa" ] && { echo "programas: talvek made something in the user's home"; mal=1; }
+  # With a database beside the program (as the first start leaves one when
+  # the program's folder is writable), that is the one it names.
+  "$initdb" "$tmp/bin/historia.mdb" >/dev/null ||
+    { echo "programas: talvek-initdb could not make a database beside the program"; mal=1; }
+  "${sin[@]}" "$talvek" --version | grep -qx "Base de datos: $tmp/bin/historia.mdb (junto al programa)" ||
+    { echo "programas: talvek --version does not name the database beside the program"; mal=1; }
 fi
 exit $mal

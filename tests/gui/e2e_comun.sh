@@ -44,6 +44,11 @@ for _ in $(seq 100); do [ -s "$tmp/pantalla" ] && break; sleep 0.1; done
 d=$(tr -dc 0-9 <"$tmp/pantalla")
 [ -n "$d" ] || { echo "e2e: the X server did not start"; cat "$tmp/xvfb.log"; exit 1; }
 export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
+# A home of its own: settings (the main menu's remembered place) and a
+# database that the user's own runs left must not steer a test.
+unset TALVEK_HISTORIA XDG_DATA_HOME XDG_CONFIG_HOME
+export HOME=$tmp/casa
+mkdir -m 700 "$HOME"
 # A sanitizer build reports leaks at exit; those of system libraries are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan-sistema.supp"
 

@@ -9,9 +9,6 @@
 set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/e2e_comun.sh"
 rm -f "$tmp/bin/historia.mdb"*
-unset TALVEK_HISTORIA XDG_DATA_HOME
-export HOME=$tmp/casa
-mkdir -m 700 "$HOME"
 base=$HOME/.local/share/talvek/historia.mdb
 
 termina_con() {  # expected status
