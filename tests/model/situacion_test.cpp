@@ -123,37 +123,54 @@ TEST(Situacion, EveryBadFileGetsOneMessageNamingFileAndFault) {
         std::string mensaje;
     };
     const Caso casos[] = {
-        {"not JSON", "hola", "not a situation file (not JSON"},
-        {"truncated", bueno.substr(0, bueno.size() / 2), "not a situation file (it ends too soon"},
-        {"another JSON", "[1, 2]", "not a situation file (no record at the top)"},
-        {"another format", cambia([](J& j) { j["formato"] = "otro"; }), "'formato' is not \"talvek-situacion\""},
-        {"newer version", cambia([](J& j) { j["version"] = Version_Situacion + 1; }), "made by a newer version"},
+        {"not JSON", "hola", "no es un archivo de situación (no es JSON"},
+        {"truncated", bueno.substr(0, bueno.size() / 2), "no es un archivo de situación (termina antes de tiempo"},
+        {"another JSON", "[1, 2]", "no es un archivo de situación (no hay un registro arriba)"},
+        {"another format", cambia([](J& j) { j["formato"] = "otro"; }), "'formato' no es \"talvek-situacion\""},
+        {"newer version", cambia([](J& j) { j["version"] = Version_Situacion + 1; }), "hecha por una versión más nueva"},
         {"missing field", cambia([](J& j) { j["Plantas"]["Nivel"].erase("Presion_2"); }),
-         "missing field 'Plantas.Nivel.Presion_2'"},
+         "falta el campo 'Plantas.Nivel.Presion_2'"},
         {"extra field", cambia([](J& j) { j["Controladores"]["LIC1001"]["Sobra"] = 1; }),
-         "unexpected field 'Controladores.LIC1001.Sobra'"},
+         "campo inesperado 'Controladores.LIC1001.Sobra'"},
         {"record of another exercise", cambia([](J& j) { j["Plantas"]["Reactor"] = J::object(); }),
-         "unexpected field 'Plantas.Reactor'"},
-        {"exercise out of range", cambia([](J& j) { j["Ejercicio"] = 7; }), "'Ejercicio' is out of its range (1 to 6)"},
+         "campo inesperado 'Plantas.Reactor'"},
+        {"exercise out of range", cambia([](J& j) { j["Ejercicio"] = 7; }), "'Ejercicio' está fuera de su rango (de 1 a 6)"},
         {"ring index out of range",
          cambia([](J& j) { j["Plantas"]["Nivel"]["Retardo_Valvula"]["Inicio"] = 300; }),
-         "'Plantas.Nivel.Retardo_Valvula.Inicio' is out of its range (0 to "},
-        {"16-bit overflow", cambia([](J& j) { j["Compartidos"]["Objetivo_Ruido"] = 40000; }), "out of its range"},
+         "'Plantas.Nivel.Retardo_Valvula.Inicio' está fuera de su rango (de 0 a "},
+        {"16-bit overflow", cambia([](J& j) { j["Compartidos"]["Objetivo_Ruido"] = 40000; }), "fuera de su rango"},
         {"infinity", cambia([](J& j) { j["Plantas"]["Nivel"]["Nivel"] = 1.0; }), ""},  // patched below
-        {"NaN", "", "not a situation file (not JSON"},                                   // patched below
+        {"NaN", "", "no es un archivo de situación (no es JSON"},                                   // patched below
         {"wrong type", cambia([](J& j) { j["Controladores"]["LIC1001"]["Automatico"] = 1; }),
-         "'Controladores.LIC1001.Automatico' is not true or false"},
+         "'Controladores.LIC1001.Automatico' no es true ni false"},
         {"line too short",
          cambia([](J& j) { j["Plantas"]["Nivel"]["Retardo_Entrada"]["Linea_Fisica"].erase(0); }),
-         "'Plantas.Nivel.Retardo_Entrada.Linea_Fisica' has 300 values instead of 301"},
-        {"bad generator state", cambia([](J& j) { j["Azar"] = "1 2 3"; }), "'Azar' is not a state of the random generator"},
-        {"screen value not a text", cambia([](J& j) { j["Pantalla"] = {{"x", 1}}; }), "'Pantalla.x' is not a text"},
+         "'Plantas.Nivel.Retardo_Entrada.Linea_Fisica' tiene 300 valores en lugar de 301"},
+        {"bad generator state", cambia([](J& j) { j["Azar"] = "1 2 3"; }), "'Azar' no es un estado del generador aleatorio"},
+        {"screen value not a text", cambia([](J& j) { j["Pantalla"] = {{"x", 1}}; }), "'Pantalla.x' no es un texto"},
+        // Values no accepted input gives: each refused with its field.
+        {"bypass beyond what a name takes", cambia([](J& j) { j["Plantas"]["Nivel"]["Apertura_Bypass"] = 1e308; }),
+         "'Plantas.Nivel.Apertura_Bypass' está fuera de su rango (de -1e+06 a 1e+06): 1e+308"},
+        {"diameter beyond what a name takes", cambia([](J& j) { j["Plantas"]["Nivel"]["Diametro"] = -1e20; }),
+         "'Plantas.Nivel.Diametro' está fuera de su rango"},
+        {"band below the faceplate's", cambia([](J& j) { j["Controladores"]["LIC1001"]["Banda_Proporcional"] = -5; }),
+         "'Controladores.LIC1001.Banda_Proporcional' está fuera de su rango (de 0.1 a 1000): -5"},
+        {"reset of 0", cambia([](J& j) { j["Controladores"]["LIC1001"]["Tiempo_Reajuste"] = 0; }),
+         "'Controladores.LIC1001.Tiempo_Reajuste' está fuera de su rango (de 0.02 a 60): 0"},
+        {"a line slot beyond any state", cambia([](J& j) { j["Plantas"]["Nivel"]["Retardo_Valvula"]["Linea_Fisica"][7] = -1e300; }),
+         "'Plantas.Nivel.Retardo_Valvula.Linea_Fisica[7]' está fuera de su rango"},
+        {"more scans than ten years", cambia([](J& j) { j["Ciclos"] = std::int64_t{1} << 50; }),
+         "'Ciclos' está fuera de su rango (de 0 a 1576800000)"},
+        {"capture counter beyond its period", cambia([](J& j) { j["Contador_Captura"] = 1000; }),
+         "'Contador_Captura' está fuera de su rango (de 0 a 60)"},
+        {"an unexpected name is quoted short", cambia([](J& j) { j[std::string(5000, 'k')] = 1; }),
+         "campo inesperado 'kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...'"},
     };
     for (Caso c : casos) {
         if (std::string_view(c.que) == "infinity") {
             const auto pos = bueno.find("\"Nivel\": ", bueno.find("\"Nivel\": {") + 10);
             c.texto = bueno.substr(0, pos) + "\"Nivel\": 1e999" + bueno.substr(bueno.find(',', pos));
-            c.mensaje = "holds a number that is not finite (number overflow parsing '1e999')";
+            c.mensaje = "tiene un número que no es finito (number overflow parsing '1e999')";
         } else if (std::string_view(c.que) == "NaN") {
             const auto pos = bueno.find("\"Nivel\": ", bueno.find("\"Nivel\": {") + 10);
             c.texto = bueno.substr(0, pos) + "\"Nivel\": NaN" + bueno.substr(bueno.find(',', pos));
