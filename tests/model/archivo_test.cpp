@@ -113,11 +113,11 @@ TEST(Archivo_Atomico, AFailedWriteLeavesTheDestinationAndNoTemporaryFile) {
 TEST(Guarda_Situacion_Archivo, NeverWritesWhatItCouldNotLoadNorFollowsALink) {
     Carpeta c;
     prueba::Programa p;
-    const auto e = Crea_Ejercicio(1, p.estado);
-    prueba::Consumidor_Registro c;
-    Abre_Ejercicio(p.estado, *e, c);
-    for (int k = 0; k < 20; ++k) Ejecuta_Ciclo(*e, c);
-    const Situacion s = Toma_Situacion(p.estado, *e, {20, 4, 0});
+    const auto nivel = Crea_Ejercicio(1, p.estado);
+    prueba::Consumidor_Registro muestras;
+    Abre_Ejercicio(p.estado, *nivel, muestras);
+    for (int k = 0; k < 20; ++k) Ejecuta_Ciclo(*nivel, muestras);
+    const Situacion s = Toma_Situacion(p.estado, *nivel, {20, 4, 0});
     std::ofstream(c / "notas.txt") << "mis notas";
     std::filesystem::create_symlink(c / "notas.txt", c / "sit.json.tmp");
     ASSERT_EQ(Guarda_Situacion_Archivo(c / "sit.json", s), std::nullopt);

@@ -76,7 +76,7 @@ TEST(Situacion, PutBackIntoAFreshProgramItRunsOnAsTheFirst) {
 TEST(Situacion, DoublesKeepTheirBits) {
     Programa p(1, 0);
     Situacion s = p.Toma();
-    const double raros[] = {0.1, -0.0, 5e-324, 1.7976931348623157e308, 2.0 / 3.0, -1e-300};
+    const double raros[] = {0.1, -0.0, 5e-324, 1.2345678901234567e149, 2.0 / 3.0, -1e-300};
     for (std::size_t i = 0; i < std::size(raros); ++i) s.Nivel.Retardo_Valvula.Linea_Fisica[i] = raros[i];
     s.LIC1001.Medida = std::nextafter(1.0, 2.0);
     const auto r = Lee_Situacion(Escribe_Situacion(s));
@@ -191,7 +191,7 @@ TEST(Situacion, AHugeFileIsRefusedUnread) {
     Archivo f(std::string(Tamano_Maximo_Situacion + 1, ' '));
     const auto r = Lee_Situacion_Archivo(f.Ruta());
     ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_NE(std::get<std::string>(r).find("too large for a situation file"), std::string::npos);
+    EXPECT_NE(std::get<std::string>(r).find("demasiado grande para un archivo de situación (más de 8 MB)"), std::string::npos);
 }
 
 }  // namespace

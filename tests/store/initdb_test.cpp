@@ -239,7 +239,7 @@ TEST_F(Initdb_Prueba, PasswordsFromStandardInputOnePerLineUnderTheSameRules) {
         {"abcd\nQwErT\n\n", "--passwords-from-stdin takes two lines only: the password, then the master password"},
         {"ab\xff\xfe\nQwErT\n", "a password is not valid UTF-8 text"},
         {"ab\xc3\nQwErT\n", "a password is not valid UTF-8 text"},
-        {"ab\xc0\xafcd\nQwErT\n", "a password is not valid UTF-8 text"},  // an overlong '/'
+        {"ab\xc0\xaf" "cd\nQwErT\n", "a password is not valid UTF-8 text"},  // an overlong '/'
         {"ab\xed\xa0\x80\nQwErT\n", "a password is not valid UTF-8 text"},  // a surrogate
     };
     for (const auto& [entrada, mensaje] : casos) {
