@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "model/catalogo.h"
@@ -185,6 +186,48 @@ TEST(Situacion, EveryBadFileGetsOneMessageNamingFileAndFault) {
     }
     Archivo f(bueno);
     EXPECT_TRUE(std::holds_alternative<Situacion>(Lee_Situacion_Archivo(f.Ruta())));
+}
+
+// The writers' rule: whatever value a scenario may give a name, the run
+// saves a situation that loads, and the loaded run goes on with finite
+// values.
+TEST(Situacion, EveryNameAtAnExtremeSavesASituationThatLoadsAndRuns) {
+    const double extremos[] = {Tope_Nombre, -Tope_Nombre, 0, 1e-6, -1, 65535, 1e300, -1e300};
+    int casos = 0;
+    for (int n = 1; n <= 6; ++n) {
+        Tabla_Nombres nombres;
+        Programa(n, 0).e->Nombres(nombres);
+        for (std::size_t i = 0; i < nombres.Todas().size(); ++i) {
+            const Tipo_Nombre tipo = nombres.Todas()[i].Tipo;
+            if (tipo == Tipo_Nombre::Boton) continue;
+            const std::vector<double> valores = tipo == Tipo_Nombre::Booleano
+                                                    ? std::vector<double>{0, 1}
+                                                    : std::vector<double>(std::begin(extremos), std::end(extremos));
+            for (double v : valores) {
+                Programa uno(n, 5);
+                Tabla_Nombres t;
+                uno.e->Nombres(t);
+                const Entrada_Nombre& e = t.Todas()[i];
+                e.Escribe(v);  // what a scenario's action does
+                for (int k = 0; k < 25; ++k) Ejecuta_Ciclo(*uno.e, uno.c);
+                uno.ciclos_hechos = 30;
+                std::string texto;
+                const auto error = Texto_Para_Guardar(uno.Toma(), texto);
+                ASSERT_FALSE(error) << n << " " << e.Nombre << " " << v << ": " << *error;
+                Programa dos(n, 0);
+                Pon_Situacion(std::get<Situacion>(Lee_Situacion(texto)), dos.estado, *dos.e);
+                for (int k = 0; k < 25; ++k) Ejecuta_Ciclo(*dos.e, dos.c);
+                Tabla_Nombres despues;
+                dos.e->Nombres(despues);
+                for (const auto& x : despues.Todas()) {
+                    if (x.Tipo == Tipo_Nombre::Boton) continue;
+                    EXPECT_TRUE(std::isfinite(x.Lee())) << e.Nombre << " " << v << ": " << x.Nombre;
+                }
+                ++casos;
+            }
+        }
+    }
+    EXPECT_GT(casos, 1000);
 }
 
 TEST(Situacion, AHugeFileIsRefusedUnread) {
