@@ -181,6 +181,8 @@ void Revisa_Archivos(const Opciones& o) {
 // run (so a file that cannot be made stops the run before it starts),
 // renamed over the destination only after the whole run succeeded.
 std::unique_ptr<Archivo_Atomico> Abre_Salida(const std::string& ruta) {
+    // Nothing can be renamed over a directory: refused now, not after the run.
+    if (std::error_code ec; std::filesystem::is_directory(ruta, ec)) throw Error_Uso{ruta + ": es un directorio"};
     try {
         return std::make_unique<Archivo_Atomico>(ruta);
     } catch (const Fallo_Archivo& e) {

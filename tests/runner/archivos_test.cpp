@@ -85,6 +85,7 @@ TEST(Archivos_Runner, ARefusedOrFailedCommandLeavesEveryFileAsItWas) {
          2, "la salida de --save-at es el archivo de --load"},
         {"an output where none can be made", {"--exercise", "1", "--report", "LIC1001", "D/no/hay/x.json"},
          2, "no/hay/x.json: no se puede escribir (no existe)"},
+        {"a directory as an output", {"--exercise", "1", "--report", "LIC1001", "D/sub"}, 2, "sub: es un directorio"},
         {"a history file without the tables", {"--exercise", "1", "--seconds", "3", "--history", "D/empty.mdb", "--report", "LIC1001", "D/old.json"},
          1, "empty.mdb: no such table: datos"},
     };
