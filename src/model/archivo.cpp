@@ -40,16 +40,25 @@ bool Es_Temporal_De(std::string_view entrada, std::string_view nombre) {
 
 std::string Texto_Error(int error) {
     switch (error) {
-        case ENOENT: return "no existe";
+        case ENOENT:
+            return "no existe";
         case EACCES:
-        case EPERM: return "no hay permiso";
-        case EISDIR: return "es un directorio";
-        case ENOTDIR: return "una parte de la ruta no es un directorio";
-        case ELOOP: return "es un enlace simbólico en bucle";
-        case ENOSPC: return "no queda espacio en el disco";
-        case EROFS: return "el sistema de archivos es de sólo lectura";
-        case EDQUOT: return "se ha agotado la cuota de disco";
-        default: return std::strerror(error);
+        case EPERM:
+            return "no hay permiso";
+        case EISDIR:
+            return "es un directorio";
+        case ENOTDIR:
+            return "una parte de la ruta no es un directorio";
+        case ELOOP:
+            return "es un enlace simbólico en bucle";
+        case ENOSPC:
+            return "no queda espacio en el disco";
+        case EROFS:
+            return "el sistema de archivos es de sólo lectura";
+        case EDQUOT:
+            return "se ha agotado la cuota de disco";
+        default:
+            return std::strerror(error);
     }
 }
 
@@ -183,11 +192,11 @@ int Abre_Lectura_Segura(const std::string& ruta, std::string& error) {
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        const char* que = S_ISDIR(st.st_mode)                            ? "un directorio"
-                          : S_ISFIFO(st.st_mode)                         ? "una tubería (FIFO)"
+        const char* que = S_ISDIR(st.st_mode)                          ? "un directorio"
+                          : S_ISFIFO(st.st_mode)                       ? "una tubería (FIFO)"
                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "un dispositivo"
-                          : S_ISSOCK(st.st_mode)                         ? "un socket"
-                                                                         : "un archivo especial";
+                          : S_ISSOCK(st.st_mode)                       ? "un socket"
+                                                                       : "un archivo especial";
         error = ruta + ": no es un archivo normal, sino " + que;
         ::close(fd);
         return -1;

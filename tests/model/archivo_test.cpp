@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -65,7 +65,8 @@ TEST(Lee_Archivo_Seguro, RefusesWhatIsNotARegularFileOrIsTooLargeWithAShortMessa
         {c / "", c / "" + ": no es un archivo normal, sino un directorio"},
         {c / "no-hay", c / "no-hay: no se puede abrir (no existe)"},
         {c / "grande.txt", c / "grande.txt: demasiado grande para un archivo de prueba (más de 100 bytes)"},
-        {c / "linea.txt", c / "linea.txt:2: línea demasiado larga (más de 20 bytes): 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxñ'"},
+        {c / "linea.txt",
+         c / "linea.txt:2: línea demasiado larga (más de 20 bytes): 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxñ'"},
     };
     for (const auto& k : casos) {
         std::string texto = "sin tocar";

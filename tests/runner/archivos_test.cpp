@@ -43,9 +43,12 @@ void Escribe(const std::string& ruta, const std::string& texto) { std::ofstream(
 std::map<std::string, std::string> Foto(const Directorio_Temporal& d) {
     std::map<std::string, std::string> m;
     for (const auto& e : std::filesystem::recursive_directory_iterator(d.Ruta())) {
-        if (e.is_symlink()) m[e.path().string()] = "-> " + std::filesystem::read_symlink(e.path()).string();
-        else if (e.is_regular_file()) m[e.path().string()] = Contenido(e.path().string());
-        else m[e.path().string()] = "(other)";
+        if (e.is_symlink())
+            m[e.path().string()] = "-> " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            m[e.path().string()] = Contenido(e.path().string());
+        else
+            m[e.path().string()] = "(other)";
     }
     return m;
 }
@@ -67,27 +70,47 @@ TEST(Archivos_Runner, ARefusedOrFailedCommandLeavesEveryFileAsItWas) {
     Escribe(D + "empty.mdb", "");
     std::filesystem::create_symlink(D + "esc.txt", D + "enlace.txt");
     const Caso_Rechazo casos[] = {
-        {"an error found after an output option", {"--exercise", "1", "--report", "LIC1001", "D/old.json", "--step-test", "NOPE", "5", "D/x.json"},
-         2, "controlador desconocido 'NOPE'"},
-        {"the history as a report", {"--exercise", "1", "--history", "D/h.mdb", "--report", "LIC1001", "D/h.mdb"},
-         2, "la salida de --report es el archivo de --history"},
-        {"the history as a situation, by another path", {"--exercise", "1", "--seconds", "10", "--save-at", "5", "D/sub/../h.mdb", "--history", "D/h.mdb"},
-         2, "la salida de --save-at es el archivo de --history"},
-        {"the history's journal", {"--exercise", "1", "--history", "D/h.mdb", "--report", "LIC1001", "D/h.mdb-wal"},
-         2, "la salida de --report es el archivo de --history"},
-        {"one file for two outputs", {"--exercise", "1", "--report", "LIC1001", "D/a.json", "--step-test", "LIC1001", "5", "D/sub/../a.json"},
-         2, "el mismo archivo para dos salidas (--report y --step-test)"},
-        {"an existing file for two outputs", {"--exercise", "1", "--save-at", "1", "D/old.json", "--report", "LIC1001", "D/old.json"},
-         2, "el mismo archivo para dos salidas (--save-at y --report)"},
-        {"the scenario through a link", {"--exercise", "1", "--scenario", "D/esc.txt", "--report", "LIC1001", "D/enlace.txt"},
-         2, "la salida de --report es el archivo de --scenario"},
-        {"the situation loaded", {"--load", "D/old.json", "--save-at", "0", "D/old.json"},
-         2, "la salida de --save-at es el archivo de --load"},
-        {"an output where none can be made", {"--exercise", "1", "--report", "LIC1001", "D/no/hay/x.json"},
-         2, "no/hay/x.json: no se puede escribir (no existe)"},
+        {"an error found after an output option",
+         {"--exercise", "1", "--report", "LIC1001", "D/old.json", "--step-test", "NOPE", "5", "D/x.json"},
+         2,
+         "controlador desconocido 'NOPE'"},
+        {"the history as a report",
+         {"--exercise", "1", "--history", "D/h.mdb", "--report", "LIC1001", "D/h.mdb"},
+         2,
+         "la salida de --report es el archivo de --history"},
+        {"the history as a situation, by another path",
+         {"--exercise", "1", "--seconds", "10", "--save-at", "5", "D/sub/../h.mdb", "--history", "D/h.mdb"},
+         2,
+         "la salida de --save-at es el archivo de --history"},
+        {"the history's journal",
+         {"--exercise", "1", "--history", "D/h.mdb", "--report", "LIC1001", "D/h.mdb-wal"},
+         2,
+         "la salida de --report es el archivo de --history"},
+        {"one file for two outputs",
+         {"--exercise", "1", "--report", "LIC1001", "D/a.json", "--step-test", "LIC1001", "5", "D/sub/../a.json"},
+         2,
+         "el mismo archivo para dos salidas (--report y --step-test)"},
+        {"an existing file for two outputs",
+         {"--exercise", "1", "--save-at", "1", "D/old.json", "--report", "LIC1001", "D/old.json"},
+         2,
+         "el mismo archivo para dos salidas (--save-at y --report)"},
+        {"the scenario through a link",
+         {"--exercise", "1", "--scenario", "D/esc.txt", "--report", "LIC1001", "D/enlace.txt"},
+         2,
+         "la salida de --report es el archivo de --scenario"},
+        {"the situation loaded",
+         {"--load", "D/old.json", "--save-at", "0", "D/old.json"},
+         2,
+         "la salida de --save-at es el archivo de --load"},
+        {"an output where none can be made",
+         {"--exercise", "1", "--report", "LIC1001", "D/no/hay/x.json"},
+         2,
+         "no/hay/x.json: no se puede escribir (no existe)"},
         {"a directory as an output", {"--exercise", "1", "--report", "LIC1001", "D/sub"}, 2, "sub: es un directorio"},
-        {"a history file without the tables", {"--exercise", "1", "--seconds", "3", "--history", "D/empty.mdb", "--report", "LIC1001", "D/old.json"},
-         1, "empty.mdb: no such table: datos"},
+        {"a history file without the tables",
+         {"--exercise", "1", "--seconds", "3", "--history", "D/empty.mdb", "--report", "LIC1001", "D/old.json"},
+         1,
+         "empty.mdb: no such table: datos"},
     };
     for (const auto& c : casos) {
         std::vector<std::string> args;
@@ -108,8 +131,8 @@ TEST(Archivos_Runner, OutputsTakeTheirNamesOnlyWhenTheRunSucceeded) {
     const std::string D = d.Ruta().string() + "/";
     Escribe(D + "informe.json", "viejo");
     Escribe(D + "s.json", "viejo");
-    const Salida r = Sim({"--exercise", "1", "--seconds", "10", "--report", "LIC1001", D + "informe.json", "--save-at", "5",
-                          D + "s.json"});
+    const Salida r = Sim({"--exercise", "1", "--seconds", "10", "--report", "LIC1001", D + "informe.json", "--save-at",
+                          "5", D + "s.json"});
     ASSERT_EQ(r.estado, 0) << r.err;
     EXPECT_TRUE(Contenido(D + "informe.json").starts_with("{")) << Contenido(D + "informe.json");
     EXPECT_NE(Contenido(D + "s.json").find("talvek-situacion"), std::string::npos);
@@ -163,23 +186,51 @@ TEST(Archivos_Runner, NoInputFileHangsOrExhaustsTheRunner) {
     { std::ofstream(D + "enorme.txt"); }
     std::filesystem::resize_file(D + "enorme.txt", std::uintmax_t{17} << 20);
     Escribe(D + "larga.txt", "1 " + std::string(5 << 20, 'x') + " 3\n");
-    const std::string cabecera = "titulo: Prueba\nejercicio: 1\nlimite: 10\ncriterio: LIC1001.Automatico == 1 siempre\n";
+    const std::string cabecera =
+        "titulo: Prueba\nejercicio: 1\nlimite: 10\ncriterio: LIC1001.Automatico == 1 siempre\n";
     Escribe(D + "inicio-fifo.txt", cabecera + "inicio: fifo\n");
     Escribe(D + "perturbaciones-fifo.txt", cabecera + "perturbaciones: fifo\n");
     Escribe(D + "perturbaciones-cero.txt", cabecera + "perturbaciones: /dev/zero\n");
     const Caso_Rechazo casos[] = {
-        {"a situation that is a FIFO", {"--load", "D/fifo"}, 2, "fifo: no es un archivo normal, sino una tubería (FIFO)"},
-        {"a scenario that is a FIFO", {"--exercise", "1", "--scenario", "D/fifo"}, 2, "no es un archivo normal, sino una tubería (FIFO)"},
+        {"a situation that is a FIFO",
+         {"--load", "D/fifo"},
+         2,
+         "fifo: no es un archivo normal, sino una tubería (FIFO)"},
+        {"a scenario that is a FIFO",
+         {"--exercise", "1", "--scenario", "D/fifo"},
+         2,
+         "no es un archivo normal, sino una tubería (FIFO)"},
         {"a task that is a FIFO", {"--task", "D/fifo"}, 2, "no es un archivo normal, sino una tubería (FIFO)"},
-        {"a task starting from a FIFO", {"--task", "D/inicio-fifo.txt"}, 2, "no es un archivo normal, sino una tubería (FIFO)"},
+        {"a task starting from a FIFO",
+         {"--task", "D/inicio-fifo.txt"},
+         2,
+         "no es un archivo normal, sino una tubería (FIFO)"},
         {"a task's disturbances from a FIFO", {"--task", "D/perturbaciones-fifo.txt"}, 2, "tubería (FIFO)"},
-        {"a task's disturbances from /dev/zero", {"--task", "D/perturbaciones-cero.txt"}, 2, "/dev/zero: no es un archivo normal, sino un dispositivo"},
-        {"a scenario from /dev/zero", {"--exercise", "1", "--scenario", "/dev/zero"}, 2, "/dev/zero: no es un archivo normal, sino un dispositivo"},
+        {"a task's disturbances from /dev/zero",
+         {"--task", "D/perturbaciones-cero.txt"},
+         2,
+         "/dev/zero: no es un archivo normal, sino un dispositivo"},
+        {"a scenario from /dev/zero",
+         {"--exercise", "1", "--scenario", "/dev/zero"},
+         2,
+         "/dev/zero: no es un archivo normal, sino un dispositivo"},
         {"a directory as a situation", {"--load", "D/"}, 2, "no es un archivo normal, sino un directorio"},
-        {"a scenario beyond its size", {"--exercise", "1", "--scenario", "D/enorme.txt"}, 2, "demasiado grande para un archivo de escenario (más de 16 MB)"},
-        {"a situation beyond its size", {"--load", "D/enorme.txt"}, 2, "demasiado grande para un archivo de situación (más de 8 MB)"},
-        {"a task beyond its size", {"--task", "D/enorme.txt"}, 2, "demasiado grande para un archivo de tarea (más de 1 MB)"},
-        {"a 5 MB word in a scenario", {"--exercise", "1", "--scenario", "D/larga.txt"}, 2, "larga.txt:1: línea demasiado larga (más de 1024 bytes): '1 xxx"},
+        {"a scenario beyond its size",
+         {"--exercise", "1", "--scenario", "D/enorme.txt"},
+         2,
+         "demasiado grande para un archivo de escenario (más de 16 MB)"},
+        {"a situation beyond its size",
+         {"--load", "D/enorme.txt"},
+         2,
+         "demasiado grande para un archivo de situación (más de 8 MB)"},
+        {"a task beyond its size",
+         {"--task", "D/enorme.txt"},
+         2,
+         "demasiado grande para un archivo de tarea (más de 1 MB)"},
+        {"a 5 MB word in a scenario",
+         {"--exercise", "1", "--scenario", "D/larga.txt"},
+         2,
+         "larga.txt:1: línea demasiado larga (más de 1024 bytes): '1 xxx"},
     };
     for (const auto& c : casos) {
         std::vector<std::string> args;
