@@ -46,14 +46,16 @@ muta() {
       split("1e308 -1e308 0 -0 1e-320 -1 -5 0.01 65536 -32769 9223372036854775807 -9.2e18 1e999 NaN inf -inf 1152921504606846976 1e6 -1e6 1000001 2.5e-7 \"x\" null true [] {} 1e20 -1e20 2147483648", extremos, " ")
       nextremos = 30
     }
-    { linea[++n] = $0 }
+    { linea[++n] = $0; if ($0 ~ /": /) clave[++nclaves] = n }
     END {
       if (n == 0) { linea[++n] = "" }
       cambios = 1 + int(rand() * 3)
       for (c = 0; c < cambios; ++c) {
         op = int(rand() * 8); i = 1 + int(rand() * n)
         if (op <= 2) {
-          # a number, or the value after a key, made extreme
+          # a number, or the value after a key, made extreme; in a
+          # situation mostly the value of a named field, not a slot of a line
+          if (nclaves > 0 && rand() < 0.8) i = clave[1 + int(rand() * nclaves)]
           s = linea[i]
           if (match(s, /[-+]?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?/)) {
             linea[i] = substr(s, 1, RSTART - 1) extremos[1 + int(rand() * nextremos)] substr(s, RSTART + RLENGTH)
