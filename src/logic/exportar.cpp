@@ -1,16 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logic/exportar.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
 
 namespace talvek {
 
@@ -167,64 +159,6 @@ Fin_Exportacion Exporta_Historia(const std::function<bool(Fila_Historia&)>& sigu
 Fin_Exportacion Exporta_Acciones(const std::function<bool(Fila_Accion&)>& siguiente, std::int64_t total,
                                  Salida_Texto& salida, const Progreso_Exportacion& progreso) {
     return Exporta<Fila_Accion>(siguiente, total, Cabecera_Acciones(), Linea_Accion, salida, progreso);
-}
-
-// ---------------------------------------------------------------------------
-
-Archivo_Atomico::Archivo_Atomico(std::string destino) : destino_(std::move(destino)) {
-    const std::filesystem::path d(destino_);
-    const std::filesystem::path dir = d.has_parent_path() ? d.parent_path() : std::filesystem::path(".");
-    std::random_device azar;
-    for (int intento = 0; intento < 100; ++intento) {
-        char sufijo[16];
-        std::snprintf(sufijo, sizeof sufijo, "%08x", static_cast<unsigned>(azar()));
-        const std::string t = (dir / ("." + d.filename().string() + "." + sufijo + ".tmp")).string();
-        // O_EXCL: never a file someone else made; 0666 less the umask, as
-        // any file the user saves.
-        fd_ = ::open(t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temporal_ = t;
-            return;
-        }
-        if (errno != EEXIST) Falla(destino_, errno);
-    }
-    Falla(destino_, EEXIST);
-}
-
-Archivo_Atomico::~Archivo_Atomico() { Descarta(); }
-
-void Archivo_Atomico::Descarta() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temporal_.empty()) ::unlink(temporal_.c_str());
-    temporal_.clear();
-}
-
-void Archivo_Atomico::Falla(const std::string& ruta, int error) {
-    Descarta();
-    throw Fallo_Exportacion(ruta + ": " + std::strerror(error));
-}
-
-void Archivo_Atomico::Escribe(std::string_view texto) {
-    if (fd_ < 0) throw Fallo_Exportacion(destino_ + ": the file is closed");
-    while (!texto.empty()) {
-        const ssize_t n = ::write(fd_, texto.data(), texto.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Falla(destino_, errno);
-        }
-        texto.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-void Archivo_Atomico::Confirma() {
-    if (fd_ < 0) throw Fallo_Exportacion(destino_ + ": the file is closed");
-    if (::fsync(fd_) != 0) Falla(destino_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Falla(destino_, errno);
-    if (::rename(temporal_.c_str(), destino_.c_str()) != 0) Falla(destino_, errno);
-    temporal_.clear();
 }
 
 }  // namespace talvek

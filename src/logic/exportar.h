@@ -9,7 +9,7 @@
 // through a buffer of Tamano_Bufer bytes to the output, and the progress
 // is told every Filas_Por_Aviso rows, when the reader may cancel. The
 // output is a temporary file beside the destination, renamed over it only
-// when everything was written (Archivo_Atomico): a cancel or a failure
+// when everything was written (Archivo_Atomico, model/archivo.h): a cancel or a failure
 // leaves no file behind, and the destination as it was.
 #pragma once
 
@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/archivo.h"
 #include "model/lector_acciones.h"
 #include "model/lector_historia.h"
 #include "model/plataforma.h"
@@ -31,10 +32,7 @@ inline constexpr std::size_t Tamano_Bufer = 1u << 16;
 inline constexpr std::int64_t Filas_Por_Aviso = 4096;
 
 // A failure writing the export: the file's path and the system's message.
-class Fallo_Exportacion : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using Fallo_Exportacion = Fallo_Archivo;
 
 // One field, quoted when it must be.
 void Agrega_Campo_Csv(std::string& linea, std::string_view campo);
@@ -57,14 +55,6 @@ void Linea_Accion(std::string& salida, const Fila_Accion& f);
 std::string Cabecera_Resultados();
 void Linea_Resultado(std::string& salida, const Registro_Tarea& r);
 
-// Where the text goes.
-class Salida_Texto {
-public:
-    virtual ~Salida_Texto() = default;
-    // Throws Fallo_Exportacion.
-    virtual void Escribe(std::string_view texto) = 0;
-};
-
 // The progress dialog: rows done of the total (0 when unknown). Returns
 // false when the reader cancelled.
 using Progreso_Exportacion = std::function<bool(std::int64_t hechas, std::int64_t total)>;
@@ -77,28 +67,5 @@ Fin_Exportacion Exporta_Historia(const std::function<bool(Fila_Historia&)>& sigu
                                  const Progreso_Exportacion& progreso);
 Fin_Exportacion Exporta_Acciones(const std::function<bool(Fila_Accion&)>& siguiente, std::int64_t total,
                                  Salida_Texto& salida, const Progreso_Exportacion& progreso);
-
-// A file written whole or not at all: a new temporary file in the
-// destination's directory (created with the usual permissions, 0666 less
-// the umask), renamed onto the destination by Confirma after a flush to
-// disk. Destroyed without Confirma, it removes the temporary file.
-class Archivo_Atomico final : public Salida_Texto {
-public:
-    explicit Archivo_Atomico(std::string destino);
-    ~Archivo_Atomico() override;
-    Archivo_Atomico(const Archivo_Atomico&) = delete;
-    Archivo_Atomico& operator=(const Archivo_Atomico&) = delete;
-
-    void Escribe(std::string_view texto) override;
-    void Confirma();
-    const std::string& Temporal() const { return temporal_; }
-
-private:
-    [[noreturn]] void Falla(const std::string& ruta, int error);
-    void Descarta();
-
-    std::string destino_, temporal_;
-    int fd_ = -1;
-};
 
 }  // namespace talvek

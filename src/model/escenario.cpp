@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "model/archivo.h"
 #include "model/numero.h"
 
 namespace talvek {
@@ -100,8 +100,9 @@ Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, cons
 }
 
 Escenario_Leido Lee_Escenario(const std::string& archivo, const Tabla_Nombres& tabla) {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) return {{}, archivo + ": cannot read the scenario file"};
+    std::string texto;
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Escenario, texto)) return {{}, *e};
+    std::istringstream f(std::move(texto));
     return Lee_Escenario(f, archivo, tabla);
 }
 

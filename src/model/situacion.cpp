@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/situacion.h"
 
+#include "model/archivo.h"
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -29,7 +29,17 @@ struct Acceso_Situacion {
 namespace {
 
 constexpr std::string_view Nombre_Formato = "talvek-situacion";
-constexpr std::int64_t Ciclos_Maximos = std::int64_t{1} << 50;
+// Scans a run can reach: ten years, the runner's longest run.
+constexpr std::int64_t Ciclos_Maximos = std::int64_t{5} * 10 * 365 * 86400;
+
+// What a situation's numbers are held to, the ranges the program's own
+// inputs keep them in. A value set by name (a scenario, a task) is held
+// within +-Tope_Nombre, and the dialogs and boxes keep theirs within that;
+// the tuning fields keep to their faceplate ranges. Values the models work
+// out from these stay far below Tope_Estado, and any product of two of
+// them is still finite.
+constexpr Limites Nombrado{-Tope_Nombre, Tope_Nombre};
+constexpr double Tope_Estado = 1e150;
 
 // ---------------------------------------------------------------------------
 // The fields of each record, named once. A visitor V has
@@ -60,23 +70,23 @@ void Campos(V& v, Controlador& c) {
     v.Campo("Medida", c.Medida);
     v.Campo("Medida_Anterior", c.Medida_Anterior);
     v.Campo("Medida_Anterior2", c.Medida_Anterior2);
-    v.Campo("Rango", c.Rango);
+    v.Campo("Rango", c.Rango, Nombrado);
     v.Campo("Consigna", c.Consigna);
     v.Campo("Error_Actual", c.Error_Actual);
     v.Campo("Error_Anterior", c.Error_Anterior);
-    v.Campo("Salida", c.Salida);
+    v.Campo("Salida", c.Salida, Nombrado);
     v.Campo("Automatico", c.Automatico);
     v.Campo("Remoto", c.Remoto);
-    v.Campo("Banda_Proporcional", c.Banda_Proporcional);
-    v.Campo("Tiempo_Reajuste", c.Tiempo_Reajuste);
-    v.Campo("Tiempo_Avance", c.Tiempo_Avance);
+    v.Campo("Banda_Proporcional", c.Banda_Proporcional, Limites_Banda);
+    v.Campo("Tiempo_Reajuste", c.Tiempo_Reajuste, Limites_Reajuste);
+    v.Campo("Tiempo_Avance", c.Tiempo_Avance, Limites_Avance);
     v.Campo("Accion", c.Accion);
-    v.Campo("Tiempo_Ciclo", c.Tiempo_Ciclo);
-    v.Campo("Tiempo_On", c.Tiempo_On);
-    v.Campo("Precarga", c.Precarga);
+    v.Campo("Tiempo_Ciclo", c.Tiempo_Ciclo, Nombrado);
+    v.Campo("Tiempo_On", c.Tiempo_On, Nombrado);
+    v.Campo("Precarga", c.Precarga, Nombrado);
     v.Campo("Medida_Filtrada", c.Medida_Filtrada);
     v.Campo("Realimentacion", c.Realimentacion);
-    v.Campo("Ganancia_Derivada", c.Ganancia_Derivada);
+    v.Campo("Ganancia_Derivada", c.Ganancia_Derivada, Nombrado);
     v.Campo("Entrada_Reajuste", c.Entrada_Reajuste);
     v.Campo("Valor_Tracking", c.Valor_Tracking);
     v.Campo("Tracking", c.Tracking);
@@ -100,42 +110,42 @@ void Campos(V& v, Llag& l) {
     v.Campo("Entrada", l.Entrada);
     v.Campo("Entrada_Anterior", l.Entrada_Anterior);
     v.Campo("Salida_Llag", l.Salida_Llag);
-    v.Campo("T1", l.T1);
-    v.Campo("T2", l.T2);
+    v.Campo("T1", l.T1, Nombrado);
+    v.Campo("T2", l.T2, Nombrado);
     v.Campo("Maximo", l.Maximo);
 }
 
 template <class V>
 void Campos(V& v, Planta_Nivel& p) {
-    v.Campo("Diametro", p.Diametro);
-    v.Campo("Altura_Util", p.Altura_Util);
-    v.Campo("Nivel", p.Nivel);
+    v.Campo("Diametro", p.Diametro, Nombrado);
+    v.Campo("Altura_Util", p.Altura_Util, Nombrado);
+    v.Campo("Nivel", p.Nivel, Nombrado);
     v.Campo("LT1001", p.LT1001);
-    v.Campo("Rango_LT1001", p.Rango_LT1001);
-    v.Campo("Ruido_LT1001", p.Ruido_LT1001);
-    v.Campo("Alarma_Alto", p.Alarma_Alto);
-    v.Campo("Alarma_Bajo", p.Alarma_Bajo);
+    v.Campo("Rango_LT1001", p.Rango_LT1001, Nombrado);
+    v.Campo("Ruido_LT1001", p.Ruido_LT1001, Nombrado);
+    v.Campo("Alarma_Alto", p.Alarma_Alto, Nombrado);
+    v.Campo("Alarma_Bajo", p.Alarma_Bajo, Nombrado);
     v.Campo("Alarma_Nivel_Alto", p.Alarma_Nivel_Alto);
     v.Campo("Alarma_Nivel_Bajo", p.Alarma_Nivel_Bajo);
-    v.Campo("Cv_Valvula", p.Cv_Valvula);
+    v.Campo("Cv_Valvula", p.Cv_Valvula, Nombrado);
     v.Campo("Caracteristica_Iso", p.Caracteristica_Iso);
-    v.Campo("Cv_Bypass", p.Cv_Bypass);
-    v.Campo("Apertura_Bypass", p.Apertura_Bypass);
-    v.Campo("Presion_1", p.Presion_1);
-    v.Campo("Presion_2", p.Presion_2);
+    v.Campo("Cv_Bypass", p.Cv_Bypass, Nombrado);
+    v.Campo("Apertura_Bypass", p.Apertura_Bypass, Nombrado);
+    v.Campo("Presion_1", p.Presion_1, Nombrado);
+    v.Campo("Presion_2", p.Presion_2, Nombrado);
     v.Campo("Apertura_Valvula", p.Apertura_Valvula);
     v.Campo("Caudal_Valvula", p.Caudal_Valvula);
     v.Campo("Caudal_Bypass", p.Caudal_Bypass);
     v.Campo("Caudal_Entrada", p.Caudal_Entrada);
     v.Campo("FT1001", p.FT1001);
-    v.Campo("Rango_FT1001", p.Rango_FT1001);
+    v.Campo("Rango_FT1001", p.Rango_FT1001, Nombrado);
     v.Campo("Bomba_Marcha", p.Bomba_Marcha);
-    v.Campo("Velocidad_Bomba", p.Velocidad_Bomba);
-    v.Campo("Q_Max_Bomba", p.Q_Max_Bomba);
+    v.Campo("Velocidad_Bomba", p.Velocidad_Bomba, Nombrado);
+    v.Campo("Q_Max_Bomba", p.Q_Max_Bomba, Nombrado);
     v.Campo("Bomba_Aspirando", p.Bomba_Aspirando);
     v.Campo("Caudal_Salida", p.Caudal_Salida);
     v.Campo("FT1002", p.FT1002);
-    v.Campo("Rango_FT1002", p.Rango_FT1002);
+    v.Campo("Rango_FT1002", p.Rango_FT1002, Nombrado);
     v.Objeto("Retardo_Valvula", [&] { Campos(v, p.Retardo_Valvula); });
     v.Objeto("Retardo_Entrada", [&] { Campos(v, p.Retardo_Entrada); });
     v.Objeto("Retardo_Salida", [&] { Campos(v, p.Retardo_Salida); });
@@ -144,55 +154,55 @@ void Campos(V& v, Planta_Nivel& p) {
 template <class V>
 void Campos(V& v, Planta_Cascada& p) {
     v.Campo("Volumen", p.Volumen);
-    v.Campo("Cv_FV1001", p.Cv_FV1001);
+    v.Campo("Cv_FV1001", p.Cv_FV1001, Nombrado);
     v.Campo("Caracteristica_Iso_FV1001", p.Caracteristica_Iso_FV1001);
-    v.Campo("Presion_1_FV1001", p.Presion_1_FV1001);
-    v.Campo("Presion_2_FV1001", p.Presion_2_FV1001);
+    v.Campo("Presion_1_FV1001", p.Presion_1_FV1001, Nombrado);
+    v.Campo("Presion_2_FV1001", p.Presion_2_FV1001, Nombrado);
     v.Campo("Apertura_FV1001", p.Apertura_FV1001);
     v.Campo("Caudal_FV1001", p.Caudal_FV1001);
-    v.Campo("Ruido_FT1001", p.Ruido_FT1001);
+    v.Campo("Ruido_FT1001", p.Ruido_FT1001, Nombrado);
     v.Campo("Bomba_Aspirando", p.Bomba_Aspirando);
     v.Objeto("Retardo_FV1001", [&] { Campos(v, p.Retardo_FV1001); });
 }
 
 template <class V>
 void Campos(V& v, Planta_Solidos& p) {
-    v.Campo("Segmento", p.Segmento);
+    v.Campo("Segmento", p.Segmento, Limites{0, 100});
     v.Campo("WT1001", p.WT1001);
-    v.Campo("Rango_WT1001", p.Rango_WT1001);
-    v.Campo("Limite_Alto_Caudal", p.Limite_Alto_Caudal);
-    v.Campo("Limite_Bajo_Caudal", p.Limite_Bajo_Caudal);
+    v.Campo("Rango_WT1001", p.Rango_WT1001, Nombrado);
+    v.Campo("Limite_Alto_Caudal", p.Limite_Alto_Caudal, Nombrado);
+    v.Campo("Limite_Bajo_Caudal", p.Limite_Bajo_Caudal, Nombrado);
     v.Campo("Alto_Caudal", p.Alto_Caudal);
     v.Campo("Bajo_Caudal", p.Bajo_Caudal);
-    v.Campo("Apertura_Tolva", p.Apertura_Tolva);
+    v.Campo("Apertura_Tolva", p.Apertura_Tolva, Nombrado);
     v.Campo("Slider1", p.Slider1);
-    v.Campo("Ruido_Tolva", p.Ruido_Tolva);
+    v.Campo("Ruido_Tolva", p.Ruido_Tolva, Nombrado);
     v.Campo("Tiempo_Transporte", p.Tiempo_Transporte);
-    v.Campo("Limite_Tolva_Abierta", p.Limite_Tolva_Abierta);
-    v.Campo("Limite_Tolva_Cerrada", p.Limite_Tolva_Cerrada);
+    v.Campo("Limite_Tolva_Abierta", p.Limite_Tolva_Abierta, Nombrado);
+    v.Campo("Limite_Tolva_Cerrada", p.Limite_Tolva_Cerrada, Nombrado);
     v.Campo("Tolva_Abierta", p.Tolva_Abierta);
     v.Campo("Tolva_Cerrada", p.Tolva_Cerrada);
     v.Campo("Contador_Cinta", p.Contador_Cinta);
-    v.Campo("Contador_Muestreo", p.Contador_Muestreo);
+    v.Campo("Contador_Muestreo", p.Contador_Muestreo, std::int64_t{0}, Ciclos_Maximos);
 }
 
 template <class V>
 void Campos(V& v, Planta_Intercambiador& p) {
-    v.Campo("FT1002", p.FT1002);
-    v.Campo("Rango_FT1002", p.Rango_FT1002);
-    v.Campo("TT1002", p.TT1002);
+    v.Campo("FT1002", p.FT1002, Nombrado);
+    v.Campo("Rango_FT1002", p.Rango_FT1002, Nombrado);
+    v.Campo("TT1002", p.TT1002, Nombrado);
     v.Campo("TT1001", p.TT1001);
-    v.Campo("Rango_TT1001", p.Rango_TT1001);
+    v.Campo("Rango_TT1001", p.Rango_TT1001, Nombrado);
     v.Campo("TT2001", p.TT2001);
-    v.Campo("Rango_TT2001", p.Rango_TT2001);
-    v.Campo("Capacidad_FV1001", p.Capacidad_FV1001);
-    v.Campo("Capacidad_TV2001", p.Capacidad_TV2001);
+    v.Campo("Rango_TT2001", p.Rango_TT2001, Nombrado);
+    v.Campo("Capacidad_FV1001", p.Capacidad_FV1001, Nombrado);
+    v.Campo("Capacidad_TV2001", p.Capacidad_TV2001, Nombrado);
     v.Campo("FT1001", p.FT1001);
-    v.Campo("Rango_FT1001", p.Rango_FT1001);
-    v.Campo("Coeficiente_A", p.Coeficiente_A);
-    v.Campo("Coeficiente_B", p.Coeficiente_B);
-    v.Campo("Coeficiente_C", p.Coeficiente_C);
-    v.Campo("Factor_Feedforward", p.Factor_Feedforward);
+    v.Campo("Rango_FT1001", p.Rango_FT1001, Nombrado);
+    v.Campo("Coeficiente_A", p.Coeficiente_A, Nombrado);
+    v.Campo("Coeficiente_B", p.Coeficiente_B, Nombrado);
+    v.Campo("Coeficiente_C", p.Coeficiente_C, Nombrado);
+    v.Campo("Factor_Feedforward", p.Factor_Feedforward, Nombrado);
     v.Campo("Consigna_Feedforward", p.Consigna_Feedforward);
     v.Campo("Apertura_FV1001", p.Apertura_FV1001);
     v.Campo("Apertura_TV2001", p.Apertura_TV2001);
@@ -210,24 +220,24 @@ void Campos(V& v, Planta_Intercambiador& p) {
 template <class V>
 void Campos(V& v, Planta_Reactor& p) {
     v.Campo("TT1001", p.TT1001);
-    v.Campo("Rango_TT1001", p.Rango_TT1001);
+    v.Campo("Rango_TT1001", p.Rango_TT1001, Nombrado);
     v.Campo("Contenido_Calor", p.Contenido_Calor);
     v.Campo("Calor_Reaccion", p.Calor_Reaccion);
-    v.Campo("Nivel_Reactor", p.Nivel_Reactor);
-    v.Campo("Temperatura_Vapor", p.Temperatura_Vapor);
-    v.Campo("Temperatura_Agua", p.Temperatura_Agua);
-    v.Campo("Coeficiente_Vapor", p.Coeficiente_Vapor);
-    v.Campo("Coeficiente_Agua", p.Coeficiente_Agua);
-    v.Campo("Coeficiente_Perdidas", p.Coeficiente_Perdidas);
-    v.Campo("Capacidad_TICV_A", p.Capacidad_TICV_A);
-    v.Campo("Capacidad_TICV_B", p.Capacidad_TICV_B);
+    v.Campo("Nivel_Reactor", p.Nivel_Reactor, Nombrado);
+    v.Campo("Temperatura_Vapor", p.Temperatura_Vapor, Nombrado);
+    v.Campo("Temperatura_Agua", p.Temperatura_Agua, Nombrado);
+    v.Campo("Coeficiente_Vapor", p.Coeficiente_Vapor, Nombrado);
+    v.Campo("Coeficiente_Agua", p.Coeficiente_Agua, Nombrado);
+    v.Campo("Coeficiente_Perdidas", p.Coeficiente_Perdidas, Nombrado);
+    v.Campo("Capacidad_TICV_A", p.Capacidad_TICV_A, Nombrado);
+    v.Campo("Capacidad_TICV_B", p.Capacidad_TICV_B, Nombrado);
     v.Campo("Apertura_TICV_A", p.Apertura_TICV_A);
     v.Campo("Apertura_TICV_B", p.Apertura_TICV_B);
     v.Campo("Caudal_Vapor", p.Caudal_Vapor);
     v.Campo("Caudal_Agua", p.Caudal_Agua);
     v.Campo("Tiempo_Reaccion", p.Tiempo_Reaccion);
-    v.Campo("Factor_Reaccion_I", p.Factor_Reaccion_I);
-    v.Campo("Factor_Reaccion_II", p.Factor_Reaccion_II);
+    v.Campo("Factor_Reaccion_I", p.Factor_Reaccion_I, Nombrado);
+    v.Campo("Factor_Reaccion_II", p.Factor_Reaccion_II, Nombrado);
     v.Campo("Valvula_Producto_Final", p.Valvula_Producto_Final);
     v.Campo("Bloqueo_Agua", p.Bloqueo_Agua);
     v.Campo("Valvula_Producto_Inicial", p.Valvula_Producto_Inicial);
@@ -246,8 +256,8 @@ void Campos(V& v, Planta_Reactor& p) {
 
 template <class V>
 void Campos(V& v, Planta_Comparacion& p) {
-    v.Campo("Ganancia", p.Ganancia);
-    v.Campo("Perturbacion", p.Perturbacion);
+    v.Campo("Ganancia", p.Ganancia, Nombrado);
+    v.Campo("Perturbacion", p.Perturbacion, Nombrado);
     v.Campo("Medida_Proceso", p.Medida_Proceso);
     v.Campo("Entrada_Proceso", p.Entrada_Proceso);
     v.Campo("Rampa", p.Rampa);
@@ -333,7 +343,7 @@ void Campos(V& v, Situacion& s) {
     v.Campo("Ciclos", s.Ciclos, std::int64_t{0}, Ciclos_Maximos);
     v.Campo("Contador_Ciclos", s.Contador_Ciclos, std::int16_t{0}, std::int16_t{4});
     v.Campo("Muestras", s.Muestras, std::int64_t{0}, Ciclos_Maximos);
-    v.Campo("Contador_Captura", s.Contador_Captura, std::int32_t{0}, std::numeric_limits<std::int32_t>::max());
+    v.Campo("Contador_Captura", s.Contador_Captura, std::int32_t{0}, std::int32_t{60});
     v.Objeto("Compartidos", [&] {
         v.Campo("Estado_Alarma", s.Estado_Alarma, std::int16_t{0}, std::int16_t{2});
         v.Campo("Periodo_Captura", s.Periodo_Captura, std::int16_t{1}, std::int16_t{60});
@@ -401,6 +411,10 @@ public:
         if constexpr (std::is_enum_v<T>) (*j_)[nombre] = static_cast<std::underlying_type_t<T>>(x);
         else (*j_)[nombre] = x;
     }
+    template <class T>
+    void Campo(const char* nombre, const T& x, Limites) {
+        (*j_)[nombre] = x;
+    }
     void Titulo(const char* nombre, std::string_view t) { (*j_)[nombre] = std::string(t); }
     template <class F>
     void Objeto(const char* nombre, F&& f) {
@@ -427,21 +441,16 @@ class Lector {
 public:
     explicit Lector(const nlohmann::json& raiz) : j_(&raiz) {}
 
-    void Campo(const char* nombre, double& x) {
-        const auto& v = Toma(nombre);
-        if (!v.is_number()) throw Mal{Ruta(nombre) + " is not a number"};
-        const double d = v.get<double>();
-        if (!std::isfinite(d)) throw Mal{Ruta(nombre) + " is not a finite number"};
-        x = d;
-    }
+    void Campo(const char* nombre, double& x) { Campo(nombre, x, Limites{-Tope_Estado, Tope_Estado}); }
+    void Campo(const char* nombre, double& x, Limites l) { x = Numero(Toma(nombre), Ruta(nombre), l); }
     void Campo(const char* nombre, bool& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_boolean()) throw Mal{Ruta(nombre) + " is not true or false"};
+        if (!v.is_boolean()) throw Mal{Ruta(nombre) + " no es true ni false"};
         x = v.get<bool>();
     }
     void Campo(const char* nombre, std::string& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_string()) throw Mal{Ruta(nombre) + " is not a text"};
+        if (!v.is_string()) throw Mal{Ruta(nombre) + " no es un texto"};
         x = v.get<std::string>();
     }
     template <class T>
@@ -458,14 +467,14 @@ public:
             x = static_cast<T>(u);
         } else {
             const auto& v = Toma(nombre);
-            if (!v.is_number_integer()) throw Mal{Ruta(nombre) + " is not a whole number"};
+            if (!v.is_number_integer()) throw Mal{Ruta(nombre) + " no es un número entero"};
             const bool dentro = v.is_number_unsigned()
                                     ? std::cmp_greater_equal(v.get<std::uint64_t>(), minimo) &&
                                           std::cmp_less_equal(v.get<std::uint64_t>(), maximo)
                                     : std::cmp_greater_equal(v.get<std::int64_t>(), minimo) &&
                                           std::cmp_less_equal(v.get<std::int64_t>(), maximo);
             if (!dentro) {
-                throw Mal{Ruta(nombre) + " is out of its range (" + std::to_string(minimo) + " to " +
+                throw Mal{Ruta(nombre) + " está fuera de su rango (de " + std::to_string(minimo) + " a " +
                           std::to_string(maximo) + ")"};
             }
             x = v.get<T>();
@@ -473,34 +482,37 @@ public:
     }
     template <std::size_t N>
     void Campo(const char* nombre, std::array<double, N>& x) {
+        Campo(nombre, x, Limites{-Tope_Estado, Tope_Estado});
+    }
+    template <std::size_t N>
+    void Campo(const char* nombre, std::array<double, N>& x, Limites l) {
         const auto& v = Toma(nombre);
-        if (!v.is_array()) throw Mal{Ruta(nombre) + " is not a list"};
+        if (!v.is_array()) throw Mal{Ruta(nombre) + " no es una lista"};
         if (v.size() != N) {
-            throw Mal{Ruta(nombre) + " has " + std::to_string(v.size()) + " values instead of " + std::to_string(N)};
+            throw Mal{Ruta(nombre) + " tiene " + std::to_string(v.size()) + " valores en lugar de " +
+                      std::to_string(N)};
         }
+        const std::string ruta = Ruta(nombre);
         for (std::size_t i = 0; i < N; ++i) {
-            if (!v[i].is_number()) throw Mal{Ruta(nombre) + "[" + std::to_string(i) + "] is not a number"};
-            const double d = v[i].get<double>();
-            if (!std::isfinite(d)) throw Mal{Ruta(nombre) + "[" + std::to_string(i) + "] is not a finite number"};
-            x[i] = d;
+            x[i] = Numero(v[i], ruta.substr(0, ruta.size() - 1) + "[" + std::to_string(i) + "]'", l);
         }
     }
     void Campo(const char* nombre, std::vector<std::string>& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_array()) throw Mal{Ruta(nombre) + " is not a list"};
+        if (!v.is_array()) throw Mal{Ruta(nombre) + " no es una lista"};
         std::vector<std::string> r;
         for (const auto& e : v) {
-            if (!e.is_string()) throw Mal{Ruta(nombre) + " holds something that is not a text"};
+            if (!e.is_string()) throw Mal{Ruta(nombre) + " contiene algo que no es un texto"};
             r.push_back(e.get<std::string>());
         }
         x = std::move(r);
     }
     void Campo(const char* nombre, std::map<std::string, std::string>& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_object()) throw Mal{Ruta(nombre) + " is not a record"};
+        if (!v.is_object()) throw Mal{Ruta(nombre) + " no es un registro"};
         std::map<std::string, std::string> r;
         for (const auto& [k, e] : v.items()) {
-            if (!e.is_string()) throw Mal{Ruta((std::string(nombre) + "." + k).c_str()) + " is not a text"};
+            if (!e.is_string()) throw Mal{Ruta((std::string(nombre) + "." + k).c_str()) + " no es un texto"};
             r[k] = e.get<std::string>();
         }
         x = std::move(r);
@@ -509,13 +521,13 @@ public:
         std::string t;
         Campo(nombre, t);
         const auto titulo = Titulo_Paso_Reactor(t);
-        if (!titulo) throw Mal{Ruta(nombre) + " is not a step of the sequence"};
+        if (!titulo) throw Mal{Ruta(nombre) + " no es un paso de la secuencia"};
         x = *titulo;
     }
     template <class F>
     void Objeto(const char* nombre, F&& f) {
         const auto& v = Toma(nombre);
-        if (!v.is_object()) throw Mal{Ruta(nombre) + " is not a record"};
+        if (!v.is_object()) throw Mal{Ruta(nombre) + " no es un registro"};
         const nlohmann::json* fuera = j_;
         std::set<std::string> vistos_fuera = std::move(vistos_);
         const std::string ruta_fuera = ruta_;
@@ -531,14 +543,30 @@ public:
     // No field the lists do not name.
     void Sin_Sobrantes() const {
         for (const auto& [k, e] : j_->items()) {
-            if (!vistos_.contains(k)) throw Mal{"unexpected field " + Ruta(k.c_str())};
+            if (!vistos_.contains(k)) throw Mal{"campo inesperado " + Ruta(Extracto(k).c_str())};
         }
     }
 
 private:
+    // A finite number within `l`; `ruta` names it in the message.
+    static double Numero(const nlohmann::json& v, const std::string& ruta, Limites l) {
+        if (!v.is_number()) throw Mal{ruta + " no es un número"};
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) throw Mal{ruta + " no es un número finito"};
+        if (!(d >= l.Minimo && d <= l.Maximo)) {
+            throw Mal{ruta + " está fuera de su rango (de " + Corto(l.Minimo) + " a " + Corto(l.Maximo) + "): " +
+                      Corto(d)};
+        }
+        return d;
+    }
+    static std::string Corto(double v) {
+        char b[32];
+        const auto r = std::to_chars(b, b + sizeof b, v);
+        return std::string(b, r.ptr);
+    }
     const nlohmann::json& Toma(const char* nombre) {
         const auto it = j_->find(nombre);
-        if (it == j_->end()) throw Mal{"missing field " + Ruta(nombre)};
+        if (it == j_->end()) throw Mal{"falta el campo " + Ruta(nombre)};
         vistos_.insert(nombre);
         return *it;
     }
@@ -666,30 +694,31 @@ std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
     try {
         j = nlohmann::json::parse(texto.begin(), texto.end());
     } catch (const nlohmann::json::parse_error& e) {
-        return "not a situation file (" + std::string(e.byte >= texto.size() ? "it ends too soon" : "not JSON") +
-               ", byte " + std::to_string(e.byte) + ")";
+        return "no es un archivo de situación (" +
+               std::string(e.byte >= texto.size() ? "termina antes de tiempo" : "no es JSON") + ", byte " +
+               std::to_string(e.byte) + ")";
     } catch (const nlohmann::json::exception& e) {
-        // A number too large for a double ("1e999"): the library's own
-        // words after its bracketed code name it.
+        // A number too large for a double ("1e999"): the library quotes it
+        // after its bracketed code.
         const std::string_view w = e.what();
         const auto fin = w.find("] ");
-        return "holds a number that is not finite (" +
-               std::string(fin == std::string_view::npos ? w : w.substr(fin + 2)) + ")";
+        return "tiene un número que no es finito (" +
+               Extracto(fin == std::string_view::npos ? w : w.substr(fin + 2), 80) + ")";
     }
     try {
-        if (!j.is_object()) throw Mal{"not a situation file (no record at the top)"};
+        if (!j.is_object()) throw Mal{"no es un archivo de situación (no hay un registro arriba)"};
         const auto f = j.find("formato");
         if (f == j.end() || !f->is_string() || f->get<std::string>() != Nombre_Formato) {
-            throw Mal{"not a situation file ('formato' is not \"" + std::string(Nombre_Formato) + "\")"};
+            throw Mal{"no es un archivo de situación ('formato' no es \"" + std::string(Nombre_Formato) + "\")"};
         }
         const auto v = j.find("version");
-        if (v == j.end() || !v->is_number_integer()) throw Mal{"missing field 'version'"};
+        if (v == j.end() || !v->is_number_integer()) throw Mal{"falta el campo 'version'"};
         if (v->get<std::int64_t>() > Version_Situacion) {
-            throw Mal{"made by a newer version of the program (situation version " +
-                      std::to_string(v->get<std::int64_t>()) + ", this program reads up to " +
+            throw Mal{"hecha por una versión más nueva del programa (situación de versión " +
+                      std::to_string(v->get<std::int64_t>()) + ", este programa lee hasta la " +
                       std::to_string(Version_Situacion) + ")"};
         }
-        if (v->get<std::int64_t>() < 1) throw Mal{"'version' is out of its range"};
+        if (v->get<std::int64_t>() < 1) throw Mal{"'version' está fuera de su rango"};
         Situacion s;
         Lector r(j);
         std::string formato;
@@ -701,8 +730,8 @@ std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
         r.Sin_Sobrantes();
         Generador_Uniforme prueba;
         // "" comes from a source without a state (a test's fixed numbers).
-        if (!s.Azar.empty() && !prueba.Pon_Estado_Texto(s.Azar)) throw Mal{"'Azar' is not a state of the random generator"};
-        if (s.Muestras > s.Ciclos) throw Mal{"'Muestras' is more than 'Ciclos'"};
+        if (!s.Azar.empty() && !prueba.Pon_Estado_Texto(s.Azar)) throw Mal{"'Azar' no es un estado del generador aleatorio"};
+        if (s.Muestras > s.Ciclos) throw Mal{"'Muestras' es mayor que 'Ciclos'"};
         return s;
     } catch (const Mal& m) {
         return m.Texto;
@@ -710,41 +739,25 @@ std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
 }
 
 std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo) {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) return archivo + ": cannot read the file";
-    std::string texto(Tamano_Maximo_Situacion + 1, '\0');
-    f.read(texto.data(), static_cast<std::streamsize>(texto.size()));
-    if (f.bad()) return archivo + ": cannot read the file";
-    texto.resize(static_cast<std::size_t>(f.gcount()));
-    if (texto.size() > Tamano_Maximo_Situacion) {
-        return archivo + ": too large for a situation file (more than " +
-               std::to_string(Tamano_Maximo_Situacion >> 20) + " MB)";
-    }
+    std::string texto;
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Situacion, texto)) return *e;
     auto r = Lee_Situacion(texto);
     if (auto* e = std::get_if<std::string>(&r)) return archivo + ": " + *e;
     return r;
 }
 
-std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, const Situacion& s) {
-    const std::string texto = Escribe_Situacion(s);
-    const std::string temporal = archivo + ".tmp";
-    {
-        std::ofstream f(temporal, std::ios::binary | std::ios::trunc);
-        if (!f) return archivo + ": cannot write the file";
-        f.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-        f.close();
-        if (!f) {
-            std::remove(temporal.c_str());
-            return archivo + ": cannot write the file";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporal, archivo, ec);
-    if (ec) {
-        std::remove(temporal.c_str());
-        return archivo + ": cannot write the file (" + ec.message() + ")";
-    }
+std::optional<std::string> Texto_Para_Guardar(const Situacion& s, std::string& texto) {
+    std::string t = Escribe_Situacion(s);
+    auto r = Lee_Situacion(t);
+    if (auto* e = std::get_if<std::string>(&r)) return "no se guarda una situación que no se podría cargar: " + *e;
+    texto = std::move(t);
     return std::nullopt;
+}
+
+std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, const Situacion& s) {
+    std::string texto;
+    if (auto e = Texto_Para_Guardar(s, texto)) return archivo + ": " + *e;
+    return Escribe_Archivo_Atomico(archivo, texto);
 }
 
 }  // namespace talvek

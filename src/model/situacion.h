@@ -24,6 +24,7 @@
 #include <string>
 #include <variant>
 
+#include "model/archivo.h"
 #include "model/cascade/model.h"
 #include "model/comparison/model.h"
 #include "model/ejercicio.h"
@@ -36,8 +37,9 @@ namespace talvek {
 
 // The format version this program writes; it reads this one and older.
 inline constexpr int Version_Situacion = 1;
-// The largest file Lee_Situacion_Archivo reads.
+// The largest file Lee_Situacion_Archivo reads, and its longest line.
 inline constexpr std::size_t Tamano_Maximo_Situacion = 8u << 20;
+inline constexpr Limites_Lectura Limites_Situacion{Tamano_Maximo_Situacion, 64u << 10, "situación"};
 
 struct Situacion {
     std::int16_t Ejercicio = 0;  // 1..6
@@ -113,10 +115,16 @@ std::string Escribe_Situacion(const Situacion& s);
 std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto);
 
 // The same on files. A failure's message starts with the file's name. A
-// file larger than Tamano_Maximo_Situacion is refused unread. Writing goes
-// through a temporary file renamed over the target, so a failed save leaves
-// an earlier file whole.
+// file larger than Tamano_Maximo_Situacion, or anything but a regular file,
+// is refused unread (Lee_Archivo_Seguro). Writing goes through
+// Archivo_Atomico, so a failed save leaves an earlier file whole.
 std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo);
 std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, const Situacion& s);
+
+// The text of `s` for a file, checked as Lee_Situacion checks a file: what
+// this program saves it can always load, so a situation it could not load
+// (a value out of its range, which no accepted input should give) is not
+// written. nullopt and the text, or the reason.
+std::optional<std::string> Texto_Para_Guardar(const Situacion& s, std::string& texto);
 
 }  // namespace talvek

@@ -5,12 +5,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "model/archivo.h"
 #include "model/catalogo.h"
 #include "model/numero.h"
 #include "model/situacion.h"
@@ -291,14 +291,12 @@ private:
     void Perturbaciones(const std::string& valor) {
         if (valor.empty()) Falla("'perturbaciones:' sin archivo");
         const std::string ruta = Relativo(valor).string();
-        std::ifstream f(ruta, std::ios::binary);
-        if (!f) Falla("no se puede leer el archivo de perturbaciones '" + valor + "'");
-        std::ostringstream texto;
-        texto << f.rdbuf();
-        std::istringstream in(texto.str());
+        std::string texto;
+        if (auto e = Lee_Archivo_Seguro(ruta, Limites_Escenario, texto)) Falla("perturbaciones: " + *e);
+        std::istringstream in(texto);
         const Escenario_Leido l = Lee_Escenario(in, ruta, Tabla());
         if (!l.Error.empty()) Falla("perturbaciones: " + l.Error);
-        t_.Perturbaciones += texto.str();
+        t_.Perturbaciones += texto;
         if (!t_.Perturbaciones.empty() && t_.Perturbaciones.back() != '\n') t_.Perturbaciones += '\n';
     }
 
@@ -474,8 +472,9 @@ Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo, const Tablas
 }
 
 Tarea_Leida Lee_Tarea(const std::string& archivo, const Tablas_Ejercicios& tablas) {
-    std::ifstream f(archivo, std::ios::binary);
-    if (!f) return {std::nullopt, archivo + ": no se puede leer el archivo de tarea"};
+    std::string texto;
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Tarea, texto)) return {std::nullopt, *e};
+    std::istringstream f(std::move(texto));
     return Lee_Tarea(f, archivo, tablas);
 }
 

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "model/archivo.h"
 #include "model/catalogo.h"
 #include "model/ciclo.h"
 #include "model/numero.h"
@@ -91,6 +95,9 @@ std::string Texto_Corto(double v) {
     return std::string(buf, r.ptr);
 }
 
+// A word of the command line in a message: a short excerpt of it.
+std::string Cita(std::string_view palabra) { return "'" + Extracto(palabra, 60) + "'"; }
+
 // Error reporting: one line on `err`, then exit status 2.
 struct Error_Uso {
     std::string Texto;
@@ -101,11 +108,93 @@ struct Fallo_Guardar {
     std::string Texto;
 };
 
+// Which file a path names, compared by the file and not by the text
+// ("a/../b", links): an existing file by its device and inode, one not yet
+// made by its directory's and its name.
+struct Identidad {
+    dev_t Dispositivo = 0;
+    ino_t Nodo = 0;
+    std::string Nombre;  // empty for an existing file
+    bool operator==(const Identidad&) const = default;
+};
+
+std::optional<Identidad> Identidad_De(const std::string& ruta) {
+    struct stat st {};
+    if (::stat(ruta.c_str(), &st) == 0) return Identidad{st.st_dev, st.st_ino, {}};
+    const std::filesystem::path p(ruta);
+    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    if (p.filename().empty() || ::stat(dir.c_str(), &st) != 0) return std::nullopt;
+    return Identidad{st.st_dev, st.st_ino, p.filename().string()};
+}
+
+// Refuses, before anything runs, two outputs naming one file and an output
+// naming an input or the history (or the journals SQLite keeps beside it).
+void Revisa_Archivos(const Opciones& o) {
+    struct Uso {
+        std::string Ruta, Opcion;
+    };
+    std::vector<Uso> salidas, entradas;
+    if (o.Archivo_Guardar) salidas.push_back({*o.Archivo_Guardar, "--save-at"});
+    for (const auto& p : o.Analisis) {
+        salidas.push_back({p.Archivo, p.Clase == Pedido_Analisis::Tipo::Informe          ? "--report"
+                                      : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon ? "--step-test"
+                                                                                         : "--autotune"});
+    }
+    if (o.Archivo_Historia) {
+        for (const char* cola : {"", "-wal", "-shm", "-journal"}) {
+            entradas.push_back({*o.Archivo_Historia + cola, "--history"});
+        }
+    }
+    if (o.Escenario) entradas.push_back({*o.Escenario, "--scenario"});
+    if (o.Cargar) entradas.push_back({*o.Cargar, "--load"});
+    if (o.Tarea) entradas.push_back({*o.Tarea, "--task"});
+    std::vector<std::optional<Identidad>> vistas;
+    for (std::size_t i = 0; i < salidas.size(); ++i) {
+        const auto id = Identidad_De(salidas[i].Ruta);
+        vistas.push_back(id);
+        if (!id) continue;
+        for (std::size_t k = 0; k < i; ++k) {
+            if (vistas[k] == id) {
+                throw Error_Uso{salidas[i].Ruta + ": el mismo archivo para dos salidas (" + salidas[k].Opcion + " y " +
+                                salidas[i].Opcion + ")"};
+            }
+        }
+        for (const Uso& e : entradas) {
+            if (Identidad_De(e.Ruta) == id) {
+                throw Error_Uso{salidas[i].Ruta + ": la salida de " + salidas[i].Opcion + " es el archivo de " +
+                                e.Opcion + " (" + e.Ruta + ")"};
+            }
+        }
+    }
+    // The history is written too: never one of the inputs.
+    if (o.Archivo_Historia) {
+        const auto h = Identidad_De(*o.Archivo_Historia);
+        for (std::size_t k = 4; h && k < entradas.size(); ++k) {
+            if (Identidad_De(entradas[k].Ruta) == h) {
+                throw Error_Uso{*o.Archivo_Historia + ": el archivo de --history es el de " + entradas[k].Opcion};
+            }
+        }
+    }
+}
+
+// An output file: a temporary file beside the destination from before the
+// run (so a file that cannot be made stops the run before it starts),
+// renamed over the destination only after the whole run succeeded.
+std::unique_ptr<Archivo_Atomico> Abre_Salida(const std::string& ruta) {
+    // Nothing can be renamed over a directory: refused now, not after the run.
+    if (std::error_code ec; std::filesystem::is_directory(ruta, ec)) throw Error_Uso{ruta + ": es un directorio"};
+    try {
+        return std::make_unique<Archivo_Atomico>(ruta);
+    } catch (const Fallo_Archivo& e) {
+        throw Error_Uso{e.what()};
+    }
+}
+
 Opciones Lee_Opciones(const std::vector<std::string>& args) {
     Opciones o;
     bool con_ejercicio = false;
     auto valor = [&](std::size_t& i) -> const std::string& {
-        if (i + 1 >= args.size()) throw Error_Uso{"option " + args[i] + " needs a value"};
+        if (i + 1 >= args.size()) throw Error_Uso{"la opción " + args[i] + " necesita un valor"};
         return args[++i];
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -113,16 +202,16 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         if (a == "--exercise") {
             const std::string& v = valor(i);
             const auto n = Numero(v);
-            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) throw Error_Uso{"unknown exercise '" + v + "'"};
+            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) throw Error_Uso{"ejercicio desconocido " + Cita(v) + " (1 a 6)"};
             o.Ejercicio = static_cast<int>(*n);
             con_ejercicio = true;
         } else if (a == "--seconds") {
             const std::string& v = valor(i);
             const auto q = Quintos(v, false);
             const auto c = Forma_C(v, Formato_Numero{});
-            if (!q || *q < 0 || c->starts_with('-')) throw Error_Uso{"bad number of seconds '" + v + "'"};
+            if (!q || *q < 0 || c->starts_with('-')) throw Error_Uso{"número de segundos no válido " + Cita(v)};
             if (*q > 5 * Segundos_Maximos) {
-                throw Error_Uso{"too many seconds '" + v + "' (at most " + std::to_string(Segundos_Maximos) + ")"};
+                throw Error_Uso{"demasiados segundos " + Cita(v) + " (como mucho " + std::to_string(Segundos_Maximos) + ")"};
             }
             o.Texto_Segundos = v;
         } else if (a == "--scenario") {
@@ -138,7 +227,7 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
         } else if (a == "--save-at") {
-            if (i + 2 >= args.size()) throw Error_Uso{"option --save-at needs a time and a file"};
+            if (i + 2 >= args.size()) throw Error_Uso{"la opción --save-at necesita un tiempo y un archivo"};
             o.Guardar_En = valor(i);
             o.Archivo_Guardar = valor(i);
         } else if (a == "--load") {
@@ -152,13 +241,13 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             if (p.Clase != Pedido_Analisis::Tipo::Informe) {
                 const std::string& v = valor(i);
                 const auto n = Numero(v);
-                if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{"bad step size '" + v + "' for " + a};
+                if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{"tamaño de escalón no válido " + Cita(v) + " en " + a};
                 p.Tamano = *n;
             }
             p.Archivo = valor(i);
             o.Analisis.push_back(p);
         } else {
-            throw Error_Uso{"unknown option '" + a + "'"};
+            throw Error_Uso{"opción desconocida " + Cita(a) + " (talvek-sim --help las muestra)"};
         }
     }
     for (const auto& a : args) {
@@ -170,14 +259,14 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         for (const auto& a : o.Vistas) {
             if (a != "--task" && a != "--scenario" && a != "--history" && a != "--new-history" &&
                 a != "--exercise") {
-                throw Error_Uso{"option " + a + " cannot be used with --task"};
+                throw Error_Uso{"la opción " + a + " no se puede usar con --task"};
             }
         }
-        if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history needs --history FILE"};
+        if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
         return o;
     }
-    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"missing --exercise N (1..6)"};
-    if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history needs --history FILE"};
+    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"falta --exercise N (1 a 6)"};
+    if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
     return o;
 }
 
@@ -208,8 +297,8 @@ int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out)
     if (!leida.Que) throw Error_Uso{leida.Error};
     const Tarea& t = *leida.Que;
     if (o.Ejercicio != 0 && o.Ejercicio != t.Ejercicio) {
-        throw Error_Uso{*o.Tarea + ": a task of exercise " + std::to_string(t.Ejercicio) + ", not of exercise " +
-                        std::to_string(o.Ejercicio)};
+        throw Error_Uso{*o.Tarea + ": es una tarea del ejercicio " + std::to_string(t.Ejercicio) +
+                        ", no del ejercicio " + std::to_string(o.Ejercicio)};
     }
     std::optional<Situacion> inicial;
     if (t.Inicio) {
@@ -279,6 +368,7 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
     Estado_Programa estado(azar, reloj);
     try {
         Opciones o = Lee_Opciones(args);
+        Revisa_Archivos(o);
         if (o.Tarea) return Ejecuta_Tarea(o, estado, out);
         // A loaded situation says which exercise runs and from which scan.
         std::optional<Situacion> inicial;
@@ -287,23 +377,26 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             if (auto* e = std::get_if<std::string>(&leida)) throw Error_Uso{*e};
             inicial = std::move(std::get<Situacion>(leida));
             if (o.Ejercicio != 0 && o.Ejercicio != inicial->Ejercicio) {
-                throw Error_Uso{*o.Cargar + ": a situation of exercise " + std::to_string(inicial->Ejercicio) +
-                                ", not of exercise " + std::to_string(o.Ejercicio)};
+                throw Error_Uso{*o.Cargar + ": es una situación del ejercicio " + std::to_string(inicial->Ejercicio) +
+                                ", no del ejercicio " + std::to_string(o.Ejercicio)};
             }
             o.Ejercicio = inicial->Ejercicio;
         }
         const std::int64_t inicio = inicial ? inicial->Ciclos : 0;  // scans already run
 
         const auto ejercicio = Crea_Ejercicio(o.Ejercicio, estado);
-        if (!ejercicio) throw Error_Uso{"exercise " + std::to_string(o.Ejercicio) + " does not exist (1 to 6)"};
+        if (!ejercicio) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a 6)"};
         Tabla_Nombres tabla;
         ejercicio->Nombres(tabla);
 
         std::vector<const Entrada_Nombre*> sondas;
         for (const auto& n : o.Sondas) {
             const Entrada_Nombre* e = tabla.Busca(n);
-            if (!e) throw Error_Uso{"unknown name '" + n + "' for --probe"};
-            if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{"'" + n + "' is a button and has no value to probe"};
+            if (!e) {
+                throw Error_Uso{"nombre desconocido " + Cita(n) + " en --probe (--list muestra los del ejercicio " +
+                                std::to_string(o.Ejercicio) + ")"};
+            }
+            if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{Cita(n) + " es un botón y no tiene valor que sondear"};
             sondas.push_back(e);
         }
         Programa_Acciones programa;
@@ -313,14 +406,14 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             const bool temprana = std::any_of(l.Acciones.begin(), l.Acciones.end(),
                                               [inicio](const Accion_Escenario& a) { return a.Quintos_Tiempo < inicio; });
             if (inicial && temprana) {
-                throw Error_Uso{*o.Escenario + ": an action is timed before the loaded situation's moment (" +
+                throw Error_Uso{*o.Escenario + ": una acción tiene un tiempo anterior al momento de la situación cargada (" +
                                 Texto_Corto(inicial->Segundos()) + " s)"};
             }
             programa.Programa(l.Acciones, 0);
         }
         const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
         if (ciclos < inicio) {
-            throw Error_Uso{"--seconds " + o.Texto_Segundos + " ends before the loaded situation's moment (" +
+            throw Error_Uso{"--seconds " + Cita(o.Texto_Segundos) + " termina antes del momento de la situación cargada (" +
                             Texto_Corto(inicial->Segundos()) + " s)"};
         }
         // --save-at T: before scan ceil(5 T) + 1, the first that begins at
@@ -329,22 +422,25 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         if (o.Guardar_En) {
             const auto q = Quintos(*o.Guardar_En, true);
             if (!q || *q < inicio || *q > ciclos) {
-                throw Error_Uso{"--save-at time '" + *o.Guardar_En + "' is not a moment of the run"};
+                throw Error_Uso{"el tiempo " + Cita(*o.Guardar_En) + " de --save-at no es un momento de la ejecución"};
             }
             ciclo_guardar = *q + 1;
         }
 
-        // The analysis: each controller must exist, each file must open,
-        // before anything is simulated.
-        std::vector<std::ofstream> archivos;
+        // The analysis: each controller must exist, each output file must
+        // be possible, before anything is simulated.
         std::vector<std::optional<Informe_Lazo>> informes;
         for (const Pedido_Analisis& p : o.Analisis) {
             const auto lazo = Lazo::Busca(tabla, p.Tag);
-            if (!lazo) throw Error_Uso{"unknown controller '" + p.Tag + "'"};
-            archivos.emplace_back(p.Archivo, std::ios::binary | std::ios::trunc);
-            if (!archivos.back()) throw Error_Uso{p.Archivo + ": cannot write the analysis file"};
+            if (!lazo) throw Error_Uso{"controlador desconocido " + Cita(p.Tag)};
             informes.emplace_back();
             if (p.Clase == Pedido_Analisis::Tipo::Informe) informes.back().emplace(*lazo);
+        }
+        std::unique_ptr<Archivo_Atomico> archivo_guardar;
+        std::vector<std::unique_ptr<Archivo_Atomico>> archivos;
+        if (!o.Lista) {
+            if (o.Archivo_Guardar) archivo_guardar = Abre_Salida(*o.Archivo_Guardar);
+            for (const Pedido_Analisis& p : o.Analisis) archivos.push_back(Abre_Salida(p.Archivo));
         }
 
         // --list only reads the names: it never opens, let alone empties, a
@@ -378,7 +474,13 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
 
         auto guarda = [&](std::int64_t hechos) {
             const Situacion s = Toma_Situacion(estado, *ejercicio, {hechos, csv.segundo_, csv.Contador_Captura});
-            if (auto e = Guarda_Situacion_Archivo(*o.Archivo_Guardar, s)) throw Fallo_Guardar{*e};
+            std::string texto;
+            if (auto e = Texto_Para_Guardar(s, texto)) throw Fallo_Guardar{*o.Archivo_Guardar + ": " + *e};
+            try {
+                archivo_guardar->Escribe(texto);
+            } catch (const Fallo_Archivo& e) {
+                throw Fallo_Guardar{e.what()};
+            }
         };
         std::optional<Diario_Acciones> diario;
         if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
@@ -415,16 +517,21 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
             }
             return c;
         };
-        for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
-            const Pedido_Analisis& p = o.Analisis[i];
-            archivos[i] << (informes[i] ? informes[i]->Json(p.Tag, o.Ejercicio)
-                            : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon ? Json_Prueba(p, fabrica, o.Ejercicio)
-                                                                           : Json_Autosintonia(p, fabrica, o.Ejercicio));
-            archivos[i].close();
-            if (!archivos[i]) {
-                err << "talvek-sim: " << p.Archivo << ": cannot write the analysis file\n";
-                return 1;
+        try {
+            for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
+                const Pedido_Analisis& p = o.Analisis[i];
+                archivos[i]->Escribe(informes[i] ? informes[i]->Json(p.Tag, o.Ejercicio)
+                                     : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon
+                                         ? Json_Prueba(p, fabrica, o.Ejercicio)
+                                         : Json_Autosintonia(p, fabrica, o.Ejercicio));
             }
+            // Everything is written: now, and only now, the files take their
+            // names.
+            if (archivo_guardar) archivo_guardar->Confirma();
+            for (auto& a : archivos) a->Confirma();
+        } catch (const Fallo_Archivo& e) {
+            err << "talvek-sim: " << e.what() << '\n';
+            return 1;
         }
         return 0;
     } catch (const Fallo_Guardar& e) {

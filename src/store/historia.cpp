@@ -54,6 +54,10 @@ Fecha_Hora Lee_Fecha(std::string_view t) {
 
 struct Historia::Abierto {
     explicit Abierto(const std::string& ruta, int espera_ms) : c(ruta, bd::Modo::Lectura_Escritura, espera_ms) {
+        // The table first: a file that is not a history (an empty one
+        // included) is refused before anything is written to it.
+        hay_filas = bd::Sentencia(c, "SELECT 1 FROM datos LIMIT 1");
+        inserta = bd::Sentencia(c, "INSERT INTO datos VALUES (?1, ?2, ?3, ?4, ?5)");
         // WAL: the viewer reads while the exercise writes. A commit is safe
         // from a crash of the program as soon as it returns; only a power
         // cut may take the last rows back, and the file stays sound.
@@ -65,8 +69,6 @@ struct Historia::Abierto {
         }
         modo.Reinicia();
         c.Ejecuta("PRAGMA synchronous=NORMAL");
-        hay_filas = bd::Sentencia(c, "SELECT 1 FROM datos LIMIT 1");
-        inserta = bd::Sentencia(c, "INSERT INTO datos VALUES (?1, ?2, ?3, ?4, ?5)");
     }
 
     bd::Conexion c;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "model/archivo.h"
 #include "store/acceso.h"
 #include "store/acciones.h"
 #include "store/resultados.h"
@@ -217,7 +219,28 @@ std::string Version_Programa(std::string_view version, const Lugar_Historia& l) 
 
 // ---- Making the database
 
-bool Clave_Instalable(std::string_view clave) { return Longitud_Clave_Valida(clave) && Sin_Control(clave); }
+bool Utf8_Valido(std::string_view t) {
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > t.size()) return false;
+        std::uint32_t cp = n == 1 ? c : c & (0x7Fu >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(t[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        // No overlong forms, no surrogates, nothing beyond U+10FFFF.
+        constexpr std::uint32_t minimo[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < minimo[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += n;
+    }
+    return true;
+}
+
+bool Clave_Instalable(std::string_view clave) {
+    return Utf8_Valido(clave) && Longitud_Clave_Valida(clave) && Sin_Control(clave);
+}
 
 bool Maestra_Instalable(std::string_view maestra) {
     return maestra.size() == 5 && maestra.find_first_not_of(Letras) == std::string_view::npos;
@@ -293,20 +316,76 @@ void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_vie
     Crea_Tabla_Resultados(c);
     bd::Sentencia(c, "INSERT INTO codes VALUES (?1)").Liga(1, hash).Ejecuta();
     bd::Sentencia(c, "INSERT INTO clave_maestra VALUES (?1)").Liga(1, hash_maestra).Ejecuta();
+    c.Ejecuta(("PRAGMA user_version = " + std::to_string(Version_Esquema)).c_str());
     c.Ejecuta("COMMIT");
 }
 
-int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err) {
-    try {
-        bd::Conexion c(ruta, bd::Modo::Lectura);
-        const auto lineas = c.Revisa_Integridad(true);
-        if (lineas.size() == 1 && lineas[0] == "ok") {
-            out << ruta << ": ok\n";
-            return 0;
+namespace {
+
+// The tables of a TALVEK database and the columns each must have; the
+// action log and the task results come with use and may be missing.
+std::string Falta_En_Esquema(bd::Conexion& c) {
+    const std::pair<const char*, std::vector<std::string>> tablas[] = {
+        {"datos", {"fecha", "valor1", "valor2", "valor3", "valor4"}},
+        {"codes", {"clave"}},
+        {"clave_maestra", {"clave"}},
+    };
+    for (const auto& [tabla, columnas] : tablas) {
+        bd::Sentencia s(c, ("PRAGMA table_info(" + std::string(tabla) + ")").c_str());
+        std::vector<std::string> vistas;
+        while (s.Paso()) vistas.push_back(s.Texto(1));
+        s.Reinicia();
+        if (vistas.empty()) return "not a TALVEK database (no table '" + std::string(tabla) + "')";
+        for (const auto& col : columnas) {
+            if (std::find(vistas.begin(), vistas.end(), col) == vistas.end()) {
+                return "not a TALVEK database (table '" + std::string(tabla) + "' has no column '" + col + "')";
+            }
         }
-        err << "talvek-initdb: " << ruta << ": " << Mensaje_Archivo_Danado << '\n';
-        for (const auto& l : lineas) err << "  " << l << '\n';
+    }
+    bd::Sentencia v(c, "PRAGMA user_version");
+    const std::int64_t version = v.Paso() ? v.Entero(0) : 0;
+    v.Reinicia();
+    if (version < 0 || version > Version_Esquema) {
+        return "made by another version of TALVEK (schema version " + std::to_string(version) +
+               ", this program knows up to " + std::to_string(Version_Esquema) + ")";
+    }
+    return {};
+}
+
+}  // namespace
+
+int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err) {
+    // Only a regular file, opened without blocking: a FIFO or a device is
+    // refused before SQLite looks at it.
+    std::string no_normal;
+    const int fd = Abre_Lectura_Segura(ruta, no_normal);
+    if (fd < 0) {
+        err << "talvek-initdb: " << no_normal << '\n';
         return 1;
+    }
+    ::close(fd);
+    try {
+        // Read-write where the file allows it (nothing is written): the last
+        // connection to close then removes the journals SQLite makes beside
+        // the file, which a read-only one would leave behind.
+        std::optional<bd::Conexion> c;
+        try {
+            c.emplace(ruta, bd::Modo::Lectura_Escritura);
+        } catch (const Fallo_Base_Datos&) {
+            c.emplace(ruta, bd::Modo::Lectura);
+        }
+        const auto lineas = c->Revisa_Integridad(true);
+        if (lineas.size() != 1 || lineas[0] != "ok") {
+            err << "talvek-initdb: " << ruta << ": " << Mensaje_Archivo_Danado << '\n';
+            for (const auto& l : lineas) err << "  " << Extracto(l, 200) << '\n';
+            return 1;
+        }
+        if (const std::string falta = Falta_En_Esquema(*c); !falta.empty()) {
+            err << "talvek-initdb: " << ruta << ": " << falta << '\n';
+            return 1;
+        }
+        out << ruta << ": ok\n";
+        return 0;
     } catch (const Fallo_Base_Datos& e) {
         err << "talvek-initdb: " << e.what() << '\n';
         return 1;
@@ -357,6 +436,16 @@ int Ejecuta_Initdb(const std::vector<std::string>& args, std::istream& in, std::
             if (!std::getline(in, *clave) || !std::getline(in, *maestra)) {
                 throw Error_Uso{"--passwords-from-stdin needs two lines: the password, then the master password"};
             }
+            // Lines ended by CRLF (a file from another system) are lines.
+            for (std::string* l : {&*clave, &*maestra}) {
+                if (l->ends_with('\r')) l->pop_back();
+            }
+            if (in.peek() != std::char_traits<char>::eof()) {
+                throw Error_Uso{"--passwords-from-stdin takes two lines only: the password, then the master password"};
+            }
+        }
+        if ((clave && !Utf8_Valido(*clave)) || (maestra && !Utf8_Valido(*maestra))) {
+            throw Error_Uso{"a password is not valid UTF-8 text"};
         }
         // The messages name the rule, never the rejected text.
         if (clave && !Clave_Instalable(*clave)) {

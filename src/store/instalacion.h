@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -88,6 +89,9 @@ std::string Version_Programa(std::string_view version, const Lugar_Historia& l);
 // talvek-initdb and the first-run window: the password 4 to 8 characters,
 // none a control character; the master password 5 letters A-Z, a-z.
 bool Clave_Instalable(std::string_view clave);
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, surrogates or code points beyond U+10FFFF.
+bool Utf8_Valido(std::string_view texto);
 bool Maestra_Instalable(std::string_view maestra);
 
 // The first-run window's four boxes: the first rule broken, in Spanish,
@@ -114,7 +118,13 @@ std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std
 // the given stored forms, and the empty action log `acciones`. A failure is thrown as Fallo_Base_Datos.
 void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra);
 
-// Runs PRAGMA integrity_check on the existing file `ruta` (read-only):
+// The schema version a new database gets (PRAGMA user_version); files made
+// before it was stamped have 0.
+inline constexpr std::int64_t Version_Esquema = 1;
+
+// Runs PRAGMA integrity_check on the existing file `ruta` and checks that it
+// holds TALVEK's tables, of a schema version this program knows (nothing
+// in it is changed; a FIFO or a device is refused unopened):
 // prints "FILE: ok" on `out` and returns 0, or reports the damage (or the
 // failure to read the file) on `err` and returns 1.
 int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err);

@@ -90,7 +90,7 @@ private slots:
         const QString f = Archivo("malo.json", "{\"formato\": \"talvek-situacion\", \"version\": 99}");
         I().Abre(f);
         QCOMPARE(ent->mensajes.avisos.size(), std::size_t{1});
-        QVERIFY(QString::fromStdString(ent->mensajes.avisos[0]).startsWith(f + QStringLiteral(": made by a newer")));
+        QVERIFY(QString::fromStdString(ent->mensajes.avisos[0]).startsWith(f + QStringLiteral(": hecha por una versión más nueva")));
         QCOMPARE(pant->Ciclos_Simulados(), std::int64_t{20});
     }
 

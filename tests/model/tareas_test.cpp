@@ -89,7 +89,7 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
         {Cabecera + "perturbacion: x Nivel 3\n", "tarea.txt:4: tiempo 'x' no es un número"},
         {Cabecera + "perturbacion: 10 Nivel\n", "tarea.txt:4: falta el valor de 'Nivel'"},
         {Cabecera + "perturbaciones: no-existe.txt\n",
-         "tarea.txt:4: no se puede leer el archivo de perturbaciones 'no-existe.txt'"},
+         "tarea.txt:4: perturbaciones: no-existe.txt: no se puede abrir (no existe)"},
         {Cabecera + "inicio: no-existe.json\n", "tarea.txt:4: situación de inicio: no-existe.json"},
         {Cabecera + "color: rojo\n", "tarea.txt:4: clave 'color' desconocida"},
         {Cabecera + "hola\n", "tarea.txt:4: se esperaba 'clave: valor'"},

@@ -113,11 +113,11 @@ struct Mal_Uso {
 
 TEST(Analisis_Runner, BadAnalysisOptionsStopBeforeSimulating) {
     const Mal_Uso casos[] = {
-        {{"--report", "XIC9"}, "needs a value"},
-        {{"--report", "TIC1001", "/tmp/x.json"}, "unknown controller 'TIC1001'"},
-        {{"--step-test", "LIC1001", "abc", "/tmp/x.json"}, "bad step size 'abc'"},
-        {{"--autotune", "LIC1001", "0", "/tmp/x.json"}, "bad step size '0'"},
-        {{"--report", "LIC1001", "/nonexistent-dir/x.json"}, "cannot write the analysis file"},
+        {{"--report", "XIC9"}, "necesita un valor"},
+        {{"--report", "TIC1001", "/tmp/x.json"}, "controlador desconocido 'TIC1001'"},
+        {{"--step-test", "LIC1001", "abc", "/tmp/x.json"}, "tamaño de escalón no válido 'abc'"},
+        {{"--autotune", "LIC1001", "0", "/tmp/x.json"}, "tamaño de escalón no válido '0'"},
+        {{"--report", "LIC1001", "/nonexistent-dir/x.json"}, "/nonexistent-dir/x.json: no se puede escribir (no existe)"},
     };
     for (const Mal_Uso& c : casos) {
         std::vector<std::string> args{"--exercise", "1"};

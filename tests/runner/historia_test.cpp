@@ -91,7 +91,7 @@ TEST_F(Simulador_Historia, NewHistoryNeedsAFile) {
     const auto r = Corre({"--new-history"});
     EXPECT_EQ(r.estado, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "talvek-sim: --new-history needs --history FILE\n");
+    EXPECT_EQ(r.err, "talvek-sim: --new-history necesita --history ARCHIVO\n");
 }
 
 TEST_F(Simulador_Historia, AnUnusableFileExitsOneBeforeAnyRow) {

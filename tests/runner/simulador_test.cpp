@@ -166,7 +166,7 @@ TEST(Simulador, ErrorsExitTwoWithNothingOnStandardOutput) {
         {{"--exercise", "1", "--seconds", "mucho"}, "'mucho'"},
         {{"--exercise", "1", "--seconds", "-1"}, "'-1'"},
         {{"--exercise", "1", "--seconds", "\xE2\x88\x92" "1"}, "'\xE2\x88\x92" "1'"},
-        {{"--exercise", "1", "--seconds", "1e308"}, "too many seconds '1e308' (at most 315360000)"},
+        {{"--exercise", "1", "--seconds", "1e308"}, "demasiados segundos '1e308' (como mucho 315360000)"},
         {{"--exercise", "1", "--seconds", "315360000.2"}, "'315360000.2'"},
         {{"--exercise", "1", "--seconds"}, "--seconds"},
         {{"--exercise", "1", "--probe", "Temperatura"}, "'Temperatura'"},

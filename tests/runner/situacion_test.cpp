@@ -149,15 +149,15 @@ TEST(Situacion_Runner, MisuseExitsTwoWithOneMessageAndNoRows) {
         std::string Mensaje;
     };
     const Mal casos[] = {
-        {{"--load", f.Ruta(), "--scenario", temprano.Ruta()}, "an action is timed before the loaded situation's moment (20 s)"},
-        {{"--load", f.Ruta(), "--seconds", "19"}, "ends before the loaded situation's moment"},
-        {{"--load", f.Ruta(), "--exercise", "2"}, "a situation of exercise 1, not of exercise 2"},
-        {{"--load", f.Ruta(), "--seconds", "40", "--save-at", "10", nada.Ruta()}, "--save-at time '10' is not a moment of the run"},
-        {{"--exercise", "1", "--seconds", "5", "--save-at", "6", nada.Ruta()}, "is not a moment of the run"},
-        {{"--exercise", "1", "--save-at", "-1", nada.Ruta()}, "is not a moment of the run"},
-        {{"--exercise", "1", "--save-at", "5"}, "option --save-at needs a time and a file"},
-        {{"--load", nada.Ruta()}, nada.Ruta() + ": not a situation file"},
-        {{"--load", "/nonexistent/x.json"}, "/nonexistent/x.json: cannot read the file"},
+        {{"--load", f.Ruta(), "--scenario", temprano.Ruta()}, "una acción tiene un tiempo anterior al momento de la situación cargada (20 s)"},
+        {{"--load", f.Ruta(), "--seconds", "19"}, "termina antes del momento de la situación cargada"},
+        {{"--load", f.Ruta(), "--exercise", "2"}, "es una situación del ejercicio 1, no del ejercicio 2"},
+        {{"--load", f.Ruta(), "--seconds", "40", "--save-at", "10", nada.Ruta()}, "el tiempo '10' de --save-at no es un momento de la ejecución"},
+        {{"--exercise", "1", "--seconds", "5", "--save-at", "6", nada.Ruta()}, "no es un momento de la ejecución"},
+        {{"--exercise", "1", "--save-at", "-1", nada.Ruta()}, "no es un momento de la ejecución"},
+        {{"--exercise", "1", "--save-at", "5"}, "la opción --save-at necesita un tiempo y un archivo"},
+        {{"--load", nada.Ruta()}, nada.Ruta() + ": no es un archivo de situación"},
+        {{"--load", "/nonexistent/x.json"}, "/nonexistent/x.json: no se puede abrir (no existe)"},
     };
     for (const auto& m : casos) {
         const Resultado r = Corre(m.Args);
@@ -168,10 +168,11 @@ TEST(Situacion_Runner, MisuseExitsTwoWithOneMessageAndNoRows) {
     }
 }
 
-TEST(Situacion_Runner, AFileThatCannotBeWrittenExitsOne) {
+TEST(Situacion_Runner, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     const Resultado r = Corre({"--exercise", "1", "--seconds", "2", "--save-at", "1", "/nonexistent/dir/s.json"});
-    EXPECT_EQ(r.estado, 1);
-    EXPECT_NE(r.err.find("/nonexistent/dir/s.json: cannot write the file"), std::string::npos) << r.err;
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "talvek-sim: /nonexistent/dir/s.json: no se puede escribir (no existe)\n");
 }
 
 }  // namespace

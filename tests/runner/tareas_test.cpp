@@ -50,10 +50,10 @@ TEST(Simulador_Tarea, ABadTaskOrOptionExitsTwoWithNothingOnStandardOutput) {
     };
     const Caso casos[] = {
         {{"--task", mala.Ruta()}, ":4: criterio imposible: 'entre 60 y 50'"},
-        {{"--task", buena.Ruta(), "--probe", "LT1001"}, "option --probe cannot be used with --task"},
-        {{"--task", buena.Ruta(), "--exercise", "2"}, "a task of exercise 1, not of exercise 2"},
+        {{"--task", buena.Ruta(), "--probe", "LT1001"}, "la opción --probe no se puede usar con --task"},
+        {{"--task", buena.Ruta(), "--exercise", "2"}, "es una tarea del ejercicio 1, no del ejercicio 2"},
         {{"--task", buena.Ruta(), "--scenario", escenario_malo.Ruta()}, ":1: unknown name 'Nada'"},
-        {{"--task", "/no/existe.txt"}, "/no/existe.txt: no se puede leer el archivo de tarea"},
+        {{"--task", "/no/existe.txt"}, "/no/existe.txt: no se puede abrir (no existe)"},
     };
     for (const auto& c : casos) {
         const auto r = Corre(c.args);

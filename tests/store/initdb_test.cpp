@@ -167,6 +167,37 @@ TEST_F(Initdb_Prueba, CheckRunsTheIntegrityCheckAndSaysWhatItFound) {
     EXPECT_TRUE(r.err.starts_with("talvek-initdb: " + dir / "ninguno.mdb" + ": ")) << r.err;
 }
 
+TEST_F(Initdb_Prueba, CheckRefusesWhatIsNotATalvekDatabaseAndLeavesNoJournals) {
+    ASSERT_EQ(Initdb({ruta, "--password", "abcd", "--master-password", "Abcde"}).estado, 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const char* n : {"vacio.mdb", "otra.mdb", "sin-columna.mdb"}) std::ofstream(dir / n).close();
+    prueba::Sql(dir / "otra.mdb").Ejecuta("CREATE TABLE t (x)");
+    prueba::Sql(dir / "sin-columna.mdb")
+        .Ejecuta("CREATE TABLE datos (fecha, valor1); CREATE TABLE codes (clave); CREATE TABLE clave_maestra (clave)");
+    std::filesystem::copy_file(ruta, dir / "futura.mdb");
+    prueba::Sql(dir / "futura.mdb").Ejecuta("PRAGMA user_version = 99");
+    const std::pair<std::string, std::string> casos[] = {
+        {dir / "vacio.mdb", "not a TALVEK database (no table 'datos')"},
+        {dir / "otra.mdb", "not a TALVEK database (no table 'datos')"},
+        {dir / "sin-columna.mdb", "not a TALVEK database (table 'datos' has no column 'valor2')"},
+        {dir / "futura.mdb", "made by another version of TALVEK (schema version 99, this program knows up to 1)"},
+        {dir / "fifo", "no es un archivo normal, sino una tubería (FIFO)"},
+        {"/dev/zero", "no es un archivo normal, sino un dispositivo"},
+    };
+    for (const auto& [archivo, mensaje] : casos) {
+        const auto r = Initdb({"--check", archivo});
+        EXPECT_EQ(r.estado, 1) << archivo;
+        EXPECT_EQ(r.out, "") << archivo;
+        EXPECT_NE(r.err.find(archivo + ": " + mensaje), std::string::npos) << r.err;
+    }
+    // A sound file: ok, and nothing left beside it.
+    const auto r = Initdb({"--check", ruta});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(ruta + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(ruta + "-shm"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "vacio.mdb"), 0u);
+}
+
 // The file and the journal files SQLite makes beside it are the owner's
 // alone under the usual umask.
 TEST_F(Initdb_Prueba, TheFileAndItsJournalsAreForTheOwnerOnly) {
@@ -188,7 +219,8 @@ TEST_F(Initdb_Prueba, TheFileAndItsJournalsAreForTheOwnerOnly) {
 }
 
 TEST_F(Initdb_Prueba, PasswordsFromStandardInputOnePerLineUnderTheSameRules) {
-    const auto r = Initdb({ruta, "--passwords-from-stdin"}, "ñandú 1\nQwErT\nignored\n");
+    // Lines ended by CRLF are lines too.
+    const auto r = Initdb({ruta, "--passwords-from-stdin"}, "ñandú 1\r\nQwErT\r\n");
     ASSERT_EQ(r.estado, 0) << r.err;
     EXPECT_EQ(r.out, "");  // given, so never printed
     prueba::Programa prog;
@@ -198,9 +230,22 @@ TEST_F(Initdb_Prueba, PasswordsFromStandardInputOnePerLineUnderTheSameRules) {
     EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
 
     const std::string otra = dir / "otra.mdb";
-    for (const std::string entrada : {"abc\nQwErT\n", "abcd\nQwErT1\n", "abcd\r\nQwErT\r\n"}) {
+    const std::string clave = "the password must have 4 to 8 characters, none of them a control character";
+    const std::pair<std::string, std::string> casos[] = {
+        {"abc\nQwErT\n", clave},
+        {"abcd\nQwErT1\n", "the master password must be 5 letters (A-Z, a-z)"},
+        {"ab\rcd\nQwErT\n", clave},  // a CR inside a line is a control character
+        {"abcd\nQwErT\nsobra\n", "--passwords-from-stdin takes two lines only: the password, then the master password"},
+        {"abcd\nQwErT\n\n", "--passwords-from-stdin takes two lines only: the password, then the master password"},
+        {"ab\xff\xfe\nQwErT\n", "a password is not valid UTF-8 text"},
+        {"ab\xc3\nQwErT\n", "a password is not valid UTF-8 text"},
+        {"ab\xc0\xaf" "cd\nQwErT\n", "a password is not valid UTF-8 text"},  // an overlong '/'
+        {"ab\xed\xa0\x80\nQwErT\n", "a password is not valid UTF-8 text"},  // a surrogate
+    };
+    for (const auto& [entrada, mensaje] : casos) {
         const auto mal = Initdb({otra, "--passwords-from-stdin"}, entrada);
         EXPECT_EQ(mal.estado, 2) << entrada;
+        EXPECT_EQ(mal.err, "talvek-initdb: " + mensaje + "\n") << entrada;
         EXPECT_FALSE(std::filesystem::exists(otra));
     }
 }

@@ -4,11 +4,12 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <algorithm>
 
 #include "gui/base/pantalla_qt.h"
 #include "logic/registro.h"
+#include "model/archivo.h"
 #include "model/plataforma.h"
 
 namespace talvek {
@@ -61,10 +62,14 @@ QImage Imagen_Con_Leyenda(const QImage& grafico, const std::vector<Pluma_Leyenda
 }
 
 bool Escribe_Png(const QImage& imagen, const QString& ruta, Mensajes& mensajes) {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || !imagen.save(&f, "PNG") || !f.commit()) {
-        f.cancelWriting();
-        mensajes.Aviso(S(ruta + QStringLiteral(": ") + f.errorString()));
+    QByteArray png;
+    QBuffer b(&png);
+    if (!b.open(QIODevice::WriteOnly) || !imagen.save(&b, "PNG")) {
+        mensajes.Aviso(S(ruta) + ": no se puede formar la imagen PNG");
+        return false;
+    }
+    if (auto e = Escribe_Archivo_Atomico(S(ruta), std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
+        mensajes.Aviso(*e);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Guardar imagen...": a chart saved as PNG with a legend of its pens (each
 // name on a swatch of its colour) under the chart, written whole or not at
-// all (QSaveFile).
+// all (Archivo_Atomico).
 #pragma once
 
 #include <QColor>

@@ -19,7 +19,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -36,6 +36,7 @@
 #include "gui/shell/escritorio.h"
 #include "logic/exportar.h"
 #include "logic/ritmo.h"
+#include "model/archivo.h"
 #include "model/catalogo.h"
 #include "model/ciclo.h"
 #include "model/situacion.h"
@@ -201,7 +202,8 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
 }
 
 std::optional<QString> Escribe_Informe_Pdf(const QString& archivo, const Registro_Tarea& r) {
-    QSaveFile f(archivo);
+    QByteArray datos;
+    QBuffer f(&datos);
     if (!f.open(QIODevice::WriteOnly)) return archivo + QStringLiteral(": ") + f.errorString();
     {
         QPdfWriter pdf(&f);
@@ -214,7 +216,10 @@ std::optional<QString> Escribe_Informe_Pdf(const QString& archivo, const Registr
         Pinta_Informe(p, QRect(0, 0, pdf.width(), pdf.height()), r);
         p.end();
     }
-    if (!f.commit()) return archivo + QStringLiteral(": ") + f.errorString();
+    if (auto e = Escribe_Archivo_Atomico(S(archivo),
+                                         std::string_view(datos.constData(), static_cast<std::size_t>(datos.size())))) {
+        return QString::fromStdString(*e);
+    }
     return std::nullopt;
 }
 
