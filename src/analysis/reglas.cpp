@@ -88,10 +88,18 @@ Campos_Sintonia Convierte(const Pid_Ideal& p, Algoritmo_Pid a, double rango, boo
             Td = Ti / 4;
         }
         const double s = std::sqrt(std::max(0.0, 1 - 4 * Td / Ti));
-        const double Ti_serie = Ti * (1 + s) / 2;
-        Td = Ti * (1 - s) / 2;
         Kc = Kc * (1 + s) / 2;
-        Ti = Ti_serie;
+        Td = Ti * (1 - s) / 2;
+        Ti = Ti * (1 + s) / 2;
+    } else if (a == Algoritmo_Pid::Posicional && Td > 0) {
+        if (Ti < 8 * Td) {
+            Anota(c.Nota, "sin equivalente en esta forma: avance reducido a un octavo del reajuste");
+            Td = Ti / 8;
+        }
+        const double s = std::sqrt(std::max(0.0, 1 - 8 * Td / Ti));
+        Kc = Kc * (1 + s) / 2;
+        Td = Ti * (1 - s) / 4;
+        Ti = Ti * (1 + s) / 2;
     }
     const double banda = a == Algoritmo_Pid::Incremental ? rango / Kc : 100 / Kc;
     c.Banda_Proporcional = Corta(banda, Limites_Banda, "banda", " %", c.Nota);
