@@ -78,6 +78,24 @@ std::vector<Regla_Sintonia> Reglas_Sintonia(const Modelo_Proceso& m, double rang
     return r;
 }
 
+const char* Forma_Algoritmo(Algoritmo_Pid a) {
+    switch (a) {
+        case Algoritmo_Pid::Incremental:
+            return "Algoritmo «No Inter. Incremental»: PID ideal (no interactivo), "
+                   "u = Kc·[e + (1/Ti)·∫e dt − Td·dy/dt], sobre el error en unidades de la medida; "
+                   "las filas se escriben tal como la regla las da.";
+        case Algoritmo_Pid::Interactivo:
+            return "Algoritmo «Inter. Posicional»: PID en serie (interactivo), "
+                   "u = Kc·[e + (1/Ti)·∫e dt − Td·dy/dt − (Td/Ti)·y]; "
+                   "las filas PID están convertidas a esta forma.";
+        case Algoritmo_Pid::Posicional:
+            break;
+    }
+    return "Algoritmo posicional («No Inter. Posicional», el de los ejercicios 1 a 5): la derivada entra también en "
+           "el reajuste, u = Kc·[e + (1/Ti)·∫e dt − Td·dy/dt − 2·(Td/Ti)·y], más interactivo que la forma en serie; "
+           "las filas PID están convertidas a esta forma.";
+}
+
 Campos_Sintonia Convierte(const Pid_Ideal& p, Algoritmo_Pid a, double rango, bool ganancia_positiva) {
     Campos_Sintonia c;
     c.Accion = !ganancia_positiva;

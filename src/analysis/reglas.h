@@ -67,6 +67,10 @@ namespace talvek {
 
 enum class Algoritmo_Pid { Posicional, Interactivo, Incremental };
 
+// Which form the algorithm's step routine has, for the trainee (Spanish,
+// one sentence): the rows of the table are converted to it.
+const char* Forma_Algoritmo(Algoritmo_Pid a);
+
 // Ideal PID: dimensionless gain, times in seconds (Td 0 for a PI).
 struct Pid_Ideal {
     double Kc = 0, Ti = 0, Td = 0;

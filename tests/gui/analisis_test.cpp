@@ -187,6 +187,15 @@ private slots:
         QVERIFY(f->Opcion(1)->isChecked());
     }
 
+    // Opened below the menu (y = 163) on a 1024 x 768 screen, it fits.
+    void cabe_en_una_pantalla_de_1024_por_768() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        QVERIFY(w->width() <= 1024);
+        QVERIFY2(163 + w->height() + 40 <= 768, qPrintable(QString::number(w->height())));
+        QVERIFY(w->minimumSizeHint().height() <= w->height());
+        QVERIFY(w->minimumSizeHint().width() <= w->width());
+    }
+
     void el_cursor_lee_las_curvas() {
         Grafico_Lazo g;
         g.Pon_Series({{QStringLiteral("Medida"), Qt::green, {{0, 10}, {10, 20}}, false, Qt::SolidLine},

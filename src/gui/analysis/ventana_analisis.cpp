@@ -115,7 +115,8 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
         progreso_->setMaximum(std::max(t, 1));
         progreso_->setValue(std::min(hechas_.load(), std::max(t, 1)));
     });
-    resize(940, 620);
+    // Room for a 1024 x 768 screen with the window opened below the menu.
+    resize(900, 540);
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
@@ -350,6 +351,8 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     tabla_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabla_->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(tabla_, 2);
+    forma_ = Nota({}, w);
+    v->addWidget(forma_);
     auto* fila_aplicar = new QHBoxLayout;
     aplicar_regla_ = new QPushButton(QStringLiteral("&Aplicar"), w);
     aplicar_regla_->setToolTip(QStringLiteral("Escribe la fila elegida en los ajustes del controlador"));
@@ -534,6 +537,7 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
         for (int c = 0; c < 7; ++c) tabla_->item(row, c)->setData(Qt::UserRole, row);
     }
     prueba_->Tabla = filas;
+    forma_->setText(Q(Forma_Algoritmo(r.Algoritmo)));
     aplicar_regla_->setEnabled(false);
 }
 
@@ -558,9 +562,11 @@ void Ventana_Analisis::Aplica_Regla() {
         mensajes_.Aviso("Elija una fila de la tabla.");
         return;
     }
-    const Campos_Sintonia& c = prueba_->Tabla[static_cast<std::size_t>(fila)].Campos;
+    const Fila_Sintonia& elegida = prueba_->Tabla[static_cast<std::size_t>(fila)];
+    const Campos_Sintonia& c = elegida.Campos;
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
     if (!f) return;
+    Anota_Aplicar(elegida.Regla.Regla + " " + elegida.Regla.Tipo);
     (void)f->Escribe_Sintonia(Redondea(c.Banda_Proporcional), Redondea(c.Tiempo_Reajuste), Redondea(c.Tiempo_Avance),
                               c.Accion);
 }
@@ -827,7 +833,16 @@ void Ventana_Analisis::Aplica_Mejor() {
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
     if (!f) return;
     const Sintonia& s = mejor_->Mejor.Ajuste;
+    QString experimento = titulo_busqueda_;
+    experimento.remove(QStringLiteral("Respuesta prevista: "));
+    Anota_Aplicar("sintonía automática, " + experimento.toStdString());
     (void)f->Escribe_Sintonia(Redondea(s.Banda), Redondea(s.Reajuste), Redondea(s.Avance), std::nullopt);
+}
+
+void Ventana_Analisis::Anota_Aplicar(const std::string& origen) {
+    // The row of the button alone; the tuning it writes is recorded by the
+    // faceplate's own action, outside any message box.
+    if (Anotador_Acciones* a = Anotador()) a->Boton(windowTitle().toStdString(), "Aplicar: " + origen, [] {});
 }
 
 // ------------------------------------------------------------------------
