@@ -188,6 +188,8 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     l->Banda->Escribe(s.Banda);
     l->Reajuste->Escribe(s.Reajuste);
     l->Avance->Escribe(s.Avance);
+    if (l->Automatico->Lee() == 0) l->Consigna->Escribe(l->Medida->Lee());
+    r.Consigna_Inicial = l->Consigna->Lee();
     l->Automatico->Escribe(1);
     Medidor_Figuras m;
     m.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
@@ -315,6 +317,20 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
     const Sintonia s{std::pow(10.0, b.M.X[0]), std::pow(10.0, b.M.X[1]), b.Avance};
     r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
     r.Mejor.Coste = Coste(r.Mejor.F, a, r.Recorrido_Maximo, r.Mejor.Cumple);
+    const auto cerca = [](double v, Limites l) {
+        return std::fabs(std::log10(v) - std::log10(l.Minimo)) < 0.0086 ||
+               std::fabs(std::log10(v) - std::log10(l.Maximo)) < 0.0086;  // 2 %
+    };
+    const bool banda = cerca(s.Banda, Limites_Banda), reajuste = cerca(s.Reajuste, Limites_Reajuste);
+    r.Mejor_Al_Limite = banda || reajuste;
+    if (reajuste && s.Reajuste > 1) {
+        r.Aviso_Limite = "La mejor sintonía tiene el reajuste en su límite (60 min/rep.): casi no tiene acción "
+                         "integral y dejará un error permanente ante una perturbación de carga.";
+    } else if (r.Mejor_Al_Limite) {
+        r.Aviso_Limite = std::string("La mejor sintonía está en el límite de la búsqueda (") +
+                         (banda ? "banda" : "reajuste") + "): el óptimo puede estar fuera; compruébela antes de "
+                         "aplicarla.";
+    }
     return r;
 }
 

@@ -89,6 +89,7 @@ struct Respuesta_Sintonia {
     double Coste = 0;              // IAE with the penalties of the ceilings
     bool Cumple = false;           // within both ceilings
     std::vector<double> Medida;    // once a second, for a plot
+    double Consigna_Inicial = 0;   // the set point before the step moment
     double Consigna = 0;           // the set point after the step moment
 };
 
@@ -114,6 +115,11 @@ struct Resultado_Autosintonia {
     Problema Rechazo;
     std::optional<Modelo_Proceso> Modelo;
     Respuesta_Sintonia Actual, Inicial, Mejor;  // the copy's tuning, SIMC, the best found
+    // The best found lies on a limit of the search space (band or reset
+    // within 2 % of its faceplate limit): a reset at 60 min is a
+    // proportional-only controller that leaves an offset under load.
+    bool Mejor_Al_Limite = false;
+    std::string Aviso_Limite;  // Spanish, empty when not at a limit
     double Recorrido_Maximo = 0;
     int Evaluaciones = 0;
     bool Cancelada = false;
@@ -128,9 +134,11 @@ std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, std::strin
 // empty for a set-point step or a usable disturbance.
 Problema Comprueba_Perturbacion(const Tabla_Nombres& t, std::string_view tag, const Ajustes_Autosintonia& a);
 
-// One candidate: a fresh copy, the tuning written, the loop in automatic,
-// then the set point moved by Escalon (cut to the range) or the disturbance
-// set, and Duracion simulated.
+// One candidate: a fresh copy, the tuning written; a loop in manual first
+// takes its measurement as set point (so the experiment is the step asked
+// for, not the transfer of a set point far from the measurement); the loop
+// in automatic, then the set point moved by Escalon (cut to the range) or
+// the disturbance set, and Duracion simulated.
 Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
                                    const Ajustes_Autosintonia& a, bool con_curva);
 

@@ -61,6 +61,8 @@ json Json_Respuesta(const Respuesta_Sintonia& r) {
     json j = Json_Sintonia(r.Ajuste);
     j["figures"] = Json_Figuras(r.F);
     j["cost"] = Numero(r.Coste);
+    j["set_point_from"] = Numero(r.Consigna_Inicial);
+    j["set_point_to"] = Numero(r.Consigna);
     j["within_ceilings"] = r.Cumple;
     return j;
 }
@@ -148,6 +150,8 @@ std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fa
         j["current"] = Json_Respuesta(r.Actual);
         j["simc"] = Json_Respuesta(r.Inicial);
         j["best"] = Json_Respuesta(r.Mejor);
+        j["best_at_limit"] = r.Mejor_Al_Limite;
+        j["limit_warning"] = r.Aviso_Limite.empty() ? json(nullptr) : json(r.Aviso_Limite);
     }
     return j.dump(2) + "\n";
 }

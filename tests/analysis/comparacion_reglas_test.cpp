@@ -50,6 +50,28 @@ TEST_P(Reglas_Comparacion, EveryRowOfTheTableSettlesAfterASetPointStep) {
     }
 }
 
+// A loop in manual far from its set point (55 against a measurement of about
+// 5): the experiment is the step asked for from the measurement, not the
+// transfer to the old set point.
+TEST(Simula_Sintonia, InManualTheStepStartsFromTheMeasurement) {
+    const Fabrica_Copias fabrica = [] {
+        auto c = Comparacion_En_Reposo(2);
+        c->Estado.TIC2001.Salida = 0;
+        for (int k = 0; k < 2000; ++k) c->Ciclo();
+        return c;
+    };
+    const double y0 = fabrica()->Estado.Comparacion.Medida_Proceso;
+    ASSERT_NEAR(y0, 5, 0.1);
+    Ajustes_Autosintonia a;
+    a.Escalon = 10;
+    const Respuesta_Sintonia r = Simula_Sintonia(fabrica, "C1001", {100, 1, 0}, a, true);
+    EXPECT_NEAR(r.Consigna_Inicial, y0, 1e-9);
+    EXPECT_NEAR(r.Consigna, y0 + 10, 1e-9);
+    ASSERT_TRUE(r.F.Es_Escalon);
+    EXPECT_NEAR(r.F.Consigna_Final - r.F.Inicio, 10, 0.05);
+    EXPECT_LT(r.F.Sobreimpulso.value_or(0), 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(Algoritmos, Reglas_Comparacion, ::testing::Values(1.0, 2.0, 3.0),
                          [](const auto& caso) {
                              return caso.param == 1 ? std::string("incremental")

@@ -579,7 +579,8 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     v->addWidget(Nota(QStringLiteral("Simula sobre una copia del ejercicio tal como está ahora (la simulación sigue "
                                      "sin cambios) la respuesta a un escalón de la consigna o a una perturbación "
                                      "de carga con muchas sintonías, empezando por SIMC, y busca la de menor IAE "
-                                     "dentro de los topes."),
+                                     "dentro de los topes. Con el lazo en manual, la copia toma antes como consigna "
+                                     "la medida actual, y el escalón parte de ella."),
                       w));
     auto* g = new QGridLayout;
     const Formato_Numero f = Formato_Local();
@@ -801,7 +802,15 @@ void Ventana_Analisis::Fin_Busqueda() {
                                   .arg(r.Evaluaciones) +
                               (r.Mejor.Cumple ? QString()
                                               : QStringLiteral(" Ninguna sintonía probada queda dentro de los topes: "
-                                                               "se muestra la que menos los pasa.")));
+                                                               "se muestra la que menos los pasa.")) +
+                              (r.Aviso_Limite.empty()
+                                   ? QString()
+                                   : QStringLiteral("<br><span style='color:#a00000'><b>Atención:</b> %1</span>")
+                                         .arg(Q(r.Aviso_Limite).toHtmlEscaped())));
+    if (!r.Mejor.Medida.empty() && opcion_consigna_->isChecked())
+        titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 a %2 %3")
+                               .arg(Cifra(r.Mejor.Consigna_Inicial, Formato_Local()),
+                                    Cifra(r.Mejor.Consigna, Formato_Local()), Q(d_.Unidad));
     const Formato_Numero f = Formato_Local();
     const auto curva = [](const Respuesta_Sintonia& x, const QString& n, QColor c, Qt::PenStyle e) {
         Serie_Grafico s{n, c, {}, false, e};
