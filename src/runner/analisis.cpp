@@ -76,7 +76,9 @@ void Informe_Lazo::Ciclo() {
     const double t = static_cast<double>(ciclo_++) * 0.2;  // the scan's start
     total_.Actualiza(y, r, u);
     const Figuras antes = tramo_.Lee();
-    if (tramo_.Actualiza(y, r, u)) {
+    // Only the operator's set-point changes open a step: not a remote one.
+    const bool remota = lazo_.Remoto && lazo_.Remoto->Lee() != 0;
+    if (tramo_.Actualiza(y, r, u, remota)) {
         if (antes.Es_Escalon) tramos_.push_back({inicio_tramo_, antes});
         inicio_tramo_ = t;
     }

@@ -272,6 +272,7 @@ void Ventana_Analisis::Muestra_Tramos() {
         QString texto = QStringLiteral("Banda %1 %, reajuste %2 min, avance %3 min")
                             .arg(Q(Texto_General(t.Banda, f)), Q(Texto_General(t.Reajuste, f)),
                                  Q(Texto_General(t.Avance, f)));
+        if (t.Cambiada) texto += QStringLiteral(" (cambiada durante el tramo)");
         const auto filas = Filas_Figuras(t.F, d_.Unidad, f);
         for (std::size_t k : {0u, 1u, 4u, 7u, 9u}) {
             const Fila_Figura& r = filas[k];
