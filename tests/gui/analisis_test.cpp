@@ -144,9 +144,13 @@ private slots:
     void la_perturbacion_de_carga_deja_fuera_el_sobreimpulso() {
         ent->estado.Nivel.Velocidad_Bomba = 10;
         Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
-        QCOMPARE(w->Lista_Perturbacion()->currentText(), QStringLiteral("Velocidad_Bomba"));
+        QCOMPARE(w->Lista_Perturbacion()->currentData().toString(), QStringLiteral("Velocidad_Bomba"));
+        QCOMPARE(w->Lista_Perturbacion()->currentText(), QStringLiteral("P-1001: velocidad de la bomba (%)"));
+        // Only the load inputs, by their diagram names.
+        QCOMPARE(w->Lista_Perturbacion()->count(), 2);
         QCOMPARE(w->Caja_Valor_Perturbacion()->text(), QStringLiteral("11"));
-        QCOMPARE(w->Lista_Perturbacion()->findText(QStringLiteral("LIC1001.Consigna")), -1);
+        QCOMPARE(w->Lista_Perturbacion()->findData(QStringLiteral("LIC1001.Consigna")), -1);
+        QCOMPARE(w->Lista_Perturbacion()->findData(QStringLiteral("LT1001")), -1);
         QVERIFY(w->Caja_Sobreimpulso()->isEnabled());
         QVERIFY(!w->Lista_Perturbacion()->isEnabled());
         w->Opcion_Perturbacion()->click();

@@ -630,10 +630,10 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
                       QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
     // The names a disturbance may set, from a copy of the exercise as it is.
     if (const auto c = Copia_Actual()) {
-        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres, d_.Titulo);
+        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres, c->Modelo->Numero(), d_.Titulo);
         int habitual = 0;
         for (std::size_t i = 0; i < nombres.size(); ++i) {
-            perturbacion_->addItem(Q(nombres[i]));
+            perturbacion_->addItem(Q(std::string(Diagrama_Perturbacion(c->Modelo->Numero(), nombres[i]))), Q(nombres[i]));
             for (std::string_view h : Perturbaciones_Habituales) {
                 if (nombres[i] == h && habitual == 0) habitual = static_cast<int>(i);
             }
@@ -711,7 +711,7 @@ void Ventana_Analisis::Muestra_Experimento() {
 // The chosen name's value now, plus a tenth of its size (10 when it is 0).
 void Ventana_Analisis::Propone_Valor_Perturbacion() {
     const auto c = perturbacion_->count() > 0 ? Copia_Actual() : nullptr;
-    const Entrada_Nombre* e = c ? c->Nombres.Busca(S(perturbacion_->currentText())) : nullptr;
+    const Entrada_Nombre* e = c ? c->Nombres.Busca(S(perturbacion_->currentData().toString())) : nullptr;
     if (!e || !e->Lee) {
         valor_perturbacion_->clear();
         return;
@@ -729,7 +729,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
         const auto valor = Lee_Caja(valor_perturbacion_, "El valor de la perturbación");
         if (!valor) return;
         a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
-        a.Perturbacion = S(perturbacion_->currentText());
+        a.Perturbacion = S(perturbacion_->currentData().toString());
         a.Valor_Perturbacion = *valor;
         titulo_busqueda_ = QStringLiteral("Respuesta prevista: %1 pasa a %2")
                                .arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
