@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <variant>
 
@@ -73,7 +75,11 @@ QString Texto_Fecha_Hora(const Fecha_Hora& f) {
         .arg(f.Segundo, 2, 10, QChar('0'));
 }
 
-QString Texto_Puntuacion(double p) { return QStringLiteral("%1 %").arg(p, 0, 'f', 1); }
+// One decimal with the locale's decimal mark, as the rest of the program
+// writes numbers ("480,0").
+QString Un_Decimal(double v) { return Q(Texto_Fijo(v, 1, Formato_Local())); }
+
+QString Texto_Puntuacion(double p) { return QStringLiteral("%1 %").arg(Un_Decimal(p)); }
 
 // The exercise's initial state as a situation: the exercise opened afresh
 // on a state of its own, taken before its first scan.
@@ -148,8 +154,8 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     linea(QStringLiteral("Alumno: %1").arg(Q(r.Alumno)), 11, false);
     linea(QStringLiteral("Ejercicio %1 · %2 · inicio %3 · fin %4 · %5 s simulados")
               .arg(r.Ejercicio)
-              .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin))
-              .arg(r.Segundos, 0, 'f', 1),
+              .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin),
+                   Un_Decimal(r.Segundos)),
           9, false);
     y += static_cast<int>(6 * u);
     linea(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r.Puntuacion)), 14, true,
@@ -181,14 +187,29 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     fuente.setPixelSize(static_cast<int>(7 * u));
     p.setFont(fuente);
     const int alto_texto = static_cast<int>(10 * u);
-    p.drawText(QRect(pagina.left(), marco.top() - alto_texto / 2, izq - static_cast<int>(4 * u), alto_texto),
-               Qt::AlignRight | Qt::AlignVCenter, QString::number(arriba, 'g', 5));
-    p.drawText(QRect(pagina.left(), marco.bottom() - alto_texto / 2, izq - static_cast<int>(4 * u), alto_texto),
-               Qt::AlignRight | Qt::AlignVCenter, QString::number(bajo, 'g', 5));
-    p.drawText(QRect(marco.left(), marco.bottom() + static_cast<int>(2 * u), marco.width(), alto_texto), Qt::AlignLeft,
-               QStringLiteral("0 s"));
-    p.drawText(QRect(marco.left(), marco.bottom() + static_cast<int>(2 * u), marco.width(), alto_texto), Qt::AlignRight,
-               QStringLiteral("%1 s").arg(v.size()));
+    const Formato_Numero formato = Formato_Local();
+    const auto cifra = [&formato](double x) {  // four significant digits
+        char b[32];
+        std::snprintf(b, sizeof b, "%.4g", x);
+        return Q(Texto_General(std::strtod(b, nullptr), formato));
+    };
+    // Five ticks on each axis, labelled: the value (left) and the simulated
+    // time (below), with the axes' names and units.
+    const double duracion = static_cast<double>(v.size() - 1);
+    const int marca = static_cast<int>(3 * u);
+    for (int k = 0; k <= 4; ++k) {
+        const double fy = k / 4.0;
+        const int py = marco.bottom() - static_cast<int>(std::lround(fy * marco.height()));
+        p.drawLine(marco.left() - marca, py, marco.left(), py);
+        p.drawText(QRect(pagina.left(), py - alto_texto / 2, izq - static_cast<int>(5 * u), alto_texto),
+                   Qt::AlignRight | Qt::AlignVCenter, cifra(bajo + fy * (arriba - bajo)));
+        const int px = marco.left() + static_cast<int>(std::lround(fy * marco.width()));
+        p.drawLine(px, marco.bottom(), px, marco.bottom() + marca);
+        p.drawText(QRect(px - izq, marco.bottom() + marca, 2 * izq, alto_texto), Qt::AlignHCenter | Qt::AlignTop,
+                   cifra(fy * duracion));
+    }
+    p.drawText(QRect(marco.left(), marco.bottom() + marca + alto_texto, marco.width(), alto_texto), Qt::AlignHCenter,
+               QStringLiteral("tiempo (s)"));
     QPainterPath camino;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const double px = marco.left() + static_cast<double>(i) * marco.width() / static_cast<double>(v.size() - 1);
@@ -376,7 +397,7 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     capa->addWidget(titulo);
     capa->addWidget(new QLabel(QStringLiteral("Alumno: %1     Tiempo simulado: %2 s")
                                    .arg(Q(r_.Alumno))
-                                   .arg(r_.Segundos, 0, 'f', 1),
+                                   .arg(Un_Decimal(r_.Segundos)),
                                this));
     puntuacion_ = new QLabel(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r_.Puntuacion)), this);
     QFont fp = puntuacion_->font();
@@ -456,7 +477,7 @@ void Ventana_Resultados::Carga() {
     for (int i = 0; i < static_cast<int>(filas_.size()); ++i) {
         const Registro_Tarea& r = filas_[static_cast<std::size_t>(i)];
         const QStringList celdas = {Texto_Fecha_Hora(r.Inicio), Q(r.Alumno), QString::number(r.Ejercicio), Q(r.Titulo),
-                                    QString::number(r.Segundos, 'f', 1), Texto_Puntuacion(r.Puntuacion)};
+                                    Un_Decimal(r.Segundos), Texto_Puntuacion(r.Puntuacion)};
         for (int c = 0; c < celdas.size(); ++c) tabla_->setItem(i, c, new QTableWidgetItem(celdas[c]));
     }
     tabla_->resizeColumnsToContents();
