@@ -744,7 +744,17 @@ Resultado_Tarea Evaluador_Tarea::Final() const {
     return r;
 }
 
-std::string Nombre_Traza(const Tarea& t) {
+std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla) {
+    const auto lazo = [&tabla](const std::string& tag) {
+        return tabla.Busca(tag + ".Medida") && tabla.Busca(tag + ".Consigna") && tabla.Busca(tag + ".Salida");
+    };
+    for (const auto& c : t.Criterios) {
+        const std::string tag = c.Es_Figura ? c.Nombre : c.Nombre.substr(0, c.Nombre.find('.'));
+        if ((c.Es_Figura || c.Nombre.find('.') != std::string::npos) && lazo(tag)) return tag + ".Medida";
+    }
+    static constexpr const char* Principal[] = {"LIC1001", "LIC1001", "WIC1001", "TIC1001", "TIC1001", "C1001"};
+    if (t.Ejercicio >= 1 && t.Ejercicio <= 6 && lazo(Principal[t.Ejercicio - 1]))
+        return std::string(Principal[t.Ejercicio - 1]) + ".Medida";
     if (t.Criterios.empty()) return {};
     const auto& c = t.Criterios.front();
     return c.Es_Figura ? c.Nombre + ".Medida" : c.Nombre;
@@ -766,11 +776,16 @@ Informe_Tarea Lee_Informe(std::string_view json) {
         }
         if (auto t = j.find("traza"); t != j.end() && t->is_object()) {
             r.Traza.Nombre = t->value("nombre", std::string());
-            if (auto v = t->find("valores"); v != t->end() && v->is_array()) {
-                for (const auto& x : *v) {
-                    if (x.is_number() && std::isfinite(x.get<double>())) r.Traza.Valores.push_back(x.get<double>());
+            const auto serie = [&t](const char* clave, std::vector<double>& a) {
+                if (auto v = t->find(clave); v != t->end() && v->is_array()) {
+                    for (const auto& x : *v) {
+                        if (x.is_number() && std::isfinite(x.get<double>())) a.push_back(x.get<double>());
+                    }
                 }
-            }
+            };
+            serie("valores", r.Traza.Valores);
+            serie("consigna", r.Traza.Consigna);
+            serie("salida", r.Traza.Salida);
         }
     } catch (const nlohmann::json::exception&) {
         return {};
@@ -808,6 +823,13 @@ std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza
         nlohmann::ordered_json v = nlohmann::ordered_json::array();
         for (double x : traza->Valores) v.push_back(std::isfinite(x) ? x : 0.0);
         j["traza"] = {{"nombre", traza->Nombre}, {"valores", std::move(v)}};
+        const auto serie = [](const std::vector<double>& a) {
+            nlohmann::ordered_json w = nlohmann::ordered_json::array();
+            for (double x : a) w.push_back(std::isfinite(x) ? x : 0.0);
+            return w;
+        };
+        if (!traza->Consigna.empty()) j["traza"]["consigna"] = serie(traza->Consigna);
+        if (!traza->Salida.empty()) j["traza"]["salida"] = serie(traza->Salida);
     }
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

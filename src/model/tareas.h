@@ -188,10 +188,16 @@ private:
 struct Traza_Tarea {
     std::string Nombre;
     std::vector<double> Valores;
+    // The task's loop, when it has one (Nombre is then TAG.Medida): its set
+    // point and output, each simulated second beside Valores.
+    std::vector<double> Consigna, Salida;
 };
-// The name a task's response is best seen on: the first criterion's name,
-// or its controller's measurement (TAG.Medida).
-std::string Nombre_Traza(const Tarea& t);
+// The name a task's response is best seen on: the measurement of the
+// task's loop (TAG.Medida): the first criterion's controller (a figure's
+// TAG, or the TAG of a name "TAG.field"), else the exercise's main loop
+// (LIC1001, LIC1001, WIC1001, TIC1001, TIC1001, C1001); the first
+// criterion's name when the table has no such loop.
+std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla);
 
 // The assessment as JSON text (one object, keys in Spanish, figures as
 // numbers); with a trace, its values under "traza".

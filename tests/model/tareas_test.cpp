@@ -309,7 +309,11 @@ TEST(Json_Resultado, GivesEachCriterionWithItsFigure) {
     EXPECT_NE(j.find("\"cumplido\": true"), std::string::npos) << j;
     EXPECT_NE(j.find("\"valor\": 1.0"), std::string::npos) << j;
     EXPECT_NE(j.find("\"peso\": 2.0"), std::string::npos) << j;
-    EXPECT_EQ(Nombre_Traza(*l.Que), "X");
+    EXPECT_EQ(Nombre_Traza(*l.Que, tr.t), "X");  // no loop: the criterion's name
+    // A criterion on a loop's field: the report traces that loop.
+    const auto m = tr.Lee("criterio: X < 5 siempre\ncriterio: L.Salida < 3 siempre\n");
+    ASSERT_TRUE(m.Que) << m.Error;
+    EXPECT_EQ(Nombre_Traza(*m.Que, tr.t), "L.Medida");
 }
 
 TEST(Lee_Informe, ReadsBackTheCriteriaAndTheTrace) {
@@ -318,14 +322,16 @@ TEST(Lee_Informe, ReadsBackTheCriteriaAndTheTrace) {
     std::string error;
     auto ev = Evaluador_Tarea::Crea(*l.Que, tr.t, error);
     ev->Ciclo();
-    const Traza_Tarea traza{"X", {1, 2, 3}};
+    const Traza_Tarea traza{"L.Medida", {1, 2, 3}, {2, 2, 2}, {40, 50, 60}};
     const Informe_Tarea i = Lee_Informe(Json_Resultado(*l.Que, ev->Final(), &traza));
     ASSERT_EQ(i.Criterios.size(), 2u);
     EXPECT_EQ(i.Criterios[0].Criterio, "X < 5 siempre");
     EXPECT_TRUE(i.Criterios[0].Cumplido);
     EXPECT_FALSE(i.Criterios[1].Cumplido);
-    EXPECT_EQ(i.Traza.Nombre, "X");
+    EXPECT_EQ(i.Traza.Nombre, "L.Medida");
     EXPECT_EQ(i.Traza.Valores, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(i.Traza.Consigna, (std::vector<double>{2, 2, 2}));
+    EXPECT_EQ(i.Traza.Salida, (std::vector<double>{40, 50, 60}));
     for (const char* malo : {"", "{", "[1]", "{\"criterios\": 3}", "{\"criterios\": [{\"criterio\": 7}]}"}) {
         EXPECT_TRUE(Lee_Informe(malo).Criterios.empty()) << malo;
     }
