@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One shipped task through talvek-sim --task: its passing scenario scores
 # 100 with every criterion met, its failing one scores less with at least one
-# criterion failed. Usage: tareas.sh TALVEK_SIM TASK PASSING FAILING
+# criterion failed, and a run with no action at all scores 25 at most.
+# Usage: tareas.sh TALVEK_SIM TASK PASSING FAILING
 set -uo pipefail
 sim=$1 tarea=$2 pasa=$3 falla=$4
 mal=0
@@ -20,4 +21,9 @@ for caso in pasa falla; do
       { echo "tareas: $escenario should fail $tarea:"; echo "$salida"; mal=1; }
   fi
 done
+salida=$("$sim" --task "$tarea" 2>&1); e=$?
+puntos=$(sed -n 's/^  "puntuacion": \([0-9.e+-]*\),$/\1/p' <<<"$salida")
+if [ "$e" != 0 ] || [ -z "$puntos" ] || ! awk -v p="$puntos" 'BEGIN { exit !(p <= 25) }'; then
+  echo "tareas: $tarea with no action should score 25 at most:"; echo "$salida"; mal=1
+fi
 exit $mal

@@ -15,6 +15,7 @@ std::optional<Lazo> Lazo::Busca(const Tabla_Nombres& t, std::string_view tag) {
                                     l.Avance, l.Accion}) {
         if (!e) return std::nullopt;
     }
+    l.Remoto = campo("Remoto");
     // Only the comparison exercise chooses its algorithm ("Algoritmo":
     // 1 incremental, 2 positional, 3 interacting); the others run
     // Pid_Posicional.

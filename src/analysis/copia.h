@@ -60,6 +60,7 @@ using Fabrica_Copias = std::function<std::unique_ptr<Copia_Simulacion>()>;
 struct Lazo {
     const Entrada_Nombre *Medida, *Consigna, *Salida, *Automatico, *Rango, *Banda, *Reajuste, *Avance, *Accion;
     Algoritmo_Pid Algoritmo = Algoritmo_Pid::Posicional;
+    const Entrada_Nombre* Remoto = nullptr;  // "TAG.Remoto", when the table has it
 
     // `tag` as the names have it ("LIC1001"); a '-' is dropped ("LIC-1001").
     // nullopt when the exercise has no such controller.

@@ -35,6 +35,10 @@ constexpr Problema No_Numerico("La perturbación debe ser un valor numérico que
 constexpr Problema Del_Lazo("La perturbación no puede ser un campo del propio controlador (consigna, salida, "
                             "sintonía...): elija una variable del proceso.",
                             "Sintonía automática");
+constexpr Problema No_Carga("La perturbación debe ser una entrada de carga del proceso (una bomba, un caudal o "
+                             "una temperatura de entrada, un alimentador...): el ejercicio recalcula los demás "
+                             "valores en cada ciclo.",
+                             "Sintonía automática");
 constexpr Problema Valor_No_Finito("El valor de la perturbación debe ser un número.", "Sintonía automática");
 
 // The loop's own names begin with "TAG."; the tag as the names have it.
@@ -157,21 +161,31 @@ Resultado_Prueba Prueba_Escalon(Copia_Simulacion& copia, const Lazo& lazo, const
     return reg.Termina(lazo.Algoritmo, a.Tau_C);
 }
 
-std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, std::string_view tag) {
+std::string_view Diagrama_Perturbacion(int ejercicio, std::string_view nombre) {
+    for (const Entrada_Carga& c : Entradas_Carga) {
+        if (c.Ejercicio == ejercicio && c.Nombre == nombre) return c.Diagrama;
+    }
+    return {};
+}
+
+std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag) {
     const std::string propio = Prefijo_Lazo(tag);
     std::vector<std::string> r;
     for (const Entrada_Nombre& e : t.Todas()) {
-        if (Numerico(e) && !e.Nombre.starts_with(propio)) r.push_back(e.Nombre);
+        if (Numerico(e) && !e.Nombre.starts_with(propio) && !Diagrama_Perturbacion(ejercicio, e.Nombre).empty())
+            r.push_back(e.Nombre);
     }
     return r;
 }
 
-Problema Comprueba_Perturbacion(const Tabla_Nombres& t, std::string_view tag, const Ajustes_Autosintonia& a) {
+Problema Comprueba_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag,
+                                const Ajustes_Autosintonia& a) {
     if (a.Experimento != Experimento_Sintonia::Perturbacion_Carga) return {};
     const Entrada_Nombre* e = t.Busca(a.Perturbacion);
     if (!e) return Sin_Nombre;
     if (e->Nombre.starts_with(Prefijo_Lazo(tag))) return Del_Lazo;
     if (!Numerico(*e)) return No_Numerico;
+    if (Diagrama_Perturbacion(ejercicio, e->Nombre).empty()) return No_Carga;
     if (!std::isfinite(a.Valor_Perturbacion)) return Valor_No_Finito;
     return {};
 }
@@ -184,10 +198,12 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     const auto c = fabrica();
     if (!c) return r;
     const auto l = Lazo::Busca(c->Nombres, tag);
-    if (!l || Comprueba_Perturbacion(c->Nombres, tag, a)) return r;
+    if (!l || Comprueba_Perturbacion(c->Nombres, c->Modelo->Numero(), tag, a)) return r;
     l->Banda->Escribe(s.Banda);
     l->Reajuste->Escribe(s.Reajuste);
     l->Avance->Escribe(s.Avance);
+    if (l->Automatico->Lee() == 0) l->Consigna->Escribe(l->Medida->Lee());
+    r.Consigna_Inicial = l->Consigna->Lee();
     l->Automatico->Escribe(1);
     Medidor_Figuras m;
     m.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
@@ -224,7 +240,7 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
             r.Rechazo = Sin_Lazo;
             return r;
         }
-        r.Rechazo = Comprueba_Perturbacion(c->Nombres, tag, a);
+        r.Rechazo = Comprueba_Perturbacion(c->Nombres, c->Modelo->Numero(), tag, a);
         if (r.Rechazo) return r;
         r.Actual.Ajuste = Lee_Sintonia(*l);
         const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);
@@ -315,6 +331,20 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
     const Sintonia s{std::pow(10.0, b.M.X[0]), std::pow(10.0, b.M.X[1]), b.Avance};
     r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
     r.Mejor.Coste = Coste(r.Mejor.F, a, r.Recorrido_Maximo, r.Mejor.Cumple);
+    const auto cerca = [](double v, Limites l) {
+        return std::fabs(std::log10(v) - std::log10(l.Minimo)) < 0.0086 ||
+               std::fabs(std::log10(v) - std::log10(l.Maximo)) < 0.0086;  // 2 %
+    };
+    const bool banda = cerca(s.Banda, Limites_Banda), reajuste = cerca(s.Reajuste, Limites_Reajuste);
+    r.Mejor_Al_Limite = banda || reajuste;
+    if (reajuste && s.Reajuste > 1) {
+        r.Aviso_Limite = "La mejor sintonía tiene el reajuste en su límite (60 min/rep.): casi no tiene acción "
+                         "integral y dejará un error permanente ante una perturbación de carga.";
+    } else if (r.Mejor_Al_Limite) {
+        r.Aviso_Limite = std::string("La mejor sintonía está en el límite de la búsqueda (") +
+                         (banda ? "banda" : "reajuste") + "): el óptimo puede estar fuera; compruébela antes de "
+                         "aplicarla.";
+    }
     return r;
 }
 

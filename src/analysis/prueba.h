@@ -89,6 +89,7 @@ struct Respuesta_Sintonia {
     double Coste = 0;              // IAE with the penalties of the ceilings
     bool Cumple = false;           // within both ceilings
     std::vector<double> Medida;    // once a second, for a plot
+    double Consigna_Inicial = 0;   // the set point before the step moment
     double Consigna = 0;           // the set point after the step moment
 };
 
@@ -114,23 +115,56 @@ struct Resultado_Autosintonia {
     Problema Rechazo;
     std::optional<Modelo_Proceso> Modelo;
     Respuesta_Sintonia Actual, Inicial, Mejor;  // the copy's tuning, SIMC, the best found
+    // The best found lies on a limit of the search space (band or reset
+    // within 2 % of its faceplate limit): a reset at 60 min is a
+    // proportional-only controller that leaves an offset under load.
+    bool Mejor_Al_Limite = false;
+    std::string Aviso_Limite;  // Spanish, empty when not at a limit
     double Recorrido_Maximo = 0;
     int Evaluaciones = 0;
     bool Cancelada = false;
 };
 
-// The names a load disturbance may set for the loop `tag`: those of the
-// exercise written and read as numbers (real or integer), the loop's own
-// fields ("TAG.*") left out, in the table's order.
-std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, std::string_view tag);
+// The genuine load inputs of the exercises, by runner name, with the name
+// the diagram gives them: pumps, inlet flows and temperatures, feeders, the
+// comparison's disturbance. Names the scan recomputes (a measurement,
+// another loop's fields) are not among them: writing them lasts nothing.
+struct Entrada_Carga {
+    int Ejercicio;
+    std::string_view Nombre, Diagrama;
+};
+inline constexpr Entrada_Carga Entradas_Carga[] = {
+    {1, "Velocidad_Bomba", "P-1001: velocidad de la bomba (%)"},
+    {1, "Apertura_Bypass", "Bypass: apertura (%)"},
+    {2, "Velocidad_Bomba", "P-1001: velocidad de la bomba (%)"},
+    {2, "Apertura_Bypass", "Bypass: apertura (%)"},
+    {3, "Slider1", "Segundo alimentador (%)"},
+    {3, "Apertura_Tolva", "Tolva: apertura (%)"},
+    {4, "FT1002", "FT-1002: caudal de proceso"},
+    {4, "TT1002", "TT-1002: temperatura de entrada"},
+    {5, "Temperatura_Vapor", "Vapor: temperatura"},
+    {5, "Temperatura_Agua", "Agua de refrigeración: temperatura"},
+    {6, "Perturbacion", "Perturbación al proceso (%)"},
+};
+// The diagram's name of exercise `ejercicio`'s load input `nombre`; empty
+// if it is none.
+std::string_view Diagrama_Perturbacion(int ejercicio, std::string_view nombre);
+
+// The names a load disturbance may set for the loop `tag` of exercise
+// `ejercicio`: its load inputs (Entradas_Carga) written and read as
+// numbers, in the table's order.
+std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag);
 
 // Why `a`'s disturbance cannot be used on the loop `tag` of the names `t`;
 // empty for a set-point step or a usable disturbance.
-Problema Comprueba_Perturbacion(const Tabla_Nombres& t, std::string_view tag, const Ajustes_Autosintonia& a);
+Problema Comprueba_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag,
+                                const Ajustes_Autosintonia& a);
 
-// One candidate: a fresh copy, the tuning written, the loop in automatic,
-// then the set point moved by Escalon (cut to the range) or the disturbance
-// set, and Duracion simulated.
+// One candidate: a fresh copy, the tuning written; a loop in manual first
+// takes its measurement as set point (so the experiment is the step asked
+// for, not the transfer of a set point far from the measurement); the loop
+// in automatic, then the set point moved by Escalon (cut to the range) or
+// the disturbance set, and Duracion simulated.
 Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
                                    const Ajustes_Autosintonia& a, bool con_curva);
 

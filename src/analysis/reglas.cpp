@@ -78,6 +78,24 @@ std::vector<Regla_Sintonia> Reglas_Sintonia(const Modelo_Proceso& m, double rang
     return r;
 }
 
+const char* Forma_Algoritmo(Algoritmo_Pid a) {
+    switch (a) {
+        case Algoritmo_Pid::Incremental:
+            return "Algoritmo «No Inter. Incremental»: PID ideal (no interactivo), "
+                   "u = Kc·[e + (1/Ti)·∫e dt − Td·dy/dt], sobre el error en unidades de la medida; "
+                   "las filas se escriben tal como la regla las da.";
+        case Algoritmo_Pid::Interactivo:
+            return "Algoritmo «Inter. Posicional»: PID en serie (interactivo), "
+                   "u = Kc·[e + (1/Ti)·∫e dt − Td·dy/dt − (Td/Ti)·y]; "
+                   "las filas PID están convertidas a esta forma.";
+        case Algoritmo_Pid::Posicional:
+            break;
+    }
+    return "Algoritmo posicional («No Inter. Posicional», el de los ejercicios 1 a 5): la derivada entra también en "
+           "el reajuste, u = Kc·[e + (1/Ti)·∫e dt − Td·dy/dt − 2·(Td/Ti)·y], más interactivo que la forma en serie; "
+           "las filas PID están convertidas a esta forma.";
+}
+
 Campos_Sintonia Convierte(const Pid_Ideal& p, Algoritmo_Pid a, double rango, bool ganancia_positiva) {
     Campos_Sintonia c;
     c.Accion = !ganancia_positiva;
@@ -88,10 +106,18 @@ Campos_Sintonia Convierte(const Pid_Ideal& p, Algoritmo_Pid a, double rango, boo
             Td = Ti / 4;
         }
         const double s = std::sqrt(std::max(0.0, 1 - 4 * Td / Ti));
-        const double Ti_serie = Ti * (1 + s) / 2;
-        Td = Ti * (1 - s) / 2;
         Kc = Kc * (1 + s) / 2;
-        Ti = Ti_serie;
+        Td = Ti * (1 - s) / 2;
+        Ti = Ti * (1 + s) / 2;
+    } else if (a == Algoritmo_Pid::Posicional && Td > 0) {
+        if (Ti < 8 * Td) {
+            Anota(c.Nota, "sin equivalente en esta forma: avance reducido a un octavo del reajuste");
+            Td = Ti / 8;
+        }
+        const double s = std::sqrt(std::max(0.0, 1 - 8 * Td / Ti));
+        Kc = Kc * (1 + s) / 2;
+        Td = Ti * (1 - s) / 4;
+        Ti = Ti * (1 + s) / 2;
     }
     const double banda = a == Algoritmo_Pid::Incremental ? rango / Kc : 100 / Kc;
     c.Banda_Proporcional = Corta(banda, Limites_Banda, "banda", " %", c.Nota);

@@ -31,19 +31,31 @@
 //   AMIGO:     PI  Kc = 0.35 / (Kvn theta), Ti = 13.4 theta
 //              PID Kc = 0.45 / (Kvn theta), Ti = 8 theta, Td = theta / 2
 //
-// Conversion to the fields (Convierte):
-//  - positional non-interacting (Pid_Posicional works on the error in
-//    percent of the range): Banda_Proporcional = 100 / Kc;
-//  - positional interacting (Pid_Interactivo, a series PID): the ideal
+// Conversion to the fields (Convierte). Undoing each step routine's
+// structure (derivative filter left out, y the measurement, e = r - y):
+//   Pid_Incremental   u = Kc [e + e/(Ti s) - Td s y]                  (ideal)
+//   Pid_Interactivo   u = Kc [e + e/(Ti s) - Td s y - (Td/Ti) y]      (series)
+//   Pid_Posicional    u = Kc [e + e/(Ti s) - Td s y - 2 (Td/Ti) y]
+// (the derivative share Dc in its reset feedback adds its integral once
+// more), so on the measurement the last two act as an ideal PID of gain
+// Kc (1 + f Td/Ti), reset Ti + f Td and rate Td Ti / (Ti + f Td), f = 1, 2:
+//  - Pid_Posicional works on the error in percent of the range: the ideal
 //    (Kc, Ti, Td) becomes Kc' = Kc (1 + s) / 2, Ti' = Ti (1 + s) / 2,
-//    Td' = Ti (1 - s) / 2 with s = sqrt(1 - 4 Td / Ti); with Ti < 4 Td there
-//    is no series equivalent and Td is cut to Ti / 4 first (noted);
-//  - incremental (Pid_Incremental works on the error in measurement units):
+//    Td' = Ti (1 - s) / 4 with s = sqrt(1 - 8 Td / Ti); with Ti < 8 Td there
+//    is no equivalent and Td is cut to Ti / 8 first (noted);
+//    Banda_Proporcional = 100 / Kc';
+//  - Pid_Interactivo (the series form): Kc' = Kc (1 + s) / 2,
+//    Ti' = Ti (1 + s) / 2, Td' = Ti (1 - s) / 2 with s = sqrt(1 - 4 Td / Ti);
+//    with Ti < 4 Td there is no series equivalent and Td is cut to Ti / 4
+//    first (noted); Banda_Proporcional = 100 / Kc';
+//  - Pid_Incremental works on the error in measurement units:
 //    Banda_Proporcional = Rango / Kc;
 //  - Tiempo_Reajuste = Ti / 60 and Tiempo_Avance = Td / 60 (minutes);
 //  - a positive process gain needs reverse action (Accion false), a
 //    negative one direct action;
 //  - each field is cut to its faceplate limits (Limites_*), with a note.
+// The set point enters the two positional forms with the gain Kc' only, a
+// set-point weight below 1 where the rule's ideal PID has 1.
 #pragma once
 
 #include <string>
@@ -54,6 +66,10 @@
 namespace talvek {
 
 enum class Algoritmo_Pid { Posicional, Interactivo, Incremental };
+
+// Which form the algorithm's step routine has, for the trainee (Spanish,
+// one sentence): the rows of the table are converted to it.
+const char* Forma_Algoritmo(Algoritmo_Pid a);
 
 // Ideal PID: dimensionless gain, times in seconds (Td 0 for a PI).
 struct Pid_Ideal {

@@ -204,4 +204,28 @@ void Pid_Incremental(Controlador& c, Display_Controlador& p) {
     p.Barra_Salida = Limita_Porcentaje(c.Salida);
 }
 
+void Alinea_Posicional(Controlador& c) {
+    const auto rango = Rango_Efectivo(c.Rango);
+    if (!rango) return;
+    const Controlador antes = c;
+    const double Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
+    const double S = 100 / *rango;
+    const double s = c.Accion ? -1.0 : 1.0;
+    const double consigna = c.Consigna > c.Rango ? c.Rango : c.Consigna;
+    c.Medida_Filtrada = c.Medida;
+    const double R = c.Salida - s * Kc * S * (consigna - c.Medida);
+    c.Entrada_Reajuste = R;
+    c.Realimentacion = R;
+    Conserva_Si_No_Finito(c, antes);
+}
+
+void Alinea_Incremental(Controlador& c, double medida_previa) {
+    const Controlador antes = c;
+    c.Error_Anterior = c.Consigna - c.Medida;
+    c.Error_Actual = c.Error_Anterior;
+    c.Medida_Anterior = medida_previa;
+    c.Medida_Anterior2 = 2 * medida_previa - c.Medida;
+    Conserva_Si_No_Finito(c, antes);
+}
+
 }  // namespace talvek

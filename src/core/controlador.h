@@ -142,4 +142,23 @@ void Pid_Interactivo(Controlador& c, Display_Controlador& p);
 // the reset time; Rango only matters for the gauges here.
 void Pid_Incremental(Controlador& c, Display_Controlador& p);
 
+// A record whose step routine changes while it runs in automatic: the
+// incoming routine's own state is stale (the incremental history, or the
+// reset and filter states of the positional ones). These put it in line
+// with the present output and measurement, as manual does at every step,
+// so the incoming routine's first step holds Salida when set point and
+// measurement stand still, and the output goes on from there.
+//
+// For Pid_Posicional and Pid_Interactivo, with Medida already this scan's:
+// Medida_Filtrada = Medida, and Entrada_Reajuste = Realimentacion =
+// Salida - s Kc S (Consigna - Medida), the set point cut to Rango as the
+// step cuts it. Nothing changes without a range (the step holds then).
+void Alinea_Posicional(Controlador& c);
+// For Pid_Incremental, with Medida already this scan's and `medida_previa`
+// the one the record held before it: Error_Anterior = Consigna - Medida,
+// Medida_Anterior = medida_previa and Medida_Anterior2 the measurement one
+// scan earlier on the same slope, so the step's derivative sees the
+// measurement's present slope and no kick.
+void Alinea_Incremental(Controlador& c, double medida_previa);
+
 }  // namespace talvek

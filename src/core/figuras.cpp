@@ -22,13 +22,13 @@ void Medidor_Figuras::Abre(double y, double r, double u, bool escalon) {
     u_ant_ = u;
 }
 
-bool Medidor_Figuras::Actualiza(double y, double r, double u) {
+bool Medidor_Figuras::Actualiza(double y, double r, double u, bool consigna_remota) {
     if (!std::isfinite(y) || !std::isfinite(r) || !std::isfinite(u)) return false;
     if (vacio_) {
         Abre(y, r, u, false);
         return false;
     }
-    if (a_.Nuevo_Tramo_Con_Consigna && std::fabs(r - r_ant_) > a_.Umbral_Consigna) {
+    if (a_.Nuevo_Tramo_Con_Consigna && !consigna_remota && std::fabs(r - r_ant_) > a_.Umbral_Consigna) {
         Abre(y, r, u, true);
         return true;
     }

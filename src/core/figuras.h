@@ -76,7 +76,9 @@ public:
     // One scan. Returns true when this scan opened a new span because the
     // set point moved (the figures of the span it closed were those read
     // just before). Non-finite values are skipped: the scan does not count.
-    bool Actualiza(double medida, double consigna, double salida);
+    // With `consigna_remota` a set-point change opens no span (a master
+    // moves a remote set point at every scan).
+    bool Actualiza(double medida, double consigna, double salida, bool consigna_remota = false);
 
     Figuras Lee() const;
     const Ajustes_Figuras& Ajustes() const { return a_; }

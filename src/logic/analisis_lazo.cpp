@@ -11,14 +11,19 @@ namespace talvek {
 
 void Analisis_Lazo::Ciclo(const Controlador& c, double segundos) {
     const Figuras antes = medidor_.Lee();
-    if (medidor_.Actualiza(c.Medida, c.Consigna, c.Salida) && !actual_.Muestras.empty()) Cierra(antes);
-    actual_.Banda = c.Banda_Proporcional;
-    actual_.Reajuste = c.Tiempo_Reajuste;
-    actual_.Avance = c.Tiempo_Avance;
+    // A set point a master moves (remote) steps at every scan: only the
+    // operator's own changes open a span.
+    if (medidor_.Actualiza(c.Medida, c.Consigna, c.Salida, c.Remoto) && !actual_.Muestras.empty()) Cierra(antes);
     if (!std::isfinite(c.Medida) || !std::isfinite(c.Consigna) || !std::isfinite(c.Salida)) return;
     if (nuevo_) {
         nuevo_ = false;
         actual_.Inicio = segundos;
+        actual_.Banda = c.Banda_Proporcional;
+        actual_.Reajuste = c.Tiempo_Reajuste;
+        actual_.Avance = c.Tiempo_Avance;
+    } else if (actual_.Banda != c.Banda_Proporcional || actual_.Reajuste != c.Tiempo_Reajuste ||
+               actual_.Avance != c.Tiempo_Avance) {
+        actual_.Cambiada = true;
     }
     if (++saltadas_ < paso_) return;
     saltadas_ = 0;
@@ -32,9 +37,11 @@ void Analisis_Lazo::Ciclo(const Controlador& c, double segundos) {
 }
 
 void Analisis_Lazo::Reinicia(const Controlador& c) {
-    actual_.Banda = c.Banda_Proporcional;
-    actual_.Reajuste = c.Tiempo_Reajuste;
-    actual_.Avance = c.Tiempo_Avance;
+    if (nuevo_) {
+        actual_.Banda = c.Banda_Proporcional;
+        actual_.Reajuste = c.Tiempo_Reajuste;
+        actual_.Avance = c.Tiempo_Avance;
+    }
     if (!actual_.Muestras.empty()) Cierra(medidor_.Lee());
     medidor_.Reinicia();
     nuevo_ = true;
@@ -90,6 +97,7 @@ std::string Texto_Figuras(const std::string& titulo, const Tramo_Lazo& t, const 
     s += "Banda proporcional: " + Texto_General(t.Banda, formato) + " %\n";
     s += "Tiempo de reajuste: " + Texto_General(t.Reajuste, formato) + " min\n";
     s += "Tiempo de avance: " + Texto_General(t.Avance, formato) + " min\n";
+    if (t.Cambiada) s += "Sintonía cambiada durante el tramo\n";
     return s;
 }
 

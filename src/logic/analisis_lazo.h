@@ -5,8 +5,10 @@
 // plot, and the last three spans closed, each with the tuning that was in
 // force, so a trainee can compare tunings side by side.
 //
-// A span closes at "Reiniciar" or when the set point steps (the figures'
-// own rule); the closed span keeps the figures read just before.
+// A span closes at "Reiniciar" or when the operator steps the set point (the
+// figures' own rule; a remote set point, moved by a master at every scan,
+// opens none); the closed span keeps the figures read just before, and is
+// labelled with the tuning it began with and whether it changed during it.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +30,8 @@ struct Muestra_Lazo {
 struct Tramo_Lazo {
     std::vector<Muestra_Lazo> Muestras;
     Figuras F;
-    double Banda = 0, Reajuste = 0, Avance = 0;  // the tuning at the span's last scan
+    double Banda = 0, Reajuste = 0, Avance = 0;  // the tuning the span began with
+    bool Cambiada = false;                       // the tuning changed during the span
     double Inicio = 0;                           // simulated s of the first scan
 };
 

@@ -166,7 +166,7 @@ private:
         const auto dos_puntos = l.find(':');
         const std::string primera = Normaliza(l.substr(0, l.find_first_of(" \t:")));
         if (primera == "poner") return Poner(l.substr(5));
-        if (dos_puntos == std::string::npos) Falla("se esperaba 'clave: valor' (titulo, ejercicio, limite, instrucciones, inicio, perturbacion, perturbaciones, criterio) o 'poner NOMBRE VALOR'");
+        if (dos_puntos == std::string::npos) Falla("se esperaba 'clave: valor' (titulo, ejercicio, limite, final, instrucciones, inicio, perturbacion, perturbaciones, criterio) o 'poner NOMBRE VALOR'");
         const std::string clave = Normaliza(Recorta(l.substr(0, dos_puntos)));
         const std::string valor = Recorta(l.substr(dos_puntos + 1));
         if (clave == "titulo") {
@@ -194,6 +194,15 @@ private:
             t_.Ciclos = *Quintos(*Forma_C(v, Formato_Numero{}), false);
             if (t_.Ciclos < 1) Falla("límite '" + valor + "' no válido: menos de un ciclo (0.2 s)");
             linea_limite_ = numero_;
+        } else if (clave == "final") {
+            if (linea_final_ != 0) Falla("'final:' repetido");
+            std::string v = valor;
+            const auto w = Palabras(valor);
+            if (w.size() == 2 && (w[1] == "s" || w[1] == "segundos")) v = w[0];
+            const auto n = Numero(v);
+            if (!n || *n <= 0 || *n > Limite_Maximo) Falla("final '" + valor + "' no válido: segundos, más de 0");
+            t_.Final = *n;
+            linea_final_ = numero_;
         } else if (clave == "instrucciones") {
             // One paragraph of the lines; an empty line starts another.
             if (valor.empty()) {
@@ -312,12 +321,25 @@ private:
         c.Linea = numero_;
         auto w = Palabras(valor);
         if (w.empty()) Falla("criterio vacío");
-        // "peso W" at the end.
-        if (w.size() >= 2 && Normaliza(w[w.size() - 2]) == "peso") {
-            const auto p = Numero(w.back());
-            if (!p || *p <= 0 || *p > 1000) Falla("peso '" + w.back() + "' no válido (más de 0, hasta 1000)");
-            c.Peso = *p;
-            w.resize(w.size() - 2);
+        // "peso W" and "requiere N" at the end, in either order.
+        for (bool peso = false, requiere = false;;) {
+            if (!peso && w.size() >= 2 && Normaliza(w[w.size() - 2]) == "peso") {
+                const auto p = Numero(w.back());
+                if (!p || *p <= 0 || *p > 1000) Falla("peso '" + w.back() + "' no válido (más de 0, hasta 1000)");
+                c.Peso = *p;
+                w.resize(w.size() - 2);
+                peso = true;
+            } else if (!requiere && w.size() >= 2 && Normaliza(w[w.size() - 2]) == "requiere") {
+                const auto n = Numero(w.back());
+                if (!n || *n != std::floor(*n) || *n < 1 || *n > 1000) {
+                    Falla("'requiere " + w.back() + "': se esperaba el número de otro criterio (1 el primero)");
+                }
+                c.Requiere = static_cast<int>(*n);
+                w.resize(w.size() - 2);
+                requiere = true;
+            } else {
+                break;
+            }
             if (w.empty()) Falla("criterio vacío");
         }
         std::size_t i = 0;
@@ -422,6 +444,26 @@ private:
         if (t_.Ejercicio == 0) throw Error_Tarea{archivo_ + ": falta 'ejercicio:'"};
         if (linea_limite_ == 0) throw Error_Tarea{archivo_ + ": falta 'limite:'"};
         if (t_.Criterios.empty()) throw Error_Tarea{archivo_ + ": la tarea no tiene ningún 'criterio:'"};
+        if (linea_final_ != 0 && t_.Final > t_.Limite) {
+            Falla_En(linea_final_, "final de " + Texto_Numero(t_.Final) + " s: es más que el límite de " +
+                                       Texto_Numero(t_.Limite) + " s");
+        }
+        const int n = static_cast<int>(t_.Criterios.size());
+        for (int i = 0; i < n; ++i) {
+            // A chain of requirements must end: walking it from any
+            // criterion never comes back to it.
+            const Criterio_Tarea& c = t_.Criterios[static_cast<std::size_t>(i)];
+            if (c.Requiere == 0) continue;
+            if (c.Requiere > n) {
+                Falla_En(c.Linea, "'requiere " + std::to_string(c.Requiere) + "': la tarea solo tiene " +
+                                      std::to_string(n) + " criterios");
+            }
+            int k = c.Requiere;
+            for (int pasos = 0; k != 0; ++pasos) {
+                if (k == i + 1 || pasos > n) Falla_En(c.Linea, "'requiere': los criterios se requieren en círculo");
+                k = t_.Criterios[static_cast<std::size_t>(k - 1)].Requiere;
+            }
+        }
         for (const auto& c : t_.Criterios) {
             if (c.Cuando == Cuando_Tarea::Ultimos && !c.Es_Figura && c.Segundos > t_.Limite) {
                 Falla_En(c.Linea, "criterio imposible: " + Texto_Numero(c.Segundos) + " s es más que el límite de " +
@@ -436,6 +478,7 @@ private:
     Tarea t_;
     int numero_ = 0;
     int linea_limite_ = 0;
+    int linea_final_ = 0;
     bool vistos_titulo_ = false;
 };
 
@@ -526,8 +569,11 @@ std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla
         } else {
             v.N = busca(c.Nombre);
             // ceil(5 N) scans; N is at most the limit, so the tolerance only
-            // keeps a decimal such as 0.6 s from asking one scan more.
-            v.Necesarios = static_cast<std::int64_t>(std::ceil(5 * c.Segundos - 1e-9));
+            // keeps a decimal such as 0.6 s from asking one scan more. "al
+            // final" asks the task's final window, at least the last scan.
+            const double segundos = c.Cuando == Cuando_Tarea::Al_Final ? t.Final : c.Segundos;
+            v.Necesarios = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(5 * segundos - 1e-9)));
+            v.Final = c.Cuando == Cuando_Tarea::Al_Final ? t.Final : 0;
         }
         if (!error.empty()) return std::nullopt;
         ev.vivos_.push_back(std::move(v));
@@ -627,9 +673,14 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
             r.Detalle = v.Visto ? "se cumplió en t = " + Texto_Numero(v.T_Visto) + " s" : "no se cumplió nunca";
             break;
         case Cuando_Tarea::Al_Final:
-            r.Estado = v.Ultimo ? Estado_Criterio::Cumplido
-                                : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
+            r.Estado = v.Racha >= v.Necesarios ? Estado_Criterio::Cumplido
+                                               : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
             r.Detalle = c.Nombre + " = " + Texto_Numero(v.Valor);
+            if (v.Final > 0) {
+                r.Detalle += v.Racha == 0 ? std::string(" (no se cumple ahora")
+                                          : " (se cumple desde hace " + Texto_Numero(static_cast<double>(v.Racha) * 0.2) + " s";
+                r.Detalle += ", se piden los últimos " + Texto_Numero(v.Final) + " s)";
+            }
             break;
         case Cuando_Tarea::Ultimos: {
             const double racha = static_cast<double>(v.Racha) * 0.2;
@@ -650,27 +701,59 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
     return r;
 }
 
+void Evaluador_Tarea::Aplica_Requisitos(std::vector<Resultado_Criterio>& r, bool final) const {
+    // The reader refused circles, so following each chain ends; a criterion
+    // met whose requirement is not met yet waits for it, or fails with it.
+    std::vector<Estado_Criterio> propios(r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) propios[i] = r[i].Estado;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        if (propios[i] != Estado_Criterio::Cumplido) continue;
+        for (int k = vivos_[i].C->Requiere; k > 0 && static_cast<std::size_t>(k) <= r.size();
+             k = vivos_[static_cast<std::size_t>(k - 1)].C->Requiere) {
+            const Estado_Criterio e = propios[static_cast<std::size_t>(k - 1)];
+            if (e == Estado_Criterio::Cumplido) continue;
+            const bool falla = final || e == Estado_Criterio::No_Cumplido;
+            r[i].Estado = falla ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
+            r[i].Detalle = (falla ? "no cuenta: requiere el criterio " : "a la espera del criterio ") +
+                           std::to_string(k) + " (" + r[i].Detalle + ")";
+            break;
+        }
+    }
+}
+
 std::vector<Resultado_Criterio> Evaluador_Tarea::Estados() const {
     std::vector<Resultado_Criterio> r;
     r.reserve(vivos_.size());
     for (const auto& v : vivos_) r.push_back(Evalua(v, false));
+    Aplica_Requisitos(r, false);
     return r;
 }
 
 Resultado_Tarea Evaluador_Tarea::Final() const {
     Resultado_Tarea r;
     r.Segundos = Segundos();
+    for (const auto& v : vivos_) r.Criterios.push_back(Evalua(v, true));
+    Aplica_Requisitos(r.Criterios, true);
     double total = 0, bien = 0;
-    for (const auto& v : vivos_) {
-        r.Criterios.push_back(Evalua(v, true));
-        total += v.C->Peso;
-        if (r.Criterios.back().Estado == Estado_Criterio::Cumplido) bien += v.C->Peso;
+    for (std::size_t i = 0; i < vivos_.size(); ++i) {
+        total += vivos_[i].C->Peso;
+        if (r.Criterios[i].Estado == Estado_Criterio::Cumplido) bien += vivos_[i].C->Peso;
     }
     r.Puntuacion = total > 0 ? 100.0 * bien / total : 0;
     return r;
 }
 
-std::string Nombre_Traza(const Tarea& t) {
+std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla) {
+    const auto lazo = [&tabla](const std::string& tag) {
+        return tabla.Busca(tag + ".Medida") && tabla.Busca(tag + ".Consigna") && tabla.Busca(tag + ".Salida");
+    };
+    for (const auto& c : t.Criterios) {
+        const std::string tag = c.Es_Figura ? c.Nombre : c.Nombre.substr(0, c.Nombre.find('.'));
+        if ((c.Es_Figura || c.Nombre.find('.') != std::string::npos) && lazo(tag)) return tag + ".Medida";
+    }
+    static constexpr const char* Principal[] = {"LIC1001", "LIC1001", "WIC1001", "TIC1001", "TIC1001", "C1001"};
+    if (t.Ejercicio >= 1 && t.Ejercicio <= 6 && lazo(Principal[t.Ejercicio - 1]))
+        return std::string(Principal[t.Ejercicio - 1]) + ".Medida";
     if (t.Criterios.empty()) return {};
     const auto& c = t.Criterios.front();
     return c.Es_Figura ? c.Nombre + ".Medida" : c.Nombre;
@@ -692,11 +775,16 @@ Informe_Tarea Lee_Informe(std::string_view json) {
         }
         if (auto t = j.find("traza"); t != j.end() && t->is_object()) {
             r.Traza.Nombre = t->value("nombre", std::string());
-            if (auto v = t->find("valores"); v != t->end() && v->is_array()) {
-                for (const auto& x : *v) {
-                    if (x.is_number() && std::isfinite(x.get<double>())) r.Traza.Valores.push_back(x.get<double>());
+            const auto serie = [&t](const char* clave, std::vector<double>& a) {
+                if (auto v = t->find(clave); v != t->end() && v->is_array()) {
+                    for (const auto& x : *v) {
+                        if (x.is_number() && std::isfinite(x.get<double>())) a.push_back(x.get<double>());
+                    }
                 }
-            }
+            };
+            serie("valores", r.Traza.Valores);
+            serie("consigna", r.Traza.Consigna);
+            serie("salida", r.Traza.Salida);
         }
     } catch (const nlohmann::json::exception&) {
         return {};
@@ -734,6 +822,13 @@ std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza
         nlohmann::ordered_json v = nlohmann::ordered_json::array();
         for (double x : traza->Valores) v.push_back(std::isfinite(x) ? x : 0.0);
         j["traza"] = {{"nombre", traza->Nombre}, {"valores", std::move(v)}};
+        const auto serie = [](const std::vector<double>& a) {
+            nlohmann::ordered_json w = nlohmann::ordered_json::array();
+            for (double x : a) w.push_back(std::isfinite(x) ? x : 0.0);
+            return w;
+        };
+        if (!traza->Consigna.empty()) j["traza"]["consigna"] = serie(traza->Consigna);
+        if (!traza->Salida.empty()) j["traza"]["salida"] = serie(traza->Salida);
     }
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

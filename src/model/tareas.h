@@ -9,6 +9,8 @@
 //   titulo: TEXT                  required, once
 //   ejercicio: N                  required, once, before any name is used (1..6)
 //   limite: SECONDS               required, once (0 < SECONDS <= 86400)
+//   final: SECONDS                the final window of `al final` (at most the
+//                                 limit); without it, the last scan
 //   instrucciones: TEXT           the lines make one paragraph; an empty one
 //                                 starts a new paragraph
 //   inicio: FILE                  a saved situation of the same exercise
@@ -16,7 +18,10 @@
 //   poner NAME VALUE              a value set over the start, before the first scan
 //   perturbacion: TIME NAME [VALUE]  a scenario line (the runner's format)
 //   perturbaciones: FILE          a scenario file (the runner's format)
-//   criterio: CRITERION [peso W]  one criterion; W > 0, default 1
+//   criterio: CRITERION [peso W] [requiere N]
+//                                 one criterion; W > 0, default 1. With
+//                                 `requiere N` it is met only when criterion
+//                                 N (1 the first) is met too; no circles
 //
 // A criterion is either a condition on a runner name:
 //
@@ -24,7 +29,8 @@
 //   NAME entre A y B WHEN         A <= value <= B, A <= B
 //   nunca NAME                    the same as NAME == 0 siempre
 //
-// WHEN is `siempre` (every scan of the task), `al final` (the last scan),
+// WHEN is `siempre` (every scan of the task), `al final` (every scan of the
+// task's final window: the last `final:` seconds, or the last scan),
 // `alguna vez` (at least one scan) or `durante los ultimos N s` (the last N
 // seconds: the task's end comes after a run of scans of at least N s, all
 // meeting the condition; N <= limit);
@@ -70,6 +76,7 @@ struct Criterio_Tarea {
     std::string Texto;  // as written after "criterio:"
     int Linea = 0;
     double Peso = 1;
+    int Requiere = 0;  // the criterion (1 the first) this one needs met; 0 none
     bool Es_Figura = false;
     std::string Nombre;  // a condition's name, or a figure's controller tag
     Comparacion_Tarea Op = Comparacion_Tarea::Menor;
@@ -86,6 +93,7 @@ struct Tarea {
     int Ejercicio = 0;
     std::string Instrucciones;  // paragraphs ended by '\n'
     double Limite = 0;          // s
+    double Final = 0;           // s: the window of "al final"; 0 the last scan
     std::int64_t Ciclos = 0;    // scans in the limit: floor(5 limit)
     std::optional<std::string> Inicio;  // situation file, resolved
     struct Valor {
@@ -162,11 +170,14 @@ private:
         double T_Rotura = 0, V_Rotura = 0;
         std::int64_t Racha = 0;    // consecutive scans meeting the condition
         std::int64_t Necesarios = 0;
+        double Final = 0;          // Al_Final: the task's final window, s
         bool Ultimo = false;       // the latest scan met the condition
         double Valor = 0;          // latest value
     };
     Evaluador_Tarea() = default;
     Resultado_Criterio Evalua(const Vivo& v, bool final) const;
+    // A criterion met whose required one is not waits (live) or fails.
+    void Aplica_Requisitos(std::vector<Resultado_Criterio>& r, bool final) const;
 
     std::vector<Vivo> vivos_;
     std::int64_t ciclos_ = 0;
@@ -177,10 +188,16 @@ private:
 struct Traza_Tarea {
     std::string Nombre;
     std::vector<double> Valores;
+    // The task's loop, when it has one (Nombre is then TAG.Medida): its set
+    // point and output, each simulated second beside Valores.
+    std::vector<double> Consigna, Salida;
 };
-// The name a task's response is best seen on: the first criterion's name,
-// or its controller's measurement (TAG.Medida).
-std::string Nombre_Traza(const Tarea& t);
+// The name a task's response is best seen on: the measurement of the
+// task's loop (TAG.Medida): the first criterion's controller (a figure's
+// TAG, or the TAG of a name "TAG.field"), else the exercise's main loop
+// (LIC1001, LIC1001, WIC1001, TIC1001, TIC1001, C1001); the first
+// criterion's name when the table has no such loop.
+std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla);
 
 // The assessment as JSON text (one object, keys in Spanish, figures as
 // numbers); with a trace, its values under "traza".

@@ -61,6 +61,8 @@ json Json_Respuesta(const Respuesta_Sintonia& r) {
     json j = Json_Sintonia(r.Ajuste);
     j["figures"] = Json_Figuras(r.F);
     j["cost"] = Numero(r.Coste);
+    j["set_point_from"] = Numero(r.Consigna_Inicial);
+    j["set_point_to"] = Numero(r.Consigna);
     j["within_ceilings"] = r.Cumple;
     return j;
 }
@@ -74,7 +76,9 @@ void Informe_Lazo::Ciclo() {
     const double t = static_cast<double>(ciclo_++) * 0.2;  // the scan's start
     total_.Actualiza(y, r, u);
     const Figuras antes = tramo_.Lee();
-    if (tramo_.Actualiza(y, r, u)) {
+    // Only the operator's set-point changes open a step: not a remote one.
+    const bool remota = lazo_.Remoto && lazo_.Remoto->Lee() != 0;
+    if (tramo_.Actualiza(y, r, u, remota)) {
         if (antes.Es_Escalon) tramos_.push_back({inicio_tramo_, antes});
         inicio_tramo_ = t;
     }
@@ -148,6 +152,8 @@ std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fa
         j["current"] = Json_Respuesta(r.Actual);
         j["simc"] = Json_Respuesta(r.Inicial);
         j["best"] = Json_Respuesta(r.Mejor);
+        j["best_at_limit"] = r.Mejor_Al_Limite;
+        j["limit_warning"] = r.Aviso_Limite.empty() ? json(nullptr) : json(r.Aviso_Limite);
     }
     return j.dump(2) + "\n";
 }

@@ -98,7 +98,9 @@ TEST(Autosintonia, UnusableDisturbancesAreRefusedBeforeAnyRun) {
         const char* Nombre;
         double Valor;
     };
+    // LT1001 and FT1002 (a transmitter here) are recomputed at every scan: no lasting load.
     for (const Caso c : {Caso{"No_Existe", 20}, Caso{"", 20}, Caso{"Bomba_Marcha", 0}, Caso{"LIC1001.Consigna", 40},
+                         Caso{"LT1001", 60}, Caso{"FT1002", 30},
                          Caso{"LIC1001.Salida", 40}, Caso{"LIC1001.Banda_Proporcional", 50},
                          Caso{"Velocidad_Bomba", std::nan("")},
                          Caso{"Velocidad_Bomba", std::numeric_limits<double>::infinity()}}) {
@@ -114,13 +116,13 @@ TEST(Autosintonia, UnusableDisturbancesAreRefusedBeforeAnyRun) {
     }
     // The names offered are those that pass.
     const auto copia = Nivel_Set2();
-    const std::vector<std::string> nombres = Nombres_Perturbacion(copia->Nombres, "LIC-1001");
-    EXPECT_NE(std::find(nombres.begin(), nombres.end(), "Velocidad_Bomba"), nombres.end());
+    const std::vector<std::string> nombres = Nombres_Perturbacion(copia->Nombres, 1, "LIC-1001");
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Velocidad_Bomba", "Apertura_Bypass"}));
     for (const std::string& n : nombres) {
         Ajustes_Autosintonia a;
         a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
         a.Perturbacion = n;
-        EXPECT_FALSE(Comprueba_Perturbacion(copia->Nombres, "LIC1001", a)) << n;
+        EXPECT_FALSE(Comprueba_Perturbacion(copia->Nombres, 1, "LIC1001", a)) << n;
         EXPECT_FALSE(n.starts_with("LIC1001.")) << n;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/controlador.h"
+
 namespace talvek {
 namespace {
 
@@ -103,7 +105,14 @@ TEST_P(Convierte_Campos, GivesTheControllersFieldsAndUnits) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, Convierte_Campos,
     ::testing::Values(
-        Conversion{"positional", {2, 60, 10}, Algoritmo_Pid::Posicional, 100, true, 50, 1, 10.0 / 60, false, false},
+        // Pid_Posicional: s = sqrt(1 - 8 Td / Ti) = sqrt(1/3).
+        Conversion{"positional", {2, 120, 10}, Algoritmo_Pid::Posicional, 100, true, 100 / 1.5773503, 1.5773503,
+                   0.2113249, false, false},
+        Conversion{"positional_pi_unchanged", {2, 60, 0}, Algoritmo_Pid::Posicional, 100, true, 50, 1, 0, false,
+                   false},
+        // Ti < 8 Td: the rate is cut to Ti / 8 (s = 0), noted.
+        Conversion{"positional_without_equivalent", {2, 60, 10}, Algoritmo_Pid::Posicional, 100, true, 100, 0.5,
+                   0.25, false, true},
         // Series form: s = sqrt(1 - 4 Td / Ti) = sqrt(1/3).
         Conversion{"interacting", {2, 60, 10}, Algoritmo_Pid::Interactivo, 100, true, 100 / 1.5773503, 0.7886751,
                    0.2113249, false, false},
@@ -115,9 +124,68 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"incremental", {2, 60, 10}, Algoritmo_Pid::Incremental, 200, true, 100, 1, 10.0 / 60, false, false},
         Conversion{"negative_gain_direct_action", {2, 60, 0}, Algoritmo_Pid::Posicional, 100, false, 50, 1, 0, true,
                    false},
-        Conversion{"cut_to_the_faceplate", {0.01, 0.5, 7200}, Algoritmo_Pid::Posicional, 100, true, 1000, 0.02, 60,
+        Conversion{"cut_to_the_faceplate", {0.01, 0.5, 7200}, Algoritmo_Pid::Incremental, 100, true, 1000, 0.02, 60,
                    false, true}),
     [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// An open-loop ramp of the measurement (set point still, derivative filter
+// N = 10) through each step routine with the fields converted from one ideal
+// PID: every algorithm must act as that PID on the measurement, whose output
+// from the ramp's start is
+//   u(t) = u0 - Kc a (t + t^2 / (2 Ti) + Td)   (the filter's lag long gone),
+// so its slope per unit of ramp is -Kc (1 + t / Ti). The filter's lag and the
+// sampling leave about 1 % of the change; the fields as the rule gave them,
+// unconverted, would be 11 % off for Pid_Posicional.
+struct Rampa {
+    const char* nombre;
+    Algoritmo_Pid algoritmo;
+};
+
+class Rampa_Abierta : public ::testing::TestWithParam<Rampa> {};
+
+TEST_P(Rampa_Abierta, ConvertedFieldsActAsTheIdealPidOnTheMeasurement) {
+    const Pid_Ideal ideal{2, 120, 10};
+    const Campos_Sintonia f = Convierte(ideal, GetParam().algoritmo, 100, true);
+    ASSERT_TRUE(f.Nota.empty()) << f.Nota;
+    Controlador c;
+    c.Rango = 100;
+    c.Consigna = c.Medida = c.Medida_Filtrada = 50;
+    c.Salida = 60;
+    c.Banda_Proporcional = f.Banda_Proporcional;
+    c.Tiempo_Reajuste = f.Tiempo_Reajuste;
+    c.Tiempo_Avance = f.Tiempo_Avance;
+    c.Ganancia_Derivada = 10;
+    Display_Controlador d;
+    const auto paso = [&] {
+        switch (GetParam().algoritmo) {
+            case Algoritmo_Pid::Posicional: Pid_Posicional(c, d); break;
+            case Algoritmo_Pid::Interactivo: Pid_Interactivo(c, d); break;
+            case Algoritmo_Pid::Incremental: Pid_Incremental(c, d); break;
+        }
+    };
+    for (int k = 0; k < 5; ++k) paso();  // manual: the state lines up
+    c.Automatico = true;
+    const double a = 0.05, T = 0.2;  // units (= % of the range) per second
+    std::vector<double> u{c.Salida};
+    for (int k = 1; k <= 300; ++k) {
+        c.Medida = 50 + a * T * k;
+        paso();
+        u.push_back(c.Salida);
+    }
+    const auto prevista = [&](double t) { return 60 - ideal.Kc * a * (t + t * t / (2 * ideal.Ti) + ideal.Td); };
+    for (int k : {100, 200, 300}) {
+        const double t = k * T;
+        EXPECT_NEAR(u[static_cast<std::size_t>(k)], prevista(t), 0.02 * (60 - prevista(t))) << "t = " << t;
+    }
+    const double pendiente = (u[200] - u[100]) / (20 * a);
+    EXPECT_NEAR(pendiente, -ideal.Kc * (1 + 30 / ideal.Ti), 0.02) << GetParam().nombre;
+}
+
+INSTANTIATE_TEST_SUITE_P(Algoritmos, Rampa_Abierta,
+                         ::testing::Values(Rampa{"positional", Algoritmo_Pid::Posicional},
+                                           Rampa{"interacting", Algoritmo_Pid::Interactivo},
+                                           Rampa{"incremental", Algoritmo_Pid::Incremental}),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
 }  // namespace talvek

@@ -19,6 +19,7 @@
 #include "gui/base/almacen.h"
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
+#include "gui/analysis/ventana_analisis.h"
 #include "gui/dialogs/ventana_acciones.h"
 #include "gui/dialogs/ventana_visor.h"
 #include "gui/level/pantalla.h"
@@ -108,6 +109,31 @@ private slots:
 
     // A refused password, the master password, a change: three fixed texts,
     // and no password anywhere in the file.
+    // "Aplicar" of the analysis window: its own row names the rule, then the
+    // faceplate's rows carry the tuning it wrote.
+    void aplicar_del_analisis_nombra_la_regla() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        QVERIFY(w);
+        Resultado_Prueba r;
+        r.Datos.Rango = 100;
+        r.Datos.Indice_Escalon = 1;
+        r.Datos.Medida = {50, 50, 51};
+        r.Ajuste.Modelo = Modelo_Proceso{Tipo_Modelo::Primer_Orden, 0.8, 30, 4, 0.99, 0.05};
+        w->Muestra_Prueba(r);
+        QTableWidget* t = w->Tabla_Reglas();
+        int fila = -1;
+        for (int i = 0; i < t->rowCount(); ++i)
+            if (t->item(i, 0)->text() == QStringLiteral("SIMC")) fila = i;
+        QVERIFY(fila >= 0);
+        t->selectRow(fila);
+        QTest::mouseClick(w->Boton_Aplicar_Regla(), Qt::LeftButton);
+        const auto filas = Filas(ent->ruta);
+        const std::string v = S(w->windowTitle());
+        QVERIFY2(Contiene(filas, v + "|Aplicar: SIMC PI|NULL|NULL|Aplicar: SIMC PI|alumno"), v.c_str());
+        QVERIFY(std::any_of(filas.begin(), filas.end(),
+                            [](const std::string& x) { return x.find("|LIC1001.Banda_Proporcional|") != std::string::npos; }));
+    }
+
     void ninguna_clave_llega_al_registro() {
         Ventana_Acceso* d = nullptr;
         QTimer::singleShot(0, [&] {

@@ -144,9 +144,13 @@ private slots:
     void la_perturbacion_de_carga_deja_fuera_el_sobreimpulso() {
         ent->estado.Nivel.Velocidad_Bomba = 10;
         Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
-        QCOMPARE(w->Lista_Perturbacion()->currentText(), QStringLiteral("Velocidad_Bomba"));
+        QCOMPARE(w->Lista_Perturbacion()->currentData().toString(), QStringLiteral("Velocidad_Bomba"));
+        QCOMPARE(w->Lista_Perturbacion()->currentText(), QStringLiteral("P-1001: velocidad de la bomba (%)"));
+        // Only the load inputs, by their diagram names.
+        QCOMPARE(w->Lista_Perturbacion()->count(), 2);
         QCOMPARE(w->Caja_Valor_Perturbacion()->text(), QStringLiteral("11"));
-        QCOMPARE(w->Lista_Perturbacion()->findText(QStringLiteral("LIC1001.Consigna")), -1);
+        QCOMPARE(w->Lista_Perturbacion()->findData(QStringLiteral("LIC1001.Consigna")), -1);
+        QCOMPARE(w->Lista_Perturbacion()->findData(QStringLiteral("LT1001")), -1);
         QVERIFY(w->Caja_Sobreimpulso()->isEnabled());
         QVERIFY(!w->Lista_Perturbacion()->isEnabled());
         w->Opcion_Perturbacion()->click();
@@ -185,6 +189,15 @@ private slots:
         QVERIFY(lic.Tiempo_Avance > 0);
         QVERIFY(!lic.Accion);  // a positive process gain: reverse action
         QVERIFY(f->Opcion(1)->isChecked());
+    }
+
+    // Opened below the menu (y = 163) on a 1024 x 768 screen, it fits.
+    void cabe_en_una_pantalla_de_1024_por_768() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        QVERIFY(w->width() <= 1024);
+        QVERIFY2(163 + w->height() + 40 <= 768, qPrintable(QString::number(w->height())));
+        QVERIFY(w->minimumSizeHint().height() <= w->height());
+        QVERIFY(w->minimumSizeHint().width() <= w->width());
     }
 
     void el_cursor_lee_las_curvas() {

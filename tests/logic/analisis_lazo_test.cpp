@@ -44,6 +44,37 @@ TEST(Analisis_Lazo, SetPointStepsAndResetsCloseSpansKeepingTheLatestThreeWithThe
     EXPECT_EQ(a.Actual().Inicio, t);
 }
 
+// A cascade slave in remote: its set point moves at every scan, yet only
+// the operator's changes (in local) open a span.
+TEST(Analisis_Lazo, ARemoteSetPointOpensNoSpan) {
+    Analisis_Lazo a;
+    double t = 0;
+    for (int k = 0; k < 100; ++k, t += 0.2) {
+        Controlador c = Lazo_En(50, 50 + 0.01 * k, 100);
+        c.Remoto = true;
+        a.Ciclo(c, t);
+    }
+    EXPECT_EQ(a.Cerrados(), 0u);
+    EXPECT_NEAR(a.Lee().Duracion, 99 * 0.2, 1e-9);
+    a.Ciclo(Lazo_En(50, 60, 100), t);  // back in local, a step
+    EXPECT_EQ(a.Cerrados(), 1u);
+}
+
+// A span is labelled with the tuning it ran with; a change during it is
+// told, and does not relabel it.
+TEST(Analisis_Lazo, ASpanKeepsTheTuningItBeganWithAndTellsAChange) {
+    Analisis_Lazo a;
+    double t = 0;
+    for (int k = 0; k < 50; ++k, t += 0.2) a.Ciclo(Lazo_En(50, 51, 100), t);
+    for (int k = 0; k < 5; ++k, t += 0.2) a.Ciclo(Lazo_En(50, 51, 40), t);  // retuned, then a step
+    a.Ciclo(Lazo_En(50, 55, 40), t);
+    ASSERT_EQ(a.Anteriores().size(), 1u);
+    EXPECT_EQ(a.Anteriores()[0].Banda, 100);
+    EXPECT_TRUE(a.Anteriores()[0].Cambiada);
+    EXPECT_EQ(a.Actual().Banda, 40);
+    EXPECT_FALSE(a.Actual().Cambiada);
+}
+
 TEST(Analisis_Lazo, ALongSpanIsThinnedAndStillCoversItsWholeTime) {
     Analisis_Lazo a;
     const int n = 3 * static_cast<int>(Analisis_Lazo::Maximo_Muestras);

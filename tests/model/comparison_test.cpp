@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../ayudas.h"
 #include "entradas_malas.h"
 #include "model/ciclo.h"
 #include "model/comparison/model.h"
 #include "model/heat_exchanger/model.h"
+#include "model/nombres.h"
 
 namespace talvek {
 namespace {
@@ -188,12 +190,77 @@ TEST_F(Comparacion, TheOptionChosenRunsFromTheNextScanAndTheIncrementalIgnoresTr
     Ciclos(1);
     EXPECT_EQ(c1001().Salida, 50) << "positional: the output follows the tracking value";
     e.Selecciona_Algoritmo(Algoritmo::No_Inter_Incremental);
+    EXPECT_EQ(p().Algoritmo_Control, Algoritmo::No_Inter_Incremental);
     Ciclos(1);
-    // Incremental from 50: the error 55 jumps in once, plus its reset share.
-    EXPECT_NEAR(c1001().Salida, 50 + 0.25 * (55 + 55 * 0.2 / 3600), 1e-9);
+    // Incremental from 50, tracking ignored: aligned at the switch, only the
+    // reset share of the error 55 moves the output.
+    EXPECT_NEAR(c1001().Salida, 50 + 0.25 * 55 * 0.2 / 3600, 1e-9);
+    Ciclos(1);
+    EXPECT_NEAR(c1001().Salida, 50 + 2 * 0.25 * 55 * 0.2 / 3600, 1e-9);
     e.Selecciona_Algoritmo(Algoritmo::Inter_Posicional);
     Ciclos(1);
     EXPECT_EQ(c1001().Salida, 50);
+}
+
+// Each of the six switches, at steady state in automatic (set point 55,
+// disturbance 5, so the output rests at 50 %), with a rate time so every
+// algorithm's own state matters: the output must not bump, at the switch
+// nor in the minute after it.
+struct Cambio {
+    const char* nombre;
+    Algoritmo de, a;
+};
+
+class Cambio_Algoritmo : public ::testing::TestWithParam<Cambio> {};
+
+TEST_P(Cambio_Algoritmo, AtSteadyStateTheOutputDoesNotBump) {
+    prueba::Programa prog;
+    Ejercicio_Comparacion e{prog.estado};
+    prueba::Consumidor_Registro registro;
+    Abre_Ejercicio(prog.estado, e, registro);
+    Controlador& c = prog.estado.TIC2001;
+    e.Selecciona_Algoritmo(GetParam().de);
+    c.Banda_Proporcional = 100;
+    c.Tiempo_Reajuste = 0.6;
+    c.Tiempo_Avance = 0.1;
+    c.Salida = 50;
+    c.Automatico = true;
+    for (int i = 0; i < 5000; ++i) Ejecuta_Ciclo(e, registro);
+    const double antes = c.Salida;
+    ASSERT_NEAR(antes, 50, 0.1);
+    e.Selecciona_Algoritmo(GetParam().a);
+    Ejecuta_Ciclo(e, registro);
+    EXPECT_LT(std::fabs(c.Salida - antes), 0.5) << "at the switch";
+    for (int i = 0; i < 300; ++i) {
+        Ejecuta_Ciclo(e, registro);
+        ASSERT_LT(std::fabs(c.Salida - antes), 0.5) << "scan " << i << " after the switch";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seis, Cambio_Algoritmo,
+    ::testing::Values(Cambio{"positional_to_incremental", Algoritmo::No_Inter_Posicional, Algoritmo::No_Inter_Incremental},
+                      Cambio{"incremental_to_positional", Algoritmo::No_Inter_Incremental, Algoritmo::No_Inter_Posicional},
+                      Cambio{"interacting_to_incremental", Algoritmo::Inter_Posicional, Algoritmo::No_Inter_Incremental},
+                      Cambio{"incremental_to_interacting", Algoritmo::No_Inter_Incremental, Algoritmo::Inter_Posicional},
+                      Cambio{"positional_to_interacting", Algoritmo::No_Inter_Posicional, Algoritmo::Inter_Posicional},
+                      Cambio{"interacting_to_positional", Algoritmo::Inter_Posicional, Algoritmo::No_Inter_Posicional}),
+    [](const auto& caso) { return std::string(caso.param.nombre); });
+
+TEST_F(Comparacion, AScenarioSwitchInAutomaticIsBumplessToo) {
+    // The runner's name goes through the same choice.
+    c1001().Banda_Proporcional = 100;
+    c1001().Tiempo_Reajuste = 0.6;
+    c1001().Salida = 50;
+    c1001().Automatico = true;
+    Ciclos(5000);
+    const double antes = c1001().Salida;
+    Tabla_Nombres t;
+    e.Nombres(t);
+    t.Busca("Algoritmo")->Escribe(1);
+    Ciclos(1);
+    EXPECT_EQ(p().Algoritmo_Control, Algoritmo::No_Inter_Incremental);
+    EXPECT_LT(std::fabs(c1001().Salida - antes), 0.5);
 }
 
 TEST_F(Comparacion, AnOpenLoopFeedsTheProcessOnlyTheDisturbance) {

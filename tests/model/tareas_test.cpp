@@ -100,6 +100,15 @@ TEST(Lee_Tarea, RefusesABadFileWithItsLineAndASpanishMessage) {
         {"ejercicio: 1\nlimite: 60\ncriterio: Nivel > 3 siempre\n", "tarea.txt: falta 'titulo:'"},
         {"titulo: X\nejercicio: 1\ncriterio: Nivel > 3 siempre\n", "tarea.txt: falta 'limite:'"},
         {Cabecera, "tarea.txt: la tarea no tiene ningún 'criterio:'"},
+        {Cabecera + "criterio: Nivel > 3 siempre requiere 2\n",
+         "tarea.txt:4: 'requiere 2': la tarea solo tiene 1 criterios"},
+        {Cabecera + "criterio: Nivel > 3 siempre requiere 1\n", "tarea.txt:4: 'requiere': los criterios se requieren en círculo"},
+        {Cabecera + "criterio: Nivel > 3 siempre requiere 2\ncriterio: Nivel < 9 siempre peso 2 requiere 1\n",
+         "tarea.txt:4: 'requiere': los criterios se requieren en círculo"},
+        {Cabecera + "criterio: Nivel > 3 siempre requiere 0\n",
+         "tarea.txt:4: 'requiere 0': se esperaba el número de otro criterio (1 el primero)"},
+        {Cabecera + "final: 700\ncriterio: Nivel > 3 al final\n", "tarea.txt:4: final de 700 s: es más que el límite de 600 s"},
+        {Cabecera + "final: 0\n", "tarea.txt:4: final '0' no válido: segundos, más de 0"},
     };
     for (const auto& c : casos) {
         const auto l = Lee(c.texto);
@@ -197,6 +206,53 @@ TEST(Evaluador_Tarea, TheLastSecondsNeedAnUnbrokenRunUpToTheEnd) {
     EXPECT_EQ(ev->Final().Criterios[0].Estado, Estado_Criterio::No_Cumplido);
 }
 
+// "al final" with the task's final window: a switch in the last seconds is
+// not enough; without a window it stays the last scan.
+TEST(Evaluador_Tarea, AtTheEndHoldsOverTheTasksFinalWindow) {
+    for (const char* final : {"final: 3\n", ""}) {
+        Traza tr;
+        const auto l = tr.Lee(std::string(final) + "criterio: X == 1 al final\n");
+        ASSERT_TRUE(l.Que) << l.Error;
+        std::string error;
+        auto ev = Evaluador_Tarea::Crea(*l.Que, tr.t, error);
+        // Set to 1 two seconds before the end of 10 s.
+        for (int k = 1; k <= 50; ++k) {
+            tr.x = k > 40 ? 1 : 0;
+            ev->Ciclo();
+        }
+        EXPECT_EQ(ev->Final().Criterios[0].Estado,
+                  *final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Cumplido) << final;
+    }
+}
+
+// A criterion that requires another counts only when that one is met too:
+// a safety limit met by a process that never started earns nothing.
+TEST(Evaluador_Tarea, ARequiredCriterionMustBeMetForTheDependentOneToCount) {
+    Traza tr;
+    const auto l = tr.Lee("criterio: X < 180 siempre peso 2 requiere 2\n"
+                          "criterio: L.Medida > 50 alguna vez\n"
+                          "criterio: X < 500 siempre requiere 1\n");
+    ASSERT_TRUE(l.Que) << l.Error;
+    EXPECT_EQ(l.Que->Criterios[0].Requiere, 2);
+    EXPECT_EQ(l.Que->Criterios[0].Peso, 2);
+    std::string error;
+    auto ev = Evaluador_Tarea::Crea(*l.Que, tr.t, error);
+    ASSERT_TRUE(ev) << error;
+    for (int k = 1; k <= 20; ++k) ev->Ciclo();  // nothing happens
+    auto s = ev->Estados();
+    EXPECT_EQ(s[0].Estado, Estado_Criterio::Pendiente);
+    EXPECT_EQ(s[2].Estado, Estado_Criterio::Pendiente) << "through criterion 1 to 2";
+    auto r = ev->Final();
+    EXPECT_EQ(r.Criterios[0].Estado, Estado_Criterio::No_Cumplido);
+    EXPECT_TRUE(r.Criterios[0].Detalle.starts_with("no cuenta: requiere el criterio 2")) << r.Criterios[0].Detalle;
+    EXPECT_EQ(r.Criterios[2].Estado, Estado_Criterio::No_Cumplido);
+    EXPECT_EQ(r.Puntuacion, 0);
+    tr.y = 60;  // the process started
+    ev->Ciclo();
+    r = ev->Final();
+    EXPECT_EQ(r.Puntuacion, 100);
+}
+
 TEST(Evaluador_Tarea, StepFiguresFromTheLastSetPointChange) {
     Traza tr;
     const auto l = tr.Lee("criterio: sobreimpulso L < 10\n"
@@ -253,7 +309,11 @@ TEST(Json_Resultado, GivesEachCriterionWithItsFigure) {
     EXPECT_NE(j.find("\"cumplido\": true"), std::string::npos) << j;
     EXPECT_NE(j.find("\"valor\": 1.0"), std::string::npos) << j;
     EXPECT_NE(j.find("\"peso\": 2.0"), std::string::npos) << j;
-    EXPECT_EQ(Nombre_Traza(*l.Que), "X");
+    EXPECT_EQ(Nombre_Traza(*l.Que, tr.t), "X");  // no loop: the criterion's name
+    // A criterion on a loop's field: the report traces that loop.
+    const auto m = tr.Lee("criterio: X < 5 siempre\ncriterio: L.Salida < 3 siempre\n");
+    ASSERT_TRUE(m.Que) << m.Error;
+    EXPECT_EQ(Nombre_Traza(*m.Que, tr.t), "L.Medida");
 }
 
 TEST(Lee_Informe, ReadsBackTheCriteriaAndTheTrace) {
@@ -262,14 +322,16 @@ TEST(Lee_Informe, ReadsBackTheCriteriaAndTheTrace) {
     std::string error;
     auto ev = Evaluador_Tarea::Crea(*l.Que, tr.t, error);
     ev->Ciclo();
-    const Traza_Tarea traza{"X", {1, 2, 3}};
+    const Traza_Tarea traza{"L.Medida", {1, 2, 3}, {2, 2, 2}, {40, 50, 60}};
     const Informe_Tarea i = Lee_Informe(Json_Resultado(*l.Que, ev->Final(), &traza));
     ASSERT_EQ(i.Criterios.size(), 2u);
     EXPECT_EQ(i.Criterios[0].Criterio, "X < 5 siempre");
     EXPECT_TRUE(i.Criterios[0].Cumplido);
     EXPECT_FALSE(i.Criterios[1].Cumplido);
-    EXPECT_EQ(i.Traza.Nombre, "X");
+    EXPECT_EQ(i.Traza.Nombre, "L.Medida");
     EXPECT_EQ(i.Traza.Valores, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(i.Traza.Consigna, (std::vector<double>{2, 2, 2}));
+    EXPECT_EQ(i.Traza.Salida, (std::vector<double>{40, 50, 60}));
     for (const char* malo : {"", "{", "[1]", "{\"criterios\": 3}", "{\"criterios\": [{\"criterio\": 7}]}"}) {
         EXPECT_TRUE(Lee_Informe(malo).Criterios.empty()) << malo;
     }

@@ -115,7 +115,8 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
         progreso_->setMaximum(std::max(t, 1));
         progreso_->setValue(std::min(hechas_.load(), std::max(t, 1)));
     });
-    resize(940, 620);
+    // Room for a 1024 x 768 screen with the window opened below the menu.
+    resize(900, 540);
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
@@ -271,6 +272,7 @@ void Ventana_Analisis::Muestra_Tramos() {
         QString texto = QStringLiteral("Banda %1 %, reajuste %2 min, avance %3 min")
                             .arg(Q(Texto_General(t.Banda, f)), Q(Texto_General(t.Reajuste, f)),
                                  Q(Texto_General(t.Avance, f)));
+        if (t.Cambiada) texto += QStringLiteral(" (cambiada durante el tramo)");
         const auto filas = Filas_Figuras(t.F, d_.Unidad, f);
         for (std::size_t k : {0u, 1u, 4u, 7u, 9u}) {
             const Fila_Figura& r = filas[k];
@@ -350,6 +352,8 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     tabla_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabla_->horizontalHeader()->setStretchLastSection(true);
     v->addWidget(tabla_, 2);
+    forma_ = Nota({}, w);
+    v->addWidget(forma_);
     auto* fila_aplicar = new QHBoxLayout;
     aplicar_regla_ = new QPushButton(QStringLiteral("&Aplicar"), w);
     aplicar_regla_->setToolTip(QStringLiteral("Escribe la fila elegida en los ajustes del controlador"));
@@ -534,6 +538,7 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
         for (int c = 0; c < 7; ++c) tabla_->item(row, c)->setData(Qt::UserRole, row);
     }
     prueba_->Tabla = filas;
+    forma_->setText(Q(Forma_Algoritmo(r.Algoritmo)));
     aplicar_regla_->setEnabled(false);
 }
 
@@ -558,9 +563,11 @@ void Ventana_Analisis::Aplica_Regla() {
         mensajes_.Aviso("Elija una fila de la tabla.");
         return;
     }
-    const Campos_Sintonia& c = prueba_->Tabla[static_cast<std::size_t>(fila)].Campos;
+    const Fila_Sintonia& elegida = prueba_->Tabla[static_cast<std::size_t>(fila)];
+    const Campos_Sintonia& c = elegida.Campos;
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
     if (!f) return;
+    Anota_Aplicar(elegida.Regla.Regla + " " + elegida.Regla.Tipo);
     (void)f->Escribe_Sintonia(Redondea(c.Banda_Proporcional), Redondea(c.Tiempo_Reajuste), Redondea(c.Tiempo_Avance),
                               c.Accion);
 }
@@ -573,7 +580,8 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     v->addWidget(Nota(QStringLiteral("Simula sobre una copia del ejercicio tal como está ahora (la simulación sigue "
                                      "sin cambios) la respuesta a un escalón de la consigna o a una perturbación "
                                      "de carga con muchas sintonías, empezando por SIMC, y busca la de menor IAE "
-                                     "dentro de los topes."),
+                                     "dentro de los topes. Con el lazo en manual, la copia toma antes como consigna "
+                                     "la medida actual, y el escalón parte de ella."),
                       w));
     auto* g = new QGridLayout;
     const Formato_Numero f = Formato_Local();
@@ -622,10 +630,10 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
                       QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
     // The names a disturbance may set, from a copy of the exercise as it is.
     if (const auto c = Copia_Actual()) {
-        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres, d_.Titulo);
+        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres, c->Modelo->Numero(), d_.Titulo);
         int habitual = 0;
         for (std::size_t i = 0; i < nombres.size(); ++i) {
-            perturbacion_->addItem(Q(nombres[i]));
+            perturbacion_->addItem(Q(std::string(Diagrama_Perturbacion(c->Modelo->Numero(), nombres[i]))), Q(nombres[i]));
             for (std::string_view h : Perturbaciones_Habituales) {
                 if (nombres[i] == h && habitual == 0) habitual = static_cast<int>(i);
             }
@@ -703,7 +711,7 @@ void Ventana_Analisis::Muestra_Experimento() {
 // The chosen name's value now, plus a tenth of its size (10 when it is 0).
 void Ventana_Analisis::Propone_Valor_Perturbacion() {
     const auto c = perturbacion_->count() > 0 ? Copia_Actual() : nullptr;
-    const Entrada_Nombre* e = c ? c->Nombres.Busca(S(perturbacion_->currentText())) : nullptr;
+    const Entrada_Nombre* e = c ? c->Nombres.Busca(S(perturbacion_->currentData().toString())) : nullptr;
     if (!e || !e->Lee) {
         valor_perturbacion_->clear();
         return;
@@ -721,7 +729,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
         const auto valor = Lee_Caja(valor_perturbacion_, "El valor de la perturbación");
         if (!valor) return;
         a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
-        a.Perturbacion = S(perturbacion_->currentText());
+        a.Perturbacion = S(perturbacion_->currentData().toString());
         a.Valor_Perturbacion = *valor;
         titulo_busqueda_ = QStringLiteral("Respuesta prevista: %1 pasa a %2")
                                .arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
@@ -795,7 +803,15 @@ void Ventana_Analisis::Fin_Busqueda() {
                                   .arg(r.Evaluaciones) +
                               (r.Mejor.Cumple ? QString()
                                               : QStringLiteral(" Ninguna sintonía probada queda dentro de los topes: "
-                                                               "se muestra la que menos los pasa.")));
+                                                               "se muestra la que menos los pasa.")) +
+                              (r.Aviso_Limite.empty()
+                                   ? QString()
+                                   : QStringLiteral("<br><span style='color:#a00000'><b>Atención:</b> %1</span>")
+                                         .arg(Q(r.Aviso_Limite).toHtmlEscaped())));
+    if (!r.Mejor.Medida.empty() && opcion_consigna_->isChecked())
+        titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 a %2 %3")
+                               .arg(Cifra(r.Mejor.Consigna_Inicial, Formato_Local()),
+                                    Cifra(r.Mejor.Consigna, Formato_Local()), Q(d_.Unidad));
     const Formato_Numero f = Formato_Local();
     const auto curva = [](const Respuesta_Sintonia& x, const QString& n, QColor c, Qt::PenStyle e) {
         Serie_Grafico s{n, c, {}, false, e};
@@ -827,7 +843,16 @@ void Ventana_Analisis::Aplica_Mejor() {
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
     if (!f) return;
     const Sintonia& s = mejor_->Mejor.Ajuste;
+    QString experimento = titulo_busqueda_;
+    experimento.remove(QStringLiteral("Respuesta prevista: "));
+    Anota_Aplicar("sintonía automática, " + experimento.toStdString());
     (void)f->Escribe_Sintonia(Redondea(s.Banda), Redondea(s.Reajuste), Redondea(s.Avance), std::nullopt);
+}
+
+void Ventana_Analisis::Anota_Aplicar(const std::string& origen) {
+    // The row of the button alone; the tuning it writes is recorded by the
+    // faceplate's own action, outside any message box.
+    if (Anotador_Acciones* a = Anotador()) a->Boton(windowTitle().toStdString(), "Aplicar: " + origen, [] {});
 }
 
 // ------------------------------------------------------------------------

@@ -18,7 +18,9 @@
 //    predicted responses of the current and the best tuning, and "Aplicar".
 // "Aplicar" writes through the faceplate's tuning boxes (the faceplate is
 // opened when it is not), so the faceplate shows the values at once and the
-// action log records them as usual. The window reads the live record only;
+// action log records them as usual, after a row of this window's own that
+// names what gave them ("Aplicar: Ziegler-Nichols PID", "Aplicar: sintonía
+// automática ..."). The window reads the live record only;
 // the screen hands it every scan (Ciclo) and every refresh (Refresca).
 #pragma once
 
@@ -34,6 +36,7 @@
 #include <string>
 
 #include "analysis/prueba.h"
+#include "gui/base/anotable.h"
 #include "logic/analisis_lazo.h"
 #include "model/situacion.h"
 
@@ -66,7 +69,7 @@ struct Destino_Analisis {
     std::function<Situacion()> Situacion_Actual;
 };
 
-class Ventana_Analisis : public QWidget {
+class Ventana_Analisis : public QWidget, public Anotable {
     Q_OBJECT
 public:
     Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes);
@@ -99,6 +102,7 @@ public:
     QPushButton* Boton_Aplicar_Mejor() const { return aplicar_mejor_; }
     QTableWidget* Tabla_Busqueda() const { return comparacion_; }
     QLabel* Texto_Modelo() const { return modelo_; }
+    QLabel* Texto_Forma() const { return forma_; }
     QRadioButton* Opcion_Perturbacion() const { return opcion_perturbacion_; }
     QComboBox* Lista_Perturbacion() const { return perturbacion_; }
     QLineEdit* Caja_Valor_Perturbacion() const { return valor_perturbacion_; }
@@ -125,11 +129,14 @@ private:
     void Inicia_Busqueda();
     void Fin_Busqueda();
     void Aplica_Mejor();
+    // The row "Aplicar: ORIGEN" of this window on the action log.
+    void Anota_Aplicar(const std::string& origen);
     void Muestra_Experimento();
     void Propone_Valor_Perturbacion();
     std::unique_ptr<Copia_Simulacion> Copia_Actual() const;
     void Muestra_Estado_Prueba(bool grafico = true);
     std::optional<double> Lee_Caja(QLineEdit* c, const char* que);
+    QLabel* forma_ = nullptr;
 
     Destino_Analisis d_;
     Mensajes& mensajes_;

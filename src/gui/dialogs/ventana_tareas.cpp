@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <variant>
 
@@ -74,7 +76,11 @@ QString Texto_Fecha_Hora(const Fecha_Hora& f) {
         .arg(f.Segundo, 2, 10, QChar('0'));
 }
 
-QString Texto_Puntuacion(double p) { return QStringLiteral("%1 %").arg(p, 0, 'f', 1); }
+// One decimal with the locale's decimal mark, as the rest of the program
+// writes numbers ("480,0").
+QString Un_Decimal(double v) { return Q(Texto_Fijo(v, 1, Formato_Local())); }
+
+QString Texto_Puntuacion(double p) { return QStringLiteral("%1 %").arg(Un_Decimal(p)); }
 
 // The exercise's initial state as a situation: the exercise opened afresh
 // on a state of its own, taken before its first scan.
@@ -149,8 +155,8 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     linea(QStringLiteral("Alumno: %1").arg(Q(r.Alumno)), 11, false);
     linea(QStringLiteral("Ejercicio %1 · %2 · inicio %3 · fin %4 · %5 s simulados")
               .arg(r.Ejercicio)
-              .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin))
-              .arg(r.Segundos, 0, 'f', 1),
+              .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin),
+                   Un_Decimal(r.Segundos)),
           9, false);
     y += static_cast<int>(6 * u);
     linea(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r.Puntuacion)), 14, true,
@@ -169,9 +175,19 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     const int izq = static_cast<int>(50 * u);
     const int alto = std::min(static_cast<int>(260 * u), pagina.bottom() - y - static_cast<int>(24 * u));
     if (alto < static_cast<int>(60 * u)) return;
-    const QRect marco(pagina.left() + izq, y, ancho - izq - static_cast<int>(4 * u), alto);
-    const auto [mn, mx] = std::minmax_element(v.begin(), v.end());
+    // The loop: measurement and set point on the left axis, the output
+    // (0..100 %) on the right one.
+    const auto& cs = inf.Traza.Consigna;
+    const auto& sa = inf.Traza.Salida;
+    const bool lazo = cs.size() == v.size() && sa.size() == v.size();
+    const QRect marco(pagina.left() + izq, y, ancho - (lazo ? 2 * izq : izq + static_cast<int>(4 * u)), alto);
+    auto [mn, mx] = std::minmax_element(v.begin(), v.end());
     double bajo = *mn, arriba = *mx;
+    if (lazo) {
+        const auto [cmn, cmx] = std::minmax_element(cs.begin(), cs.end());
+        bajo = std::min(bajo, *cmn);
+        arriba = std::max(arriba, *cmx);
+    }
     if (arriba - bajo < 1e-9) {
         bajo -= 1;
         arriba += 1;
@@ -182,23 +198,61 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     fuente.setPixelSize(static_cast<int>(7 * u));
     p.setFont(fuente);
     const int alto_texto = static_cast<int>(10 * u);
-    p.drawText(QRect(pagina.left(), marco.top() - alto_texto / 2, izq - static_cast<int>(4 * u), alto_texto),
-               Qt::AlignRight | Qt::AlignVCenter, QString::number(arriba, 'g', 5));
-    p.drawText(QRect(pagina.left(), marco.bottom() - alto_texto / 2, izq - static_cast<int>(4 * u), alto_texto),
-               Qt::AlignRight | Qt::AlignVCenter, QString::number(bajo, 'g', 5));
-    p.drawText(QRect(marco.left(), marco.bottom() + static_cast<int>(2 * u), marco.width(), alto_texto), Qt::AlignLeft,
-               QStringLiteral("0 s"));
-    p.drawText(QRect(marco.left(), marco.bottom() + static_cast<int>(2 * u), marco.width(), alto_texto), Qt::AlignRight,
-               QStringLiteral("%1 s").arg(v.size()));
-    QPainterPath camino;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const double px = marco.left() + static_cast<double>(i) * marco.width() / static_cast<double>(v.size() - 1);
-        const double py = marco.bottom() - (v[i] - bajo) / (arriba - bajo) * marco.height();
-        if (i == 0) camino.moveTo(px, py);
-        else camino.lineTo(px, py);
+    const Formato_Numero formato = Formato_Local();
+    const auto cifra = [&formato](double x) {  // four significant digits
+        char b[32];
+        std::snprintf(b, sizeof b, "%.4g", x);
+        return Q(Texto_General(std::strtod(b, nullptr), formato));
+    };
+    // Five ticks on each axis, labelled: the value (left) and the simulated
+    // time (below), with the axes' names and units.
+    const double duracion = static_cast<double>(v.size() - 1);
+    const int marca = static_cast<int>(3 * u);
+    for (int k = 0; k <= 4; ++k) {
+        const double fy = k / 4.0;
+        const int py = marco.bottom() - static_cast<int>(std::lround(fy * marco.height()));
+        p.drawLine(marco.left() - marca, py, marco.left(), py);
+        p.drawText(QRect(pagina.left(), py - alto_texto / 2, izq - static_cast<int>(5 * u), alto_texto),
+                   Qt::AlignRight | Qt::AlignVCenter, cifra(bajo + fy * (arriba - bajo)));
+        const int px = marco.left() + static_cast<int>(std::lround(fy * marco.width()));
+        p.drawLine(px, marco.bottom(), px, marco.bottom() + marca);
+        p.drawText(QRect(px - izq, marco.bottom() + marca, 2 * izq, alto_texto), Qt::AlignHCenter | Qt::AlignTop,
+                   cifra(fy * duracion));
     }
-    p.setPen(QPen(QColor(0, 0, 200), 1.2 * u));
-    p.drawPath(camino);
+    p.drawText(QRect(marco.left(), marco.bottom() + marca + alto_texto, marco.width(), alto_texto), Qt::AlignHCenter,
+               QStringLiteral("tiempo (s)"));
+    const auto traza = [&](const std::vector<double>& w, double b, double a, QPen pluma) {
+        QPainterPath camino;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const double px = marco.left() + static_cast<double>(i) * marco.width() / static_cast<double>(w.size() - 1);
+            const double py = marco.bottom() - (std::clamp(w[i], b, a) - b) / (a - b) * marco.height();
+            if (i == 0) camino.moveTo(px, py);
+            else camino.lineTo(px, py);
+        }
+        p.setPen(pluma);
+        p.drawPath(camino);
+    };
+    const QColor azul(0, 0, 200), verde(0, 140, 0), rojo(190, 0, 0);
+    QString leyenda = QStringLiteral("— %1").arg(Q(inf.Traza.Nombre));
+    if (lazo) {
+        p.setPen(QPen(Qt::black, 0.6 * u));
+        for (int k = 0; k <= 4; ++k) {
+            const int py = marco.bottom() - static_cast<int>(std::lround(k / 4.0 * marco.height()));
+            p.drawLine(marco.right(), py, marco.right() + marca, py);
+            p.drawText(QRect(marco.right() + marca + static_cast<int>(2 * u), py - alto_texto / 2, izq, alto_texto),
+                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 %").arg(cifra(25.0 * k)));
+        }
+        traza(sa, 0, 100, QPen(rojo, 1.0 * u));
+        QPen discontinua(verde, 1.0 * u);
+        discontinua.setStyle(Qt::DashLine);
+        traza(cs, bajo, arriba, discontinua);
+        const std::string tag = inf.Traza.Nombre.substr(0, inf.Traza.Nombre.find('.'));
+        leyenda = QStringLiteral("— medida   - - consigna   — salida (%, eje derecho) de %1").arg(Q(tag));
+    }
+    traza(v, bajo, arriba, QPen(azul, 1.2 * u));
+    p.setPen(Qt::black);
+    p.drawText(QRect(marco.left(), marco.bottom() + marca + 2 * alto_texto, marco.width(), alto_texto),
+               Qt::AlignHCenter, leyenda);
 }
 
 std::optional<QString> Escribe_Informe_Pdf(const QString& archivo, const Registro_Tarea& r) {
@@ -381,7 +435,7 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     capa->addWidget(titulo);
     capa->addWidget(new QLabel(QStringLiteral("Alumno: %1     Tiempo simulado: %2 s")
                                    .arg(Q(r_.Alumno))
-                                   .arg(r_.Segundos, 0, 'f', 1),
+                                   .arg(Un_Decimal(r_.Segundos)),
                                this));
     puntuacion_ = new QLabel(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r_.Puntuacion)), this);
     QFont fp = puntuacion_->font();
@@ -461,7 +515,7 @@ void Ventana_Resultados::Carga() {
     for (int i = 0; i < static_cast<int>(filas_.size()); ++i) {
         const Registro_Tarea& r = filas_[static_cast<std::size_t>(i)];
         const QStringList celdas = {Texto_Fecha_Hora(r.Inicio), Q(r.Alumno), QString::number(r.Ejercicio), Q(r.Titulo),
-                                    QString::number(r.Segundos, 'f', 1), Texto_Puntuacion(r.Puntuacion)};
+                                    Un_Decimal(r.Segundos), Texto_Puntuacion(r.Puntuacion)};
         for (int c = 0; c < celdas.size(); ++c) tabla_->setItem(i, c, new QTableWidgetItem(celdas[c]));
     }
     tabla_->resizeColumnsToContents();
@@ -569,10 +623,16 @@ bool Mandos_Tareas::Empieza(const QString& archivo, const QString& alumno) {
     Aplica_Poner(*tarea_, tabla_);
     instructor.Programa().Programa(escenario.Acciones, pantalla_.Ciclos_Simulados());
     escritorio_.Acciones().Evento_Instructor("Tarea iniciada", tarea_->Titulo + " (" + alumno_.toStdString() + ")");
-    const std::string traza = Nombre_Traza(*tarea_);
+    const std::string traza = Nombre_Traza(*tarea_, tabla_);
     const Entrada_Nombre* e = tabla_.Busca(traza);
     nombre_traza_ = e && e->Tipo != Tipo_Nombre::Boton ? e : nullptr;
-    traza_ = {traza, {}};
+    consigna_traza_ = salida_traza_ = nullptr;
+    if (traza.ends_with(".Medida")) {
+        const std::string tag = traza.substr(0, traza.size() - 7);
+        consigna_traza_ = tabla_.Busca(tag + ".Consigna");
+        salida_traza_ = tabla_.Busca(tag + ".Salida");
+    }
+    traza_ = {traza, {}, {}, {}};
     if (ventana_) ventana_->close();
     ventana_ = new Ventana_Tarea(*tarea_, alumno_, &pantalla_);
     ventana_->setAttribute(Qt::WA_DeleteOnClose);
@@ -587,7 +647,13 @@ void Mandos_Tareas::Tras_Ciclo() {
     if (!evaluador_) return;
     evaluador_->Ciclo();
     const std::int64_t k = evaluador_->Ciclos();
-    if (k % 5 == 0 && nombre_traza_) traza_.Valores.push_back(nombre_traza_->Lee());
+    if (k % 5 == 0 && nombre_traza_) {
+        traza_.Valores.push_back(nombre_traza_->Lee());
+        if (consigna_traza_ && salida_traza_) {
+            traza_.Consigna.push_back(consigna_traza_->Lee());
+            traza_.Salida.push_back(salida_traza_->Lee());
+        }
+    }
     if (k >= tarea_->Ciclos) {
         Termina();
         return;

@@ -149,6 +149,7 @@ private:
     std::optional<Tarea> tarea_;
     std::optional<Evaluador_Tarea> evaluador_;
     const Entrada_Nombre* nombre_traza_ = nullptr;
+    const Entrada_Nombre *consigna_traza_ = nullptr, *salida_traza_ = nullptr;
     Traza_Tarea traza_;
     QString alumno_;
     Fecha_Hora inicio_;

@@ -12,6 +12,7 @@ void Ejercicio_Comparacion::Inicializa() {
     p.Rampa = false;
     p.Lazo_Abierto = false;
     p.Algoritmo_Control = Algoritmo::Inter_Posicional;
+    saliente_.reset();
 
     // Remoto is left as it is: this loop has no remote set point.
     Aplica_Valores_Iniciales(estado_.TIC2001, {.Rango = 100, .Consigna = 55, .Salida = 0, .Automatico = false,
@@ -37,8 +38,17 @@ void Ejercicio_Comparacion::Ejecuta_Proceso() {
 
 void Ejercicio_Comparacion::Control_lic1001() {
     Controlador& c = estado_.TIC2001;
+    const double previa = c.Medida;
     c.Medida = estado_.Comparacion.Medida_Proceso;
-    switch (estado_.Comparacion.Algoritmo_Control) {
+    const Algoritmo a = estado_.Comparacion.Algoritmo_Control;
+    if (saliente_ && *saliente_ != a && c.Automatico) {
+        if (a == Algoritmo::No_Inter_Incremental)
+            Alinea_Incremental(c, previa);
+        else
+            Alinea_Posicional(c);
+    }
+    saliente_.reset();
+    switch (a) {
         case Algoritmo::No_Inter_Incremental:
             Pid_Incremental(c, estado_.Display_TIC2001);
             break;
@@ -107,7 +117,14 @@ void Ejercicio_Comparacion::Pulsa_Interruptor() {
     estado_.Comparacion.Lazo_Abierto = !estado_.Comparacion.Lazo_Abierto;
 }
 
-void Ejercicio_Comparacion::Selecciona_Algoritmo(Algoritmo a) { estado_.Comparacion.Algoritmo_Control = a; }
+void Ejercicio_Comparacion::Selecciona_Algoritmo(Algoritmo a) {
+    Algoritmo& actual = estado_.Comparacion.Algoritmo_Control;
+    if (a == actual) return;
+    // Only a choice made in automatic needs aligning: manual aligns the
+    // state itself at every step.
+    if (!saliente_ && estado_.TIC2001.Automatico) saliente_ = actual;
+    actual = a;
+}
 
 double Ejercicio_Comparacion::Segundos_Retardo() const {
     return estado_.Comparacion.Proceso.Muestras_Retardo / 5.0 - 1;
@@ -125,8 +142,8 @@ void Ejercicio_Comparacion::Nombres(Tabla_Nombres& t) {
     t.Booleano("Lazo_Abierto", p.Lazo_Abierto);
     // Only the three options exist; any other number leaves the choice.
     t.Agrega({"Algoritmo", Tipo_Nombre::Entero, [&p] { return static_cast<double>(p.Algoritmo_Control); },
-              [&p](double x) {
-                  if (x == 1 || x == 2 || x == 3) p.Algoritmo_Control = static_cast<Algoritmo>(static_cast<int>(x));
+              [this](double x) {
+                  if (x == 1 || x == 2 || x == 3) Selecciona_Algoritmo(static_cast<Algoritmo>(static_cast<int>(x)));
               },
               nullptr});
     t.Entero("Proceso.Muestras_Retardo", p.Proceso.Muestras_Retardo);

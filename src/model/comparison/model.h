@@ -11,12 +11,18 @@
 //                   stands still until the ramp goes off
 //
 // Per scan: the process step, then C-1001 with the algorithm selected at
-// that moment; its state carries over from one algorithm to another. C-1001
+// that moment; its state carries over from one algorithm to another, and at
+// the scan where the choice changed while C-1001 is in automatic the
+// incoming algorithm's own state is first aligned to the present output and
+// measurement (Alinea_Posicional, Alinea_Incremental), so the switch does
+// not bump the output. A switch in manual needs nothing: manual aligns the
+// state at every step. C-1001
 // is the record that also serves TIC-2001 of exercise 4 and the reactor.
 // The loop has no alarms and no process-parameter dialog: every setting is a
 // box, a button or an option on the diagram.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,7 +75,8 @@ public:
     void Pulsa_Rampa();
     // A click on the loop switch opens a closed loop and closes an open one.
     void Pulsa_Interruptor();
-    // The option buttons of "Modelo de controlador".
+    // The option buttons of "Modelo de controlador" (and the runner's name
+    // "Algoritmo"): a different choice takes effect at the next scan.
     void Selecciona_Algoritmo(Algoritmo a);
 
     // The dead time and time constant the boxes show, in seconds.
@@ -81,6 +88,10 @@ public:
 private:
     friend struct Acceso_Situacion;
     Display_Comparacion display_;
+    // The algorithm that ran C-1001 before the choice changed in automatic
+    // since the last scan; empty when it did not. Only the scan reads it, so a
+    // situation does not need to carry it.
+    std::optional<Algoritmo> saliente_;
 };
 
 }  // namespace talvek
