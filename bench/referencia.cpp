@@ -19,12 +19,22 @@ namespace {
 
 constexpr double T = 0.2;  // scan, seconds
 
-// Rounded to three decimals, halves away from zero, on the exact value: an
-// x87 long double holds x * 1000 exactly (53 + 10 bits), and the quotient of
-// two doubles is the double nearest the decimal.
+// Rounded to three decimals, halves away from zero, judged on the exact value
+// of x * 1000; the quotient of two doubles is the double nearest the decimal.
+// The product y carries at most half an ulp of error, so only a y within an
+// ulp of a half can round the other way than the exact product: there an
+// x87 long double, which holds x * 1000 exactly (53 + 10 bits), decides.
 double Milesimas(double x) {
     if (!(std::fabs(x) < 1e12)) return x;
-    return static_cast<double>(std::roundl(static_cast<long double>(x) * 1000)) / 1000;
+    const double y = x * 1000;
+    const double r = std::round(y);
+    if (std::fabs(std::fabs(y - r) - 0.5) <= std::fabs(y) * 0x1p-52) {
+        return static_cast<double>(std::roundl(static_cast<long double>(x) * 1000)) / 1000;
+    }
+    // A small negative rounds to +0, as reading back the text "0.000" gives;
+    // only -0 itself stays -0.
+    if (r == 0) return y == 0 ? x : 0.0;
+    return r / 1000;
 }
 
 // Dead time of n - 1 scans (a ring of the n - 1 samples under way), then a

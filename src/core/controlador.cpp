@@ -35,20 +35,56 @@ std::optional<double> Rango_Efectivo(double rango) {
     return rango < Rango_Minimo ? Rango_Minimo : rango;
 }
 
+// Whether the ten numbers a step reads or writes are all finite. x * 0 is 0
+// for a finite x and NaN for an infinite or NaN one, so a single comparison
+// tells for all ten, without a branch per field.
 bool Finito(const Controlador& c) {
-    for (double v : {c.Medida, c.Medida_Anterior, c.Medida_Anterior2, c.Consigna, c.Error_Actual, c.Error_Anterior,
-                     c.Salida, c.Medida_Filtrada, c.Realimentacion, c.Entrada_Reajuste}) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
+    const double z = c.Medida * 0 + c.Medida_Anterior * 0 + c.Medida_Anterior2 * 0 + c.Consigna * 0 +
+                     c.Error_Actual * 0 + c.Error_Anterior * 0 + c.Salida * 0 + c.Medida_Filtrada * 0 +
+                     c.Realimentacion * 0 + c.Entrada_Reajuste * 0;
+    return z == z;
 }
 
+// The fields the positional steps write, as they were before the step.
+struct Antes_Posicional {
+    double Consigna, Medida_Filtrada, Realimentacion, Entrada_Reajuste, Salida;
+
+    explicit Antes_Posicional(const Controlador& c)
+        : Consigna(c.Consigna), Medida_Filtrada(c.Medida_Filtrada), Realimentacion(c.Realimentacion),
+          Entrada_Reajuste(c.Entrada_Reajuste), Salida(c.Salida) {}
+    void Pon(Controlador& c) const {
+        c.Consigna = Consigna;
+        c.Medida_Filtrada = Medida_Filtrada;
+        c.Realimentacion = Realimentacion;
+        c.Entrada_Reajuste = Entrada_Reajuste;
+        c.Salida = Salida;
+    }
+};
+
+// The fields the incremental step writes, as they were before the step.
+struct Antes_Incremental {
+    double Medida_Anterior, Medida_Anterior2, Error_Actual, Error_Anterior, Salida;
+
+    explicit Antes_Incremental(const Controlador& c)
+        : Medida_Anterior(c.Medida_Anterior), Medida_Anterior2(c.Medida_Anterior2), Error_Actual(c.Error_Actual),
+          Error_Anterior(c.Error_Anterior), Salida(c.Salida) {}
+    void Pon(Controlador& c) const {
+        c.Medida_Anterior = Medida_Anterior;
+        c.Medida_Anterior2 = Medida_Anterior2;
+        c.Error_Actual = Error_Actual;
+        c.Error_Anterior = Error_Anterior;
+        c.Salida = Salida;
+    }
+};
+
 // The step's guard: a record the step left non-finite goes back to what it
-// held before the step.
-void Conserva_Si_No_Finito(Controlador& c, const Controlador& antes) {
-    if (Finito(c)) return;
+// held before the step. A step writes only the fields its Antes_* keeps, so
+// putting those back restores the whole record.
+template <class Antes>
+void Conserva_Si_No_Finito(Controlador& c, const Antes& antes) {
+    if (Finito(c)) [[likely]] return;
     Cuenta_No_Finito();
-    c = antes;
+    antes.Pon(c);
 }
 
 void Refresca_Barras(const Controlador& c, Display_Controlador& p) {
@@ -70,7 +106,7 @@ void Refresca_Posicional(const Controlador& c, Display_Controlador& p) {
 
 // Both positional algorithms; `con_derivada_en_reajuste` tells them apart.
 void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_derivada_en_reajuste) {
-    const Controlador antes = c;
+    const Antes_Posicional antes(c);
     if (c.Consigna > c.Rango) c.Consigna = c.Rango;
     if (c.Tracking_Consigna && !c.Automatico) c.Consigna = c.Medida;
 
@@ -174,7 +210,7 @@ void Pid_Posicional(Controlador& c, Display_Controlador& p) { Pid_Posicional_Com
 void Pid_Interactivo(Controlador& c, Display_Controlador& p) { Pid_Posicional_Comun(c, p, false); }
 
 void Pid_Incremental(Controlador& c, Display_Controlador& p) {
-    const Controlador antes = c;
+    const Antes_Incremental antes(c);
     const double e = c.Consigna - c.Medida;
     if (!c.Automatico) {
         c.Error_Actual = e;
