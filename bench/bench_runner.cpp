@@ -52,6 +52,7 @@ public:
     void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
     void Registro(const std::array<std::int16_t, 4>&, bool) override {}
     void Anotar_Historia(const std::array<double, 4>&) override {}
+    bool Con_Graficos() const override { return false; }
 };
 
 void Runner_Csv(benchmark::State& st, int ejercicio, bool alterado) {

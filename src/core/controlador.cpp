@@ -38,7 +38,7 @@ std::optional<double> Rango_Efectivo(double rango) {
 // Whether the ten numbers a step reads or writes are all finite. x * 0 is 0
 // for a finite x and NaN for an infinite or NaN one, so a single comparison
 // tells for all ten, without a branch per field.
-bool Finito(const Controlador& c) {
+inline bool Finito(const Controlador& c) {
     const double z = c.Medida * 0 + c.Medida_Anterior * 0 + c.Medida_Anterior2 * 0 + c.Consigna * 0 +
                      c.Error_Actual * 0 + c.Error_Anterior * 0 + c.Salida * 0 + c.Medida_Filtrada * 0 +
                      c.Realimentacion * 0 + c.Entrada_Reajuste * 0;
@@ -87,19 +87,20 @@ void Conserva_Si_No_Finito(Controlador& c, const Antes& antes) {
     antes.Pon(c);
 }
 
-void Refresca_Barras(const Controlador& c, Display_Controlador& p) {
-    if (const auto rango = Rango_Efectivo(c.Rango)) {
+// `rango` is Rango_Efectivo(c.Rango), which the step has already worked out.
+void Refresca_Barras(const Controlador& c, Display_Controlador& p, std::optional<double> rango) {
+    if (rango) {
         p.Barra_Medida = Limita_Porcentaje(c.Medida * 100 / *rango);
         p.Barra_Consigna = Limita_Porcentaje(c.Consigna * 100 / *rango);
     }
 }
 
-void Refresca_Posicional(const Controlador& c, Display_Controlador& p) {
+void Refresca_Posicional(const Controlador& c, Display_Controlador& p, std::optional<double> rango) {
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
     if ((c.Tracking_Consigna && !c.Automatico) || c.Remoto) {
         p.Caja_Consigna.Escribe(c.Consigna, Formato::Dos_Decimales);
     }
-    Refresca_Barras(c, p);
+    Refresca_Barras(c, p, rango);
     if (c.Automatico) p.Caja_Salida.Escribe(c.Salida, Formato::Un_Decimal);
     p.Barra_Salida = Limita_Porcentaje(c.Salida);
 }
@@ -113,7 +114,7 @@ void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_deriv
     const auto rango = Rango_Efectivo(c.Rango);
     if (!rango) {
         Conserva_Si_No_Finito(c, antes);
-        Refresca_Posicional(c, p);
+        Refresca_Posicional(c, p, rango);
         return;
     }
 
@@ -157,7 +158,7 @@ void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_deriv
     }
 
     Conserva_Si_No_Finito(c, antes);
-    Refresca_Posicional(c, p);
+    Refresca_Posicional(c, p, rango);
 }
 
 }  // namespace
@@ -234,7 +235,7 @@ void Pid_Incremental(Controlador& c, Display_Controlador& p) {
     Conserva_Si_No_Finito(c, antes);
 
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
-    Refresca_Barras(c, p);
+    Refresca_Barras(c, p, Rango_Efectivo(c.Rango));
     if (c.Automatico) p.Caja_Salida.Escribe(c.Salida, Formato::Un_Decimal);
     if (c.Remoto) p.Caja_Consigna.Escribe(c.Consigna, Formato::Un_Decimal);
     p.Barra_Salida = Limita_Porcentaje(c.Salida);

@@ -56,6 +56,7 @@ public:
 
     void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
     void Registro(const std::array<std::int16_t, 4>&, bool) override {}
+    bool Con_Graficos() const override { return false; }
     void Anotar_Historia(const std::array<double, 4>& v) override {
         ++segundo_;
         if (out_.rdbuf()) {
