@@ -2,6 +2,7 @@
 #include "core/controlador.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/elementos.h"
 
@@ -12,6 +13,7 @@ constexpr double T = 0.2;  // sample time, seconds
 
 // v cut to bajo..alto; NaN gives `nan_da`.
 double Corta(double v, double bajo, double alto, double nan_da) {
+    if (v >= bajo && v <= alto) [[likely]] return v;  // a value in range, as the faceplate keeps it
     if (std::isnan(v)) return nan_da;
     return v < bajo ? bajo : (v > alto ? alto : v);
 }
@@ -31,6 +33,7 @@ double Avance_Efectivo(double minutos) {
 // The range the scale 100 / Rango is taken from: a range above 0 but below
 // Rango_Minimo counts as Rango_Minimo. 0 or below (or NaN): none.
 std::optional<double> Rango_Efectivo(double rango) {
+    if (rango >= Rango_Minimo && rango <= std::numeric_limits<double>::max()) [[likely]] return rango;
     if (!(rango > 0) || !std::isfinite(rango)) return std::nullopt;
     return rango < Rango_Minimo ? Rango_Minimo : rango;
 }
