@@ -2,6 +2,7 @@
 #include "core/controlador.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/elementos.h"
 
@@ -12,6 +13,7 @@ constexpr double T = 0.2;  // sample time, seconds
 
 // v cut to bajo..alto; NaN gives `nan_da`.
 double Corta(double v, double bajo, double alto, double nan_da) {
+    if (v >= bajo && v <= alto) [[likely]] return v;  // a value in range, as the faceplate keeps it
     if (std::isnan(v)) return nan_da;
     return v < bajo ? bajo : (v > alto ? alto : v);
 }
@@ -31,53 +33,91 @@ double Avance_Efectivo(double minutos) {
 // The range the scale 100 / Rango is taken from: a range above 0 but below
 // Rango_Minimo counts as Rango_Minimo. 0 or below (or NaN): none.
 std::optional<double> Rango_Efectivo(double rango) {
+    if (rango >= Rango_Minimo && rango <= std::numeric_limits<double>::max()) [[likely]] return rango;
     if (!(rango > 0) || !std::isfinite(rango)) return std::nullopt;
     return rango < Rango_Minimo ? Rango_Minimo : rango;
 }
 
-bool Finito(const Controlador& c) {
-    for (double v : {c.Medida, c.Medida_Anterior, c.Medida_Anterior2, c.Consigna, c.Error_Actual, c.Error_Anterior,
-                     c.Salida, c.Medida_Filtrada, c.Realimentacion, c.Entrada_Reajuste}) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
+// Whether the ten numbers a step reads or writes are all finite. x * 0 is 0
+// for a finite x and NaN for an infinite or NaN one, so a single comparison
+// tells for all ten, without a branch per field.
+inline bool Finito(const Controlador& c) {
+    const double z = c.Medida * 0 + c.Medida_Anterior * 0 + c.Medida_Anterior2 * 0 + c.Consigna * 0 +
+                     c.Error_Actual * 0 + c.Error_Anterior * 0 + c.Salida * 0 + c.Medida_Filtrada * 0 +
+                     c.Realimentacion * 0 + c.Entrada_Reajuste * 0;
+    return z == z;
 }
+
+// The fields the positional steps write, as they were before the step.
+struct Antes_Posicional {
+    double Consigna, Medida_Filtrada, Realimentacion, Entrada_Reajuste, Salida;
+
+    explicit Antes_Posicional(const Controlador& c)
+        : Consigna(c.Consigna), Medida_Filtrada(c.Medida_Filtrada), Realimentacion(c.Realimentacion),
+          Entrada_Reajuste(c.Entrada_Reajuste), Salida(c.Salida) {}
+    void Pon(Controlador& c) const {
+        c.Consigna = Consigna;
+        c.Medida_Filtrada = Medida_Filtrada;
+        c.Realimentacion = Realimentacion;
+        c.Entrada_Reajuste = Entrada_Reajuste;
+        c.Salida = Salida;
+    }
+};
+
+// The fields the incremental step writes, as they were before the step.
+struct Antes_Incremental {
+    double Medida_Anterior, Medida_Anterior2, Error_Actual, Error_Anterior, Salida;
+
+    explicit Antes_Incremental(const Controlador& c)
+        : Medida_Anterior(c.Medida_Anterior), Medida_Anterior2(c.Medida_Anterior2), Error_Actual(c.Error_Actual),
+          Error_Anterior(c.Error_Anterior), Salida(c.Salida) {}
+    void Pon(Controlador& c) const {
+        c.Medida_Anterior = Medida_Anterior;
+        c.Medida_Anterior2 = Medida_Anterior2;
+        c.Error_Actual = Error_Actual;
+        c.Error_Anterior = Error_Anterior;
+        c.Salida = Salida;
+    }
+};
 
 // The step's guard: a record the step left non-finite goes back to what it
-// held before the step.
-void Conserva_Si_No_Finito(Controlador& c, const Controlador& antes) {
-    if (Finito(c)) return;
+// held before the step. A step writes only the fields its Antes_* keeps, so
+// putting those back restores the whole record.
+template <class Antes>
+void Conserva_Si_No_Finito(Controlador& c, const Antes& antes) {
+    if (Finito(c)) [[likely]] return;
     Cuenta_No_Finito();
-    c = antes;
+    antes.Pon(c);
 }
 
-void Refresca_Barras(const Controlador& c, Display_Controlador& p) {
-    if (const auto rango = Rango_Efectivo(c.Rango)) {
+// `rango` is Rango_Efectivo(c.Rango), which the step has already worked out.
+void Refresca_Barras(const Controlador& c, Display_Controlador& p, std::optional<double> rango) {
+    if (rango) {
         p.Barra_Medida = Limita_Porcentaje(c.Medida * 100 / *rango);
         p.Barra_Consigna = Limita_Porcentaje(c.Consigna * 100 / *rango);
     }
 }
 
-void Refresca_Posicional(const Controlador& c, Display_Controlador& p) {
+void Refresca_Posicional(const Controlador& c, Display_Controlador& p, std::optional<double> rango) {
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
     if ((c.Tracking_Consigna && !c.Automatico) || c.Remoto) {
         p.Caja_Consigna.Escribe(c.Consigna, Formato::Dos_Decimales);
     }
-    Refresca_Barras(c, p);
+    Refresca_Barras(c, p, rango);
     if (c.Automatico) p.Caja_Salida.Escribe(c.Salida, Formato::Un_Decimal);
     p.Barra_Salida = Limita_Porcentaje(c.Salida);
 }
 
 // Both positional algorithms; `con_derivada_en_reajuste` tells them apart.
 void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_derivada_en_reajuste) {
-    const Controlador antes = c;
+    const Antes_Posicional antes(c);
     if (c.Consigna > c.Rango) c.Consigna = c.Rango;
     if (c.Tracking_Consigna && !c.Automatico) c.Consigna = c.Medida;
 
     const auto rango = Rango_Efectivo(c.Rango);
     if (!rango) {
         Conserva_Si_No_Finito(c, antes);
-        Refresca_Posicional(c, p);
+        Refresca_Posicional(c, p, rango);
         return;
     }
 
@@ -121,7 +161,7 @@ void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_deriv
     }
 
     Conserva_Si_No_Finito(c, antes);
-    Refresca_Posicional(c, p);
+    Refresca_Posicional(c, p, rango);
 }
 
 }  // namespace
@@ -174,7 +214,7 @@ void Pid_Posicional(Controlador& c, Display_Controlador& p) { Pid_Posicional_Com
 void Pid_Interactivo(Controlador& c, Display_Controlador& p) { Pid_Posicional_Comun(c, p, false); }
 
 void Pid_Incremental(Controlador& c, Display_Controlador& p) {
-    const Controlador antes = c;
+    const Antes_Incremental antes(c);
     const double e = c.Consigna - c.Medida;
     if (!c.Automatico) {
         c.Error_Actual = e;
@@ -198,7 +238,7 @@ void Pid_Incremental(Controlador& c, Display_Controlador& p) {
     Conserva_Si_No_Finito(c, antes);
 
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
-    Refresca_Barras(c, p);
+    Refresca_Barras(c, p, Rango_Efectivo(c.Rango));
     if (c.Automatico) p.Caja_Salida.Escribe(c.Salida, Formato::Un_Decimal);
     if (c.Remoto) p.Caja_Consigna.Escribe(c.Consigna, Formato::Un_Decimal);
     p.Barra_Salida = Limita_Porcentaje(c.Salida);

@@ -59,7 +59,10 @@ void Inicia_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t mues
 }
 
 double Avanza_Retardo(Retardo& r) {
-    Prepara_Ventana(r);
+    // Counts already in range and the window already sized: nothing to fix,
+    // as on every step but the first after a change of the counts.
+    const bool listo = r.Muestras_Retardo == r.Ventana && r.Ventana >= 1 && r.Ventana < 300 && r.Muestras_Lag > 0;
+    if (!listo) [[unlikely]] Prepara_Ventana(r);
     const int n = r.Ventana;
     // Slot n takes the input; the window 0..n then rotates down by one, the
     // old slot 0 (leaving the line) becomes slot n and takes slot n + 1.
@@ -98,7 +101,12 @@ void Llena_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muest
 double Redondea_Milesimas(double x) {
     if (!(std::fabs(x) < 1e12)) return x;  // also NaN and infinity
     const double y = x * 1000;
-    const double f = std::floor(y);
+    // floor(y) without a call into libm: |y| < 1e15 truncates exactly to a
+    // 64-bit integer, a truncated negative with a fraction is one above, and
+    // the sign of y keeps floor's -0 for a y of -0.
+    double f = static_cast<double>(static_cast<std::int64_t>(y));
+    if (f > y) f -= 1;
+    f = std::copysign(f, y);
     // Distance of the product from the half between f and f + 1 (exact).
     double d = y - f - 0.5;
     // The product carries at most half an ulp of error: only a distance

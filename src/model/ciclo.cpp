@@ -21,6 +21,7 @@ std::array<std::int16_t, 4> Escala_Plumas(const Plumas& p, double escala) {
 }
 
 void Ejercicio::Envia_Plumas(Consumidor_Muestras& c) const {
+    if (!c.Con_Graficos()) return;
     const Plumas p = Forma_Plumas();
     c.Registro_Tendencia(Escala_Plumas(p, 2000), false);
     c.Registro(Escala_Plumas(p, 5000), false);

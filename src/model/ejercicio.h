@@ -38,6 +38,10 @@ public:
     // Opens the history store; called while the exercise opens, after its
     // Inicializa. A store that keeps nothing does nothing.
     virtual void Abrir_Historia() {}
+    // Whether the strip chart and the graph are there to take their scaled
+    // values; a consumer without them (the headless runner's CSV) spares
+    // the scan the scaling of samples nobody draws.
+    virtual bool Con_Graficos() const { return true; }
 };
 
 class Ejercicio {

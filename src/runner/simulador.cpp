@@ -18,6 +18,7 @@
 #include "model/situacion.h"
 #include "model/tareas.h"
 #include "runner/analisis.h"
+#include "runner/fila_csv.h"
 #include "store/acciones.h"
 #include "store/historia.h"
 
@@ -54,38 +55,39 @@ public:
     // `nueva_historia` (--new-history).
     Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, Historia* historia,
                    const std::int16_t& periodo, bool nueva_historia)
-        : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo), nueva_(nueva_historia) {}
+        : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo), nueva_(nueva_historia),
+          filas_(out, 4 + sondas_.size()) {}
 
     void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
     void Registro(const std::array<std::int16_t, 4>&, bool) override {}
+    bool Con_Graficos() const override { return false; }
     void Anotar_Historia(const std::array<double, 4>& v) override {
         ++segundo_;
-        fila_ = std::to_string(segundo_);
-        for (double x : v) Agrega(x);
-        for (const auto* s : sondas_) Agrega(s->Lee());
-        fila_ += '\n';
-        out_.write(fila_.data(), static_cast<std::streamsize>(fila_.size()));
+        if (out_.rdbuf()) {
+            filas_.Empieza(segundo_);
+            for (double x : v) filas_.Columna(x);
+            for (const auto* s : sondas_) filas_.Columna(s->Lee());
+            filas_.Termina();
+        }
         if (historia_) historia_->Anotar_Historia(Contador_Captura, periodo_, v);
     }
     void Abrir_Historia() override {
         if (historia_ && historia_->Abrir_Historia() && nueva_) historia_->Nueva_Historia();
     }
+    // The rows made so far go to the stream (they also go when the consumer
+    // ends, as when a failure ends the run).
+    void Vacia() { filas_.Vacia(); }
 
     std::int32_t Contador_Captura = 0;
     std::int64_t segundo_ = 0;  // rows written, or the samples of a loaded situation
 
 private:
-    void Agrega(double x) {
-        fila_ += ',';
-        fila_ += Texto_Maquina(x);
-    }
-
     std::ostream& out_;
     std::vector<const Entrada_Nombre*> sondas_;
     Historia* historia_;
     const std::int16_t& periodo_;
     bool nueva_;
-    std::string fila_;
+    Filas_Csv filas_;
 };
 
 // The shortest text that reads back to v, for messages.
@@ -357,9 +359,8 @@ int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out)
 }  // namespace
 
 std::string Texto_Maquina(double v) {
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-    return std::string(buf, r.ptr);
+    char buf[Largo_Maximo_Numero];
+    return std::string(buf, Escribe_Numero(buf, v));
 }
 
 int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -496,6 +497,7 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         }
         if (ciclo_guardar == ciclos + 1) guarda(ciclos);
         if (historia) historia->Cerrar_Historia();
+        csv.Vacia();
         out.flush();
         const Fabrica_Copias fabrica = [&o, &inicial, inicio, ciclos]() -> std::unique_ptr<Copia_Simulacion> {
             // The run replayed on a copy of its own (see analysis/copia.h),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -357,6 +358,40 @@ TEST(Guarda, ANaNMeasurementIsHeldOffAndCounted) {
         c.Medida = 50;
         paso(c, p);
         EXPECT_TRUE(Finito(c));
+    }
+}
+
+// Whatever number of the record is not finite before a step, the step
+// either replaces it (a field it overwrites without reading) and leaves the
+// record finite, or is undone whole: every number left as it was, bit for
+// bit, with the stop counted. A field the step never touches undoes it too.
+TEST(Guarda, ANonFiniteFieldIsReplacedOrTheWholeStepIsUndone) {
+    using Campo = double Controlador::*;
+    const Campo campos[] = {&Controlador::Medida,          &Controlador::Medida_Anterior,
+                            &Controlador::Medida_Anterior2, &Controlador::Consigna,
+                            &Controlador::Error_Actual,     &Controlador::Error_Anterior,
+                            &Controlador::Salida,           &Controlador::Medida_Filtrada,
+                            &Controlador::Realimentacion,   &Controlador::Entrada_Reajuste};
+    for (auto paso : {Pid_Posicional, Pid_Interactivo, Pid_Incremental}) {
+        for (const Campo campo : campos) {
+            for (const double malo : {Nan, std::numeric_limits<double>::infinity()}) {
+                Controlador c = Base();
+                c.Tiempo_Avance = 0.1;
+                Display_Controlador p;
+                paso(c, p);
+                c.Medida = 52;
+                c.*campo = malo;
+                const Controlador antes = c;
+                const auto guardas = No_Finitos_Detenidos();
+                paso(c, p);
+                if (Finito(c)) continue;
+                EXPECT_GT(No_Finitos_Detenidos(), guardas);
+                for (const Campo k : campos) {
+                    const double a = antes.*k, d = c.*k;
+                    EXPECT_EQ(std::memcmp(&a, &d, sizeof a), 0);
+                }
+            }
+        }
     }
 }
 

@@ -43,14 +43,21 @@ void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando) {
 
 void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula) {
     const Planta_Nivel& p = estado.Nivel;
-    const std::string hora = Texto_Hora(estado.Hora.Ahora()) + " ";
-    a.Lineas.clear();
+    const std::string hora = Texto_Hora(estado.Hora.Ahora());
+    // The list is rebuilt once a second; its lines are rewritten in place so
+    // that their storage is reused instead of made anew each time.
+    std::size_t n = 0;
+    const auto linea = [&](std::string_view que, std::string_view cola = {}) {
+        if (n == a.Lineas.size()) a.Lineas.emplace_back();
+        a.Lineas[n++].assign(hora).append(1, ' ').append(que).append(cola);
+    };
     a.Lampara_Alto = p.Alarma_Nivel_Alto;
-    if (p.Alarma_Nivel_Alto) a.Lineas.push_back(hora + "Nivel Alto");
+    if (p.Alarma_Nivel_Alto) linea("Nivel Alto");
     a.Lampara_Bajo = p.Alarma_Nivel_Bajo;
-    if (p.Alarma_Nivel_Bajo) a.Lineas.push_back(hora + "Nivel Bajo");
-    if (apertura >= 99) a.Lineas.push_back(hora + std::string(valvula) + " 100%");
-    if (apertura <= 1) a.Lineas.push_back(hora + std::string(valvula) + " 0%");
+    if (p.Alarma_Nivel_Bajo) linea("Nivel Bajo");
+    if (apertura >= 99) linea(valvula, " 100%");
+    if (apertura <= 1) linea(valvula, " 0%");
+    a.Lineas.resize(n);
     Actualiza_Estado_Alarma(estado.Estado_Alarma, a.Lineas.size());
 }
 
