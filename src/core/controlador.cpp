@@ -247,7 +247,7 @@ void Pid_Incremental(Controlador& c, Display_Controlador& p) {
 void Alinea_Posicional(Controlador& c) {
     const auto rango = Rango_Efectivo(c.Rango);
     if (!rango) return;
-    const Controlador antes = c;
+    const Antes_Posicional antes(c);
     const double Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
     const double S = 100 / *rango;
     const double s = c.Accion ? -1.0 : 1.0;
@@ -260,7 +260,7 @@ void Alinea_Posicional(Controlador& c) {
 }
 
 void Alinea_Incremental(Controlador& c, double medida_previa) {
-    const Controlador antes = c;
+    const Antes_Incremental antes(c);
     c.Error_Anterior = c.Consigna - c.Medida;
     c.Error_Actual = c.Error_Anterior;
     c.Medida_Anterior = medida_previa;
