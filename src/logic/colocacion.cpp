@@ -16,7 +16,7 @@ constexpr int Cascada = 28;
 int Dentro(int v, int minimo, int maximo) { return maximo < minimo ? minimo : std::clamp(v, minimo, maximo); }
 
 bool Libre(const Rectangulo& r, const Sitio_Ventanas& s) {
-    if (r.Corta(s.Origen)) return false;
+    if (r.Corta(s.Origen) || r.Corta(s.Mandos)) return false;
     const Rectangulo holgado{r.X - Separacion / 2, r.Y - Separacion / 2, r.Ancho + Separacion, r.Alto + Separacion};
     return std::none_of(s.Abiertas.begin(), s.Abiertas.end(), [&](const Rectangulo& a) { return holgado.Corta(a); });
 }
@@ -45,7 +45,9 @@ Esquina Coloca_Ventana(const Sitio_Ventanas& s, int ancho, int alto) {
             x = p.X + (k % 8) * Cascada;
             y = p.Y + (k % 8) * Cascada + (k / 8) * Paso;
         }
-        const Esquina e{Dentro(x, p.X, x_max), Dentro(y, p.Y, y_max)};
+        Esquina e{Dentro(x, p.X, x_max), Dentro(y, p.Y, y_max)};
+        // Below the exercise's controls when it would cover them.
+        if (Rectangulo{e.X, e.Y, ancho, alto}.Corta(s.Mandos)) e.Y = Dentro(s.Mandos.Abajo() + Separacion, p.Y, y_max);
         const bool en_esquina = std::any_of(s.Abiertas.begin(), s.Abiertas.end(),
                                             [&](const Rectangulo& a) { return a.X == e.X && a.Y == e.Y; });
         if (!Rectangulo{e.X, e.Y, ancho, alto}.Corta(s.Origen) && !en_esquina) return e;

@@ -73,5 +73,21 @@ TEST(Colocacion, WithRoomTheyDoNotOverlap) {
     }
 }
 
+TEST(Colocacion, NothingOpensOverTheExercisesMenuToolbarOrTopPanel) {
+    // 1024 x 768: the exercise window fills the screen, its controls are
+    // the band above the diagram.
+    const Rectangulo pantalla{0, 0, 1024, 740}, ejercicio{0, 0, 1020, 736};
+    const Rectangulo diagrama{6, 104, 620, 325}, mandos{0, 0, 1020, 104};
+    for (int alto : {260, 420, 600}) {
+        SCOPED_TRACE(alto);
+        Sitio_Ventanas s{pantalla, ejercicio, diagrama, {640, 200, 55, 52}, {}, mandos};
+        const auto v = Abre_Varias(s, std::vector<std::pair<int, int>>(6, {300, alto}));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_TRUE(Dentro_De(v[i], pantalla)) << i;
+            EXPECT_FALSE(v[i].Corta(mandos)) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace talvek

@@ -52,7 +52,7 @@ TEST(Simulador_Tarea, ABadTaskOrOptionExitsTwoWithNothingOnStandardOutput) {
         {{"--task", mala.Ruta()}, ":4: criterio imposible: 'entre 60 y 50'"},
         {{"--task", buena.Ruta(), "--probe", "LT1001"}, "option --probe cannot be used with --task"},
         {{"--task", buena.Ruta(), "--exercise", "2"}, "a task of exercise 1, not of exercise 2"},
-        {{"--task", buena.Ruta(), "--scenario", escenario_malo.Ruta()}, ":1: unknown name 'Nada'"},
+        {{"--task", buena.Ruta(), "--scenario", escenario_malo.Ruta()}, ":1: el nombre 'Nada' no existe en este ejercicio"},
         {{"--task", "/no/existe.txt"}, "/no/existe.txt: no se puede leer el archivo de tarea"},
     };
     for (const auto& c : casos) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -46,8 +47,13 @@ public:
     // The exercise's windows still alive, in the order they were first shown.
     std::vector<QWidget*> Abiertas() const;
 
+    // "Ventanas › Ordenar": places the open windows again, one after
+    // another, beside the diagram and clear of the exercise's controls.
+    void Ordena();
+
 private:
-    void Coloca(QWidget* w);
+    // Places w among the open windows (only those in `colocadas`, if given).
+    void Coloca(QWidget* w, const QSet<const QWidget*>* colocadas = nullptr);
 
     QPointer<QWidget> ejercicio_, diagrama_;
     std::vector<QPointer<QWidget>> ventanas_;

@@ -66,6 +66,7 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const 
       mensajes_(mensajes),
       ruta_(ruta),
       cursor_(std::make_unique<Cursor_Historia>(ruta)) {
+    Cierra_Con_Esc(this);
     visor_ = std::make_unique<Visor_Historia>(estado_, *cursor_, *this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gráficos Históricos"));
@@ -440,6 +441,15 @@ void Ventana_Visor::paintEvent(QPaintEvent*) {
         const int y = e.Px_Y(G::Fondo + 40);
         for (const Marca_Accion& m : marcas_) {
             const int x = e.Px_X(m.X);
+            // Where the run was put back (a situation opened, going back)
+            // the curves break: a dashed line across the chart says so.
+            const Accion& a = acciones_pagina_[m.Indice].Datos;
+            if (a.Origen == Origen_Accion::Instructor && (a.Nombre == "Retroceso" || a.Nombre == "Situación cargada")) {
+                p.save();
+                p.setPen(QPen(QColor(255, 140, 0), 1, Qt::DashLine));
+                p.drawLine(x, e.Px_Y(G::Arriba), x, y);
+                p.restore();
+            }
             const QPoint t[3] = {{x, y}, {x - 4, y + 7}, {x + 4, y + 7}};
             p.drawPolygon(t, 3);
         }
