@@ -29,12 +29,16 @@ Esquina Coloca_Ventana(const Sitio_Ventanas& s, int ancho, int alto) {
     const int columnas[2] = {Dentro(s.Ejercicio.Derecha() + Separacion, p.X, x_max),
                              Dentro(s.Ejercicio.X - Separacion - ancho, p.X, x_max)};
     const int y0 = Dentro(s.Diagrama.Vacio() ? s.Ejercicio.Y : s.Diagrama.Y, p.Y, y_max);
-    for (int x : columnas) {
-        for (int y = y0; y <= y_max; y += Paso)
-            if (Libre({x, y, ancho, alto}, s)) return {x, y};
-        for (int y = y0 - Paso; y >= p.Y; y -= Paso)
-            if (Libre({x, y, ancho, alto}, s)) return {x, y};
-    }
+    const auto sin_zonas = [&s](const Rectangulo& r) {
+        return std::none_of(s.Zonas.begin(), s.Zonas.end(), [&r](const Rectangulo& z) { return r.Corta(z); });
+    };
+    for (const bool zonas : {true, false})
+        for (int x : columnas) {
+            for (int y = y0; y <= y_max; y += Paso)
+                if (Libre({x, y, ancho, alto}, s) && (!zonas || sin_zonas({x, y, ancho, alto}))) return {x, y};
+            for (int y = y0 - Paso; y >= p.Y; y -= Paso)
+                if (Libre({x, y, ancho, alto}, s) && (!zonas || sin_zonas({x, y, ancho, alto}))) return {x, y};
+        }
     // No free place: a cascade from the last window open, starting again
     // at the screen's top left when it runs off the screen.
     const Esquina base = s.Abiertas.empty() ? Esquina{columnas[0], y0}

@@ -18,9 +18,10 @@ namespace {
 Rectangulo R(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 }  // namespace
 
-void Ventanas_Ejercicio::Abre(QWidget* ejercicio, QWidget* diagrama) {
+void Ventanas_Ejercicio::Abre(QWidget* ejercicio, QWidget* diagrama, std::vector<QRect> zonas) {
     ejercicio_ = ejercicio;
     diagrama_ = diagrama;
+    zonas_ = std::move(zonas);
     ventanas_.clear();
     origen_ = {};
 }
@@ -75,6 +76,7 @@ void Ventanas_Ejercicio::Coloca(QWidget* w, const QSet<const QWidget*>* colocada
         // The menu bar, the instructor's toolbar and the top panel: all of
         // the exercise window above its diagram.
         sitio.Mandos = {marco.x(), marco.y(), marco.width(), sitio.Diagrama.Y - marco.y()};
+        for (const QRect& z : zonas_) sitio.Zonas.push_back(R(QRect(diagrama_->mapToGlobal(z.topLeft()), z.size())));
     }
     sitio.Origen = R(origen_);
     for (const auto& v : ventanas_)

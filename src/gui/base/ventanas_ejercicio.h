@@ -26,8 +26,9 @@ public:
 
     // The exercise window opens / ends. Ending destroys every window shown
     // through Presenta since it opened.
-    // `diagrama` is the exercise's diagram: windows open beside it.
-    void Abre(QWidget* ejercicio, QWidget* diagrama = nullptr);
+    // `diagrama` is the exercise's diagram: windows open beside it, and
+    // keep off its hot spots `zonas` (its own coordinates) where there is room.
+    void Abre(QWidget* ejercicio, QWidget* diagrama = nullptr, std::vector<QRect> zonas = {});
     void Cierra(QWidget* ejercicio);
     QWidget* Ejercicio() const { return ejercicio_.data(); }
 
@@ -56,6 +57,7 @@ private:
     void Coloca(QWidget* w, const QSet<const QWidget*>* colocadas = nullptr);
 
     QPointer<QWidget> ejercicio_, diagrama_;
+    std::vector<QRect> zonas_;
     std::vector<QPointer<QWidget>> ventanas_;
     QRect origen_;
     Anotador_Acciones* anotador_ = nullptr;

@@ -302,7 +302,10 @@ void Pantalla_Ejercicio::Abre() {
     Carga_combos();
     Al_Abrir();
     entradas_->Pone_Todo();
-    escritorio_.Ventanas().Abre(this, diagrama_);
+    std::vector<QRect> zonas;
+    if (diagrama_)
+        for (int i = 0; i < diagrama_->Numero_Zonas(); ++i) zonas.push_back(diagrama_->Marco(i));
+    escritorio_.Ventanas().Abre(this, diagrama_, std::move(zonas));
     control_->Arranca();
     Centra(this);
     show();
