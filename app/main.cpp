@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
     Acceso_Qt acceso(ruta, mensajes, termina, almacen, ventanas);
     Dialogos_Qt dialogos(*estado, mensajes, ventanas);
     Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos, &reloj_historia}, ventanas);
-    // The action log: every window's actions, the access dialog's outcomes.
-    Diario_Acciones diario(ruta, reloj);
+    // The action log: every window's actions, the access dialog's outcomes,
+    // on the history's clock, so its marks and the rows agree.
+    Diario_Acciones diario(ruta, reloj_historia);
     Acciones_Almacen acciones(diario, mensajes, termina);
     Acciones_Qt registro(ruta, mensajes, termina);
     escritorio.Pon_Acciones(acciones, registro);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "logic/texto_numero.h"
+
 namespace talvek {
 
 void Anotador_Acciones::Abre_Ejercicio(Ejercicio& e, std::function<double()> segundos_simulados) {
@@ -17,6 +19,14 @@ void Anotador_Acciones::Abre_Ejercicio(Ejercicio& e, std::function<double()> seg
     antes_.reserve(legibles_.size());
     despues_.reserve(legibles_.size());
     profundidad_ = 0;
+}
+
+std::string En_Segundos(std::string_view nombre, double antes, double despues) {
+    // A dead time of n samples is (n - 1) / 5 s on screen, a lag n / 5 s.
+    const bool retardo = nombre.ends_with("Muestras_Retardo");
+    if (!retardo && !nombre.ends_with("Muestras_Lag")) return {};
+    const auto s = [retardo](double n) { return Texto_General((retardo ? n - 1 : n) / 5, Formato_Numero{}) + " s"; };
+    return s(antes) + " → " + s(despues);
 }
 
 void Anotador_Acciones::Cierra_Ejercicio() {
@@ -50,7 +60,8 @@ void Anotador_Acciones::Termina() {
         // Bit for bit: -0 after 0 is no action, and a NaN (never held, but
         // never trusted) is not seen as a change of itself.
         if (std::memcmp(&a, &d, sizeof a) == 0) continue;
-        Anota(Fila(ventana_, legibles_[i]->Nombre, a, d, {}, Origen_Accion::Alumno));
+        Anota(Fila(ventana_, legibles_[i]->Nombre, a, d, En_Segundos(legibles_[i]->Nombre, a, d),
+                   Origen_Accion::Alumno));
     }
 }
 

@@ -38,6 +38,11 @@ inline constexpr std::string_view Texto_Acceso_Denegado = "acceso denegado";
 inline constexpr std::string_view Texto_Clave_Cambiada = "contraseña cambiada";
 inline constexpr std::string_view Ventana_Acceso_Accion = "Acceso";
 
+// A count of samples (a dead time or lag, "...Muestras_Retardo",
+// "...Muestras_Lag") as the trainee typed it, in seconds ("11 s → 7.2 s");
+// empty for any other name. The log shows it beside the counts.
+std::string En_Segundos(std::string_view nombre, double antes, double despues);
+
 class Anotador_Acciones {
 public:
     explicit Anotador_Acciones(Acciones_Sink& sink) : sink_(&sink) {}

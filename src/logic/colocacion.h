@@ -27,14 +27,19 @@ struct Sitio_Ventanas {
     Rectangulo Diagrama;                // its diagram; empty for none
     Rectangulo Origen;                  // the hot spot that opened it; empty when none
     std::vector<Rectangulo> Abiertas;   // the exercise's windows already showing
+    Rectangulo Mandos;                  // the exercise's menu bar, toolbar and top panel: never covered
+    std::vector<Rectangulo> Zonas;      // the diagram's hot spots: kept clear where there is room
 };
 
 // The top-left corner of a new window of `ancho` x `alto`. The places tried,
 // in order: to the right of the exercise window, then to its left, each
 // moved in as far as the screen needs; in each, from the diagram's top
-// down (then up), so the exercise's top panel stays in sight. The first that touches neither the hot spot nor an
-// open window wins. When every place is taken, the window cascades from the
-// last one open, still off the hot spot and never on another's corner.
+// down (then up), so the exercise's top panel stays in sight. The first that
+// touches neither the hot spot, nor the exercise's controls (Mandos), nor an
+// open window wins, and among those first one that leaves the diagram's
+// other hot spots (Zonas) clear. When every place is taken, the window cascades from the
+// last one open, still off the hot spot and the controls (as far as the
+// screen allows) and never on another's corner.
 struct Esquina {
     int X = 0, Y = 0;
     bool operator==(const Esquina&) const = default;

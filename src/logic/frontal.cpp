@@ -2,6 +2,8 @@
 #include "logic/frontal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "logic/cajas.h"
 
@@ -122,6 +124,7 @@ Frontal::Frontal(Tipo_Frontal tipo, Controlador& c, const Display_Controlador& p
     : tipo_(tipo), c_(c), p_(p), ejercicio_(ejercicio_activo), formato_(std::move(formato)) {
     Titulo = std::string(Rasgos(tipo).Titulo_Diseno);
     Recuerda_Escrituras();
+    Recuerda_Registro();
 }
 
 void Frontal::Recuerda_Escrituras() {
@@ -148,12 +151,79 @@ void Frontal::Activa() {
     Texto[Caja_Salida] = Texto_Fijo(c_.Salida, 1, formato_);
     Escribe_Ajustes();
     Opcion_Directa = c_.Accion;
-    // Not scaled by the range: the next controller step writes the scaled
-    // gauges.
-    Barra_Medida = Limita_Porcentaje(c_.Medida);
-    Barra_Consigna = Limita_Porcentaje(c_.Consigna);
-    Barra_Salida = Limita_Porcentaje(c_.Salida);
+    // The gauges the last controller step wrote, scaled by the range, so a
+    // faceplate opened while the simulation is frozen is right at once;
+    // before any step, the unscaled values until the first one.
+    if (p_.Caja_Medida.Escrituras > 0) {
+        Barra_Medida = p_.Barra_Medida;
+        Barra_Consigna = p_.Barra_Consigna;
+        Barra_Salida = p_.Barra_Salida;
+    } else {
+        Barra_Medida = Limita_Porcentaje(c_.Medida);
+        Barra_Consigna = Limita_Porcentaje(c_.Consigna);
+        Barra_Salida = Limita_Porcentaje(c_.Salida);
+    }
     Recuerda_Escrituras();
+    Recuerda_Registro();
+}
+
+void Frontal::Recuerda_Registro() {
+    visto_ = {c_.Consigna,          c_.Salida,       c_.Banda_Proporcional, c_.Tiempo_Reajuste,
+              c_.Tiempo_Avance,     c_.Precarga,     c_.Tiempo_Ciclo,       c_.Tiempo_On,
+              c_.Automatico,        c_.Remoto,       c_.Tracking,           c_.Accion};
+}
+
+unsigned Frontal::Sigue_Registro(unsigned escribiendo) {
+    unsigned hecho = 0;
+    // Bit for bit, so a NaN never counts as news every time.
+    const auto cambia = [](double& visto, double v) {
+        if (std::memcmp(&visto, &v, sizeof v) == 0) return false;
+        visto = v;
+        return true;
+    };
+    const auto caja = [&](int k, double& visto, double v, auto texto) {
+        if (escribiendo & Bit_Caja(k)) return;
+        if (!cambia(visto, v)) return;
+        Texto[static_cast<std::size_t>(k)] = texto(v);
+        hecho |= Bit_Caja(k);
+    };
+    const auto fijo = [this](double v) { return Texto_Fijo(v, 1, formato_); };
+    const auto general = [this](double v) { return Texto_General(v, formato_); };
+    caja(Caja_Consigna, visto_.Consigna, c_.Consigna, fijo);
+    caja(Caja_Salida, visto_.Salida, c_.Salida, fijo);
+    caja(Caja_Banda, visto_.Banda, c_.Banda_Proporcional, general);
+    caja(Caja_Reajuste, visto_.Reajuste, c_.Tiempo_Reajuste, general);
+    caja(Caja_Avance, visto_.Avance, c_.Tiempo_Avance, general);
+    caja(Caja_Precarga, visto_.Precarga, c_.Precarga, general);
+    if (Rasgos(tipo_).Muestreo) {
+        const double valores[2] = {c_.Tiempo_Ciclo, c_.Tiempo_On};
+        double* vistos[2] = {&visto_.Ciclo, &visto_.On};
+        for (int i = 0; i < 2; ++i) {
+            if (escribiendo & Bit_Muestreo(i)) continue;
+            if (!cambia(*vistos[i], valores[i])) continue;
+            Texto_Muestreo[static_cast<std::size_t>(i)] = general(valores[i]);
+            hecho |= Bit_Muestreo(i);
+        }
+    }
+    if (hecho & (Bit_Caja(Caja_Consigna) | Bit_Caja(Caja_Salida))) {
+        if (const double r = c_.Rango; r > 0 && std::isfinite(r))
+            Barra_Consigna = Limita_Porcentaje(c_.Consigna * 100 / std::max(r, Rango_Minimo));
+        Barra_Salida = Limita_Porcentaje(c_.Salida);
+    }
+    if (c_.Automatico != visto_.Automatico || c_.Remoto != visto_.Remoto || c_.Tracking != visto_.Tracking ||
+        c_.Accion != visto_.Accion) {
+        if (c_.Automatico != visto_.Automatico) Menos_Mas_Habilitados = !c_.Automatico;
+        visto_.Automatico = c_.Automatico;
+        visto_.Remoto = c_.Remoto;
+        visto_.Tracking = c_.Tracking;
+        visto_.Accion = c_.Accion;
+        Rotulo_AM = c_.Automatico ? "A" : "M";
+        Rotulo_RL = c_.Remoto ? "R" : "L";
+        Rotulo_Tracking = c_.Tracking ? "Trk." : "Not.";
+        Opcion_Directa = c_.Accion;
+        hecho |= Bit_Modos;
+    }
+    return hecho;
 }
 
 void Frontal::Refresca() {
@@ -164,6 +234,9 @@ void Frontal::Refresca() {
             Texto_Fijo(k.Valor, k.Patron == Formato::Dos_Decimales ? 2 : 1, formato_);
     };
     const bool paso = p_.Caja_Medida.Escrituras != visto_medida_;
+    // A box the step wrote shows the record's value: no change from elsewhere.
+    if (p_.Caja_Consigna.Escrituras != visto_consigna_) visto_.Consigna = c_.Consigna;
+    if (p_.Caja_Salida.Escrituras != visto_salida_) visto_.Salida = c_.Salida;
     caja(p_.Caja_Medida, visto_medida_, Caja_Medida);
     caja(p_.Caja_Consigna, visto_consigna_, Caja_Consigna);
     caja(p_.Caja_Salida, visto_salida_, Caja_Salida);

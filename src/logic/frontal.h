@@ -100,6 +100,18 @@ public:
     void Activa();
     // After a controller step: boxes the step wrote and the gauges.
     void Refresca();
+    // What a change of the record made elsewhere (a scenario, a task, a
+    // situation opened, another window) rewrites. Bits of Sigue_Registro.
+    static constexpr unsigned Bit_Caja(int caja) { return 1u << caja; }
+    static constexpr unsigned Bit_Muestreo(int i) { return 1u << (Num_Cajas + i); }
+    static constexpr unsigned Bit_Modos = 1u << (Num_Cajas + 2);  // A/M, R/L, tracking, action
+    // Rewrites the boxes and captions whose field of the record changed
+    // since they last showed it, except the boxes in `escribiendo` (typed
+    // text waiting for Enter), and returns what it rewrote.
+    unsigned Sigue_Registro(unsigned escribiendo = 0);
+    // The window's own action has run: the record as it stands is what the
+    // faceplate shows (a typed text kept in its box included).
+    void Recuerda_Registro();
 
     void Pulsa_AM();
     void Pulsa_RL();
@@ -139,6 +151,13 @@ private:
     void Mueve_Salida(double paso);
     void Escribe_Ajustes();
     void Recuerda_Escrituras();
+
+    // The record's fields as the boxes and captions last showed them.
+    struct Visto {
+        double Consigna = 0, Salida = 0, Banda = 0, Reajuste = 0, Avance = 0, Precarga = 0, Ciclo = 0, On = 0;
+        bool Automatico = false, Remoto = false, Tracking = false, Accion = false;
+    };
+    Visto visto_;
 
     Tipo_Frontal tipo_;
     Controlador& c_;

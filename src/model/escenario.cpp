@@ -2,6 +2,7 @@
 #include "model/escenario.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -22,6 +23,48 @@ std::int64_t Recorta(double v) {
     if (v >= static_cast<double>(Tope)) return Tope;
     if (v <= -static_cast<double>(Tope)) return -Tope;
     return static_cast<std::int64_t>(v);
+}
+
+// The hint for a number typed the way a Spanish box takes it.
+std::string Pista_Numero(std::string_view t) {
+    return t.find(',') != std::string_view::npos ? ": use el punto decimal en los escenarios" : "";
+}
+
+// Edits (insertions, deletions, substitutions, case aside) from a to b.
+std::size_t Distancia(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> fila(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) fila[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = fila[0];
+        fila[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const bool igual = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                               std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const std::size_t sigue = std::min({fila[j] + 1, fila[j - 1] + 1, diagonal + (igual ? 0 : 1)});
+            diagonal = fila[j];
+            fila[j] = sigue;
+        }
+    }
+    return fila[b.size()];
+}
+
+// "': ¿quiso decir 'LIC1001.Consigna'?" for a name a few letters away
+// from one of the table's, else a pointer to the list of names.
+std::string Pista_Nombre(std::string_view nombre, const Tabla_Nombres& tabla) {
+    const Entrada_Nombre* mejor = nullptr;
+    std::size_t menor = std::numeric_limits<std::size_t>::max();
+    if (nombre.size() <= 64) {
+        for (const Entrada_Nombre& e : tabla.Todas()) {
+            const std::size_t d = Distancia(nombre, e.Nombre);
+            if (d < menor) {
+                menor = d;
+                mejor = &e;
+            }
+        }
+    }
+    if (mejor && menor < nombre.size() && menor <= std::max<std::size_t>(1, nombre.size() / 4))
+        return ": ¿quiso decir '" + mejor->Nombre + "'?";
+    return ": talvek-sim --exercise N --list da los nombres del ejercicio N";
 }
 
 }  // namespace
@@ -75,25 +118,30 @@ Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, cons
         if (w.empty() || w[0].starts_with('#')) continue;
         const std::string donde = archivo + ":" + std::to_string(numero) + ": ";
         const auto ciclo = Quintos(w[0], true);
-        if (!ciclo) return falla(donde + "time '" + w[0] + "' is not a number");
-        if (w.size() < 2) return falla(donde + "missing name after '" + w[0] + "'");
+        if (!ciclo)
+            return falla(donde + "el tiempo '" + w[0] + "' no es un número" +
+                         (Pista_Numero(w[0]).empty() ? ": cada línea es TIEMPO NOMBRE [VALOR], el tiempo en segundos"
+                                                     : Pista_Numero(w[0])));
+        if (w.size() < 2)
+            return falla(donde + "falta el nombre tras el tiempo '" + w[0] + "': cada línea es TIEMPO NOMBRE [VALOR]");
         const Entrada_Nombre* e = tabla.Busca(w[1]);
-        if (!e) return falla(donde + "unknown name '" + w[1] + "'");
+        if (!e) return falla(donde + "el nombre '" + w[1] + "' no existe en este ejercicio" + Pista_Nombre(w[1], tabla));
         Accion_Escenario a{std::max<std::int64_t>(*ciclo + 1, 1), *Quintos(w[0], false), e, 0};
         if (e->Tipo != Tipo_Nombre::Boton) {
-            if (w.size() < 3) return falla(donde + "missing value for '" + w[1] + "'");
+            if (w.size() < 3) return falla(donde + "falta el valor de '" + w[1] + "': cada línea es TIEMPO NOMBRE VALOR");
             const auto v = Numero(w[2]);
-            if (!v) return falla(donde + "value '" + w[2] + "' is not a number");
+            if (!v) return falla(donde + "'" + w[2] + "' no es un número" + Pista_Numero(w[2]));
             if (e->Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) {
-                return falla(donde + "value '" + w[2] + "' is not 0 or 1");
+                return falla(donde + "'" + w[2] + "' no vale para '" + w[1] + "': debe ser 0 o 1");
             }
             a.Valor = *v;
         }
         const std::size_t usadas = e->Tipo == Tipo_Nombre::Boton ? std::min<std::size_t>(w.size(), 3) : 3;
-        if (w.size() > usadas) return falla(donde + "unexpected word '" + w[usadas] + "'");
+        if (w.size() > usadas)
+            return falla(donde + "sobra '" + w[usadas] + "': cada línea es TIEMPO NOMBRE [VALOR]; un comentario empieza por #");
         r.Acciones.push_back(a);
     }
-    if (in.bad()) return falla(archivo + ": cannot read the scenario file");
+    if (in.bad()) return falla(archivo + ": no se puede leer el escenario: el disco falla");
     std::stable_sort(r.Acciones.begin(), r.Acciones.end(),
                      [](const Accion_Escenario& x, const Accion_Escenario& y) { return x.Ciclo < y.Ciclo; });
     return r;
@@ -141,7 +189,22 @@ std::size_t Programa_Acciones::Aplica_Debidas(std::int64_t ciclo, const Observad
         Aplica(a);
         if (aplicada) aplicada(a, antes, con_valor ? std::optional<double>(a.Destino->Lee()) : std::nullopt);
     }
+    aplicadas_.insert(aplicadas_.end(), pendientes_.begin(), pendientes_.begin() + static_cast<std::ptrdiff_t>(n));
     pendientes_.erase(pendientes_.begin(), pendientes_.begin() + static_cast<std::ptrdiff_t>(n));
+    return n;
+}
+
+std::size_t Programa_Acciones::Rearma(std::int64_t ciclo) {
+    const auto desde = std::stable_partition(aplicadas_.begin(), aplicadas_.end(),
+                                             [ciclo](const Pendiente& p) { return p.Que.Ciclo <= ciclo; });
+    const auto n = static_cast<std::size_t>(aplicadas_.end() - desde);
+    pendientes_.insert(pendientes_.end(), desde, aplicadas_.end());
+    aplicadas_.erase(desde, aplicadas_.end());
+    // Ids grow in the order the actions were scheduled, which is their
+    // order within a scan.
+    std::sort(pendientes_.begin(), pendientes_.end(), [](const Pendiente& x, const Pendiente& y) {
+        return x.Que.Ciclo != y.Que.Ciclo ? x.Que.Ciclo < y.Que.Ciclo : x.Id < y.Id;
+    });
     return n;
 }
 

@@ -38,8 +38,10 @@ struct Accion_Escenario {
     double Valor = 0;
 };
 
-// A scenario read, or the one message that says why it is not one
-// ("FILE:LINE: what is wrong" or "FILE: cannot read the scenario file").
+// A scenario read, or the one message that says why it is not one, in
+// Spanish with a hint where one helps ("FILE:LINE: '60,5' no es un número:
+// use el punto decimal en los escenarios", or "FILE: no se puede leer el
+// escenario: ...").
 struct Escenario_Leido {
     std::vector<Accion_Escenario> Acciones;  // in scan order, file order within a scan
     std::string Error;
@@ -77,13 +79,21 @@ public:
     // and after (none for a button).
     using Observador = std::function<void(const Accion_Escenario&, std::optional<double>, std::optional<double>)>;
     std::size_t Aplica_Debidas(std::int64_t ciclo, const Observador& aplicada);
-    void Vacia() { pendientes_.clear(); }
+    // The run was put back to scan `ciclo`: the actions applied after it
+    // wait for their scans again (a cancelled one stays cancelled), so the
+    // run replays as it first ran. Returns how many came back.
+    std::size_t Rearma(std::int64_t ciclo);
+    void Vacia() {
+        pendientes_.clear();
+        aplicadas_.clear();
+    }
 
     // In the order they will run.
     const std::vector<Pendiente>& Pendientes() const { return pendientes_; }
 
 private:
     std::vector<Pendiente> pendientes_;
+    std::vector<Pendiente> aplicadas_;  // kept for Rearma
     std::uint64_t siguiente_id_ = 1;
 };
 

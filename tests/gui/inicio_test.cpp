@@ -182,6 +182,11 @@ private slots:
         QVERIFY(a && a->isVisible());
         QVERIFY(a->Navegador()->toPlainText().contains(QStringLiteral("Contenido")));
         QVERIFY(a->Navegador()->toPlainText().contains(QStringLiteral("regulación de nivel")));
+        // Esc closes it, as it closes the other windows.
+        a->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(a));
+        QTest::keyClick(a->Navegador(), Qt::Key_Escape);
+        QVERIFY(!a->isVisible());
     }
 
     void grafico_cambia_su_fondo_tras_la_pregunta() {

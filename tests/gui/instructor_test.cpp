@@ -2,6 +2,7 @@
 // The instructor's commands on the level screen: a scenario loaded into
 // the running exercise with its pending window and cancel, situations
 // saved and opened, going back.
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -10,11 +11,49 @@
 
 #include "entorno.h"
 #include "gui/level/pantalla.h"
+#include "gui/screens/control_simulacion.h"
 #include "gui/screens/instructor.h"
+#include "model/catalogo.h"
+#include "model/ciclo.h"
 #include "model/situacion.h"
 
 using namespace talvek;
 using namespace talvek::prueba;
+
+namespace {
+
+// The action log's rows as the store would get them.
+struct Acciones_Guardadas final : Acciones_Sink {
+    void Anota_Accion(const Accion& a) override { filas.push_back(a); }
+    // "nombre|boton" of the instructor's rows, and their simulated times.
+    std::vector<std::string> Eventos() const {
+        std::vector<std::string> v;
+        for (const Accion& a : filas)
+            if (a.Origen == Origen_Accion::Instructor) v.push_back(a.Nombre + "|" + a.Boton);
+        return v;
+    }
+    const Accion* Ultima(const std::string& nombre) const {
+        for (auto i = filas.rbegin(); i != filas.rend(); ++i)
+            if (i->Nombre == nombre) return &*i;
+        return nullptr;
+    }
+    std::vector<Accion> filas;
+};
+
+// Where exercise n stands when it opens.
+Situacion Situacion_Inicial(int n) {
+    struct Nada final : Consumidor_Muestras {
+        void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
+        void Registro(const std::array<std::int16_t, 4>&, bool) override {}
+        void Anotar_Historia(const std::array<double, 4>&) override {}
+    } nada;
+    Programa otro;
+    const auto modelo = Crea_Ejercicio(n, otro.estado);
+    Abre_Ejercicio(otro.estado, *modelo, nada);
+    return Toma_Situacion(otro.estado, *modelo, {0, 0, 0});
+}
+
+}  // namespace
 
 class Prueba_Instructor : public QObject {
     Q_OBJECT
@@ -22,6 +61,7 @@ class Prueba_Instructor : public QObject {
     std::unique_ptr<Entorno> ent;
     QPointer<Pantalla_Nivel> pant;
     QTemporaryDir dir;
+    Acciones_Guardadas log;
 
     void Ciclos(int n) {
         for (int i = 0; i < n; ++i) pant->Ciclo();
@@ -34,7 +74,11 @@ class Prueba_Instructor : public QObject {
     Instructor& I() { return pant->Mandos_Instructor(); }
 
 private slots:
-    void init() { Abre_Pantalla(ent, pant); }
+    void init() {
+        Abre_Pantalla(ent, pant);
+        log.filas.clear();
+        ent->escritorio.Acciones().Pon_Sink(log);
+    }
     void cleanup() { Cierra_Pantalla(ent, pant); }
 
     void el_menu_tiene_los_mandos() {
@@ -67,7 +111,8 @@ private slots:
     void un_escenario_malo_da_su_mensaje_y_no_programa_nada() {
         const QString f = Archivo("malo.txt", "1 LIC1001.Consigna 70\n2 NoExiste 1\n");
         I().Carga_Escenario(f);
-        QCOMPARE(ent->mensajes.avisos, std::vector<std::string>{f.toStdString() + ":2: unknown name 'NoExiste'"});
+        QCOMPARE(ent->mensajes.avisos, std::vector<std::string>{f.toStdString() + ":2: el nombre 'NoExiste' no existe en este ejercicio: "
+                                                                         "talvek-sim --exercise N --list da los nombres del ejercicio N"});
         QVERIFY(I().Programa().Pendientes().empty());
     }
 
@@ -92,6 +137,76 @@ private slots:
         QCOMPARE(ent->mensajes.avisos.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(ent->mensajes.avisos[0]).startsWith(f + QStringLiteral(": hecha por una versión más nueva")));
         QCOMPARE(pant->Ciclos_Simulados(), std::int64_t{20});
+    }
+
+    void retroceder_rearma_las_acciones_del_escenario_y_queda_congelado() {
+        I().Carga_Escenario(Archivo("e.txt", "90 LIC1001.Consigna 30\n600 LIC1001.Consigna 70\n"));
+        Ciclos(650);  // 130 s: the first action ran, kept situations at 60 s and 120 s
+        QCOMPARE(ent->estado.LIC1001.Consigna, 30.0);
+        QCOMPARE(I().Programa().Pendientes().size(), std::size_t{1});
+        const double antes = I().Retrocesos().Situaciones()[0].LIC1001.Consigna;
+        I().Retrocede(0);
+        QCOMPARE(pant->Ciclos_Simulados(), std::int64_t{300});
+        QCOMPARE(ent->estado.LIC1001.Consigna, antes);
+        // Both actions wait again, in their order, and the run replays.
+        QCOMPARE(I().Programa().Pendientes().size(), std::size_t{2});
+        QCOMPARE(I().Ventana()->Lista()->count(), 2);
+        QVERIFY(I().Ventana()->Lista()->item(0)->text().startsWith(QStringLiteral("0:01:30")));
+        QVERIFY(pant->Control().Congelado());
+        QCOMPARE(pant->Control().Etiqueta_Tiempo()->text(), QStringLiteral("0:01:00"));
+        // On the log where the run went back to.
+        const Accion* r = log.Ultima("Retroceso");
+        QVERIFY(r);
+        QCOMPARE(r->Tiempo_Simulado, 60.0);
+        QCOMPARE(r->Boton, std::string("de 0:02:10 a 0:01:00"));
+        Ciclos(151);
+        QCOMPARE(ent->estado.LIC1001.Consigna, 30.0);
+        // Unticked, going back leaves it running.
+        pant->Control().Continua();
+        I().Menu_Congelar_Al_Restaurar()->setChecked(false);
+        I().Retrocede(0);
+        QVERIFY(!pant->Control().Congelado());
+    }
+
+    void abrir_una_situacion_pregunta_por_las_acciones_pendientes() {
+        Ciclos(20);
+        const QString f = Archivo("s.json");
+        I().Guarda(f);
+        I().Carga_Escenario(Archivo("e.txt", "100 LIC1001.Consigna 70\n"));
+        ent->mensajes.respuestas = {true};
+        I().Abre(f);
+        QCOMPARE(ent->mensajes.preguntas.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(ent->mensajes.preguntas[0]).startsWith(QStringLiteral("Hay acciones del escenario pendientes")));
+        QCOMPARE(I().Programa().Pendientes().size(), std::size_t{1});
+        ent->mensajes.respuestas = {false};
+        I().Abre(f);
+        QVERIFY(I().Programa().Pendientes().empty());
+        QVERIFY(pant->Control().Congelado());
+        const Accion* c = log.Ultima("Situación cargada");
+        QVERIFY(c);
+        QCOMPARE(c->Tiempo_Simulado, 4.0);
+    }
+
+    void la_situacion_de_otro_ejercicio_pregunta_en_espanol_y_cancelar_no_anota_nada() {
+        Situacion s = Situacion_Inicial(2);
+        const QString f = Archivo("otro.json");
+        QVERIFY(!Guarda_Situacion_Archivo(f.toStdString(), s));
+        ent->mensajes.respuestas = {false};
+        I().Abre(f);
+        QCOMPARE(ent->mensajes.preguntas,
+                 std::vector<std::string>{"¿Desea salir del ejercicio 1 y abrir la situación del ejercicio 2?"});
+        QVERIFY(ent->estado.Ejercicio_Abierto);
+        QVERIFY(!log.Ultima("Situación cargada"));
+    }
+
+    void cancelar_una_accion_pendiente_queda_anotado() {
+        I().Carga_Escenario(Archivo("e.txt", "10 LIC1001.Consigna 70\n"));
+        Ventana_Escenario* v = I().Ventana();
+        v->Lista()->setCurrentRow(0);
+        QTest::mouseClick(v->Boton_Cancelar(), Qt::LeftButton);
+        const Accion* a = log.Ultima("Acción cancelada");
+        QVERIFY(a);
+        QCOMPARE(a->Boton, std::string("0:00:10   LIC1001.Consigna = 70"));
     }
 
     void retroceder_vuelve_a_un_minuto_guardado() {

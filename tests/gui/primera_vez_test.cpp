@@ -101,7 +101,8 @@ private slots:
         Escribe(v, "abcd", "abcd", "QwErT", "QwErT");
         v.Acepta();
         QCOMPARE(m.avisos,
-                 std::vector<std::string>{"No se pudo crear la base de datos: " + dir / "archivo" + ": not a directory"});
+                 std::vector<std::string>{"No se pudo crear la base de datos: " + dir / "archivo" +
+                                          ": no es una carpeta: elija otra ruta para la base de datos"});
         QVERIFY(v.result() != QDialog::Accepted);
         QVERIFY(v.Clave()->text().isEmpty());
     }

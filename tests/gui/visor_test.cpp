@@ -66,6 +66,14 @@ private slots:
         dir.reset();
     }
 
+    void esc_cierra_el_visor() {
+        Abre(10);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v.data()));
+        QTest::keyClick(v.data(), Qt::Key_Escape);
+        QVERIFY(!v || !v->isVisible());
+    }
+
     void pagina_completa_y_anteriores() {
         Abre(1002);
         QCOMPARE(v->windowTitle(), QStringLiteral("Gráficos Históricos"));

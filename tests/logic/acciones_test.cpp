@@ -220,5 +220,11 @@ TEST_F(Anotador, AccessOutcomesAreTheFixedTextsOnly) {
                                                   "Acceso|Acceso|-|-|contraseña cambiada|alumno"}));
 }
 
+TEST(En_Segundos, ACountOfSamplesIsAlsoLoggedInTheSecondsTyped) {
+    EXPECT_EQ(En_Segundos("Proceso.Muestras_Retardo", 56, 37), "11 s → 7.2 s");
+    EXPECT_EQ(En_Segundos("Linea_Calor.Muestras_Lag", 10, 5), "2 s → 1 s");
+    EXPECT_EQ(En_Segundos("LIC1001.Consigna", 50, 60), "");
+}
+
 }  // namespace
 }  // namespace talvek

@@ -28,15 +28,15 @@ const Rectangulo Pantalla_Chica{0, 0, 800, 600}, Ejercicio_Chico{4, 24, 792, 552
 TEST(Colocacion, TheFirstGoesBesideTheDiagram) {
     // Beside the window at the diagram's height: the top panel stays in sight.
     const Rectangulo diagrama{Ejercicio_Grande.X + 6, Ejercicio_Grande.Y + 70, 620, 325};
-    EXPECT_EQ(Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, diagrama, {}, {}}, 160, 260),
+    EXPECT_EQ(Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, diagrama, {}, {}, {}, {}}, 160, 260),
               (Esquina{Ejercicio_Grande.Derecha() + 6, diagrama.Y}));
 }
 
 TEST(Colocacion, TheFirstGoesBesideTheExerciseWindow) {
-    const Esquina e = Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, {}, {}, {}}, 160, 260);
+    const Esquina e = Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, {}, {}, {}, {}, {}}, 160, 260);
     EXPECT_EQ(e, (Esquina{Ejercicio_Grande.Derecha() + 6, Ejercicio_Grande.Y}));
     // Too wide for the room on the right: moved in, still on the screen.
-    const Esquina ancha = Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, {}, {}, {}}, 420, 300);
+    const Esquina ancha = Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, {}, {}, {}, {}, {}}, 420, 300);
     EXPECT_EQ(ancha.X, 1280 - 420);
 }
 
@@ -54,7 +54,7 @@ TEST(Colocacion, NeverTwoInOnePlaceNorOnTheHotSpot) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const auto v = Abre_Varias({c.pantalla, c.ejercicio, {}, c.origen, {}},
+        const auto v = Abre_Varias({c.pantalla, c.ejercicio, {}, c.origen, {}, {}, {}},
                                    std::vector<std::pair<int, int>>(static_cast<std::size_t>(c.ventanas), {170, 260}));
         for (std::size_t i = 0; i < v.size(); ++i) {
             EXPECT_TRUE(Dentro_De(v[i], c.pantalla)) << i;
@@ -66,11 +66,40 @@ TEST(Colocacion, NeverTwoInOnePlaceNorOnTheHotSpot) {
 
 TEST(Colocacion, WithRoomTheyDoNotOverlap) {
     // Three faceplates and a dialog fit beside the window on a desktop.
-    const auto v = Abre_Varias({Pantalla_Grande, Ejercicio_Grande, {}, {}, {}}, {{170, 260}, {170, 260}, {170, 260}, {240, 180}});
+    const auto v = Abre_Varias({Pantalla_Grande, Ejercicio_Grande, {}, {}, {}, {}, {}}, {{170, 260}, {170, 260}, {170, 260}, {240, 180}});
     for (std::size_t i = 0; i < v.size(); ++i) {
         EXPECT_FALSE(v[i].Corta(Ejercicio_Grande)) << i;
         for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(v[i].Corta(v[j])) << i << " " << j;
     }
+}
+
+TEST(Colocacion, NothingOpensOverTheExercisesMenuToolbarOrTopPanel) {
+    // 1024 x 768: the exercise window fills the screen, its controls are
+    // the band above the diagram.
+    const Rectangulo pantalla{0, 0, 1024, 740}, ejercicio{0, 0, 1020, 736};
+    const Rectangulo diagrama{6, 104, 620, 325}, mandos{0, 0, 1020, 104};
+    for (int alto : {260, 420, 600}) {
+        SCOPED_TRACE(alto);
+        Sitio_Ventanas s{pantalla, ejercicio, diagrama, {640, 200, 55, 52}, {}, mandos, {}};
+        const auto v = Abre_Varias(s, std::vector<std::pair<int, int>>(6, {300, alto}));
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_TRUE(Dentro_De(v[i], pantalla)) << i;
+            EXPECT_FALSE(v[i].Corta(mandos)) << i;
+        }
+    }
+}
+
+TEST(Colocacion, TheDiagramsOtherHotSpotsStayClearWhenThereIsRoom) {
+    const Rectangulo diagrama{Ejercicio_Grande.X + 6, Ejercicio_Grande.Y + 70, 620, 325};
+    // A hot spot where the first window would go: the next place is taken.
+    const Rectangulo zona{Ejercicio_Grande.Derecha() + 20, diagrama.Y + 10, 50, 50};
+    const Esquina e =
+        Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, diagrama, {}, {}, {}, {zona}}, 160, 260);
+    EXPECT_FALSE((Rectangulo{e.X, e.Y, 160, 260}.Corta(zona)));
+    // No room clear of it: the window still opens.
+    const Rectangulo todo{0, 0, 1280, 1024};
+    const Esquina f = Coloca_Ventana({Pantalla_Grande, Ejercicio_Grande, diagrama, {}, {}, {}, {todo}}, 160, 260);
+    EXPECT_EQ(f, (Esquina{Ejercicio_Grande.Derecha() + 6, diagrama.Y}));
 }
 
 }  // namespace

@@ -185,5 +185,27 @@ TEST(Reloj_Simulacion, ReadsTheOpeningMomentPlusTheSimulatedTime) {
     EXPECT_EQ(r.Ahora().Hora, 0);
 }
 
+TEST(Reloj_Simulacion, StampsNeverGoBackwardsWhenTheRunIsPutBackOrAnotherExerciseOpens) {
+    Reloj_Fijo real;
+    Reloj_Simulacion r(real);
+    r.Abre({2024, 5, 1, 20, 0, 0}, 0);
+    r.Pon_Ciclos(5 * 352);  // 20:05:52
+    EXPECT_EQ(Texto_Hora(r.Ahora()), "20:05:52");
+    // Back to a situation at 0:02:31: the next scans stamp after 20:05:52.
+    r.Vuelve_A(5 * 151);
+    std::string antes = "20:05:52";
+    for (int k = 1; k <= 4; ++k) {
+        r.Pon_Ciclos(5 * (151 + k));
+        const std::string t = Texto_Hora(r.Ahora());
+        EXPECT_GT(t, antes);
+        antes = t;
+    }
+    EXPECT_EQ(antes, "20:05:57");
+    // An exercise opened at a real time before the latest stamp follows it.
+    r.Abre({2024, 5, 1, 20, 1, 0}, 0);
+    r.Pon_Ciclos(1);
+    EXPECT_EQ(Texto_Hora(r.Ahora()), "20:05:58");
+}
+
 }  // namespace
 }  // namespace talvek

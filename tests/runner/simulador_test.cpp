@@ -171,13 +171,13 @@ TEST(Simulador, ErrorsExitTwoWithNothingOnStandardOutput) {
         {{"--exercise", "1", "--seconds"}, "--seconds"},
         {{"--exercise", "1", "--probe", "Temperatura"}, "'Temperatura'"},
         {{"--exercise", "1", "--scenario", "/nonexistent/escenario.txt"}, "/nonexistent/escenario.txt"},
-        {{"--exercise", "1", "--scenario", mal_tiempo.Ruta()}, mal_tiempo.Ruta() + ":2: time 'soon'"},
-        {{"--exercise", "1", "--scenario", mal_nombre.Ruta()}, mal_nombre.Ruta() + ":1: unknown name 'LIC1001.Nada'"},
-        {{"--exercise", "1", "--scenario", mal_valor.Ruta()}, ":1: value 'diez'"},
-        {{"--exercise", "1", "--scenario", mal_booleano.Ruta()}, ":1: value '2'"},
-        {{"--exercise", "1", "--scenario", sin_valor.Ruta()}, ":1: missing value"},
-        {{"--exercise", "1", "--scenario", de_mas.Ruta()}, ":1: unexpected word '6'"},
-        {{"--exercise", "1", "--scenario", nan.Ruta()}, ":1: value 'nan'"},
+        {{"--exercise", "1", "--scenario", mal_tiempo.Ruta()}, mal_tiempo.Ruta() + ":2: el tiempo 'soon' no es un número"},
+        {{"--exercise", "1", "--scenario", mal_nombre.Ruta()}, mal_nombre.Ruta() + ":1: el nombre 'LIC1001.Nada' no existe en este ejercicio"},
+        {{"--exercise", "1", "--scenario", mal_valor.Ruta()}, ":1: 'diez' no es un número"},
+        {{"--exercise", "1", "--scenario", mal_booleano.Ruta()}, ":1: '2' no vale para"},
+        {{"--exercise", "1", "--scenario", sin_valor.Ruta()}, ":1: falta el valor"},
+        {{"--exercise", "1", "--scenario", de_mas.Ruta()}, ":1: sobra '6'"},
+        {{"--exercise", "1", "--scenario", nan.Ruta()}, ":1: 'nan' no es un número"},
     };
     for (const auto& k : casos) {
         const auto r = Corre(k.args);

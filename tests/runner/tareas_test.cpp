@@ -52,7 +52,7 @@ TEST(Simulador_Tarea, ABadTaskOrOptionExitsTwoWithNothingOnStandardOutput) {
         {{"--task", mala.Ruta()}, ":4: criterio imposible: 'entre 60 y 50'"},
         {{"--task", buena.Ruta(), "--probe", "LT1001"}, "la opción --probe no se puede usar con --task"},
         {{"--task", buena.Ruta(), "--exercise", "2"}, "es una tarea del ejercicio 1, no del ejercicio 2"},
-        {{"--task", buena.Ruta(), "--scenario", escenario_malo.Ruta()}, ":1: unknown name 'Nada'"},
+        {{"--task", buena.Ruta(), "--scenario", escenario_malo.Ruta()}, ":1: el nombre 'Nada' no existe en este ejercicio"},
         {{"--task", "/no/existe.txt"}, "/no/existe.txt: no se puede abrir (no existe)"},
     };
     for (const auto& c : casos) {

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 #include <algorithm>
 
@@ -40,6 +41,12 @@ Escala_Twips De_Pantalla(const QScreen* s) {
     return {Twips_Por_Pixel(s->logicalDotsPerInchX()), Twips_Por_Pixel(s->logicalDotsPerInchY())};
 }
 }  // namespace
+
+void Cierra_Con_Esc(QWidget* w) {
+    auto* atajo = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    atajo->setContext(Qt::WindowShortcut);
+    QObject::connect(atajo, &QShortcut::activated, w, &QWidget::close);
+}
 
 Escala_Twips Escala_Twips::De(const QWidget* w) { return De_Pantalla(w ? w->screen() : QGuiApplication::primaryScreen()); }
 

@@ -56,6 +56,8 @@ void Centra(QWidget* w);
 void Dentro_De_Pantalla(QWidget* w);
 // Shows, raises and activates a modeless window.
 void Presenta(QWidget* w);
+// Esc closes the window w (a viewer or a log window with no "Cancelar").
+void Cierra_Con_Esc(QWidget* w);
 
 // The Aceptar and Cancelar buttons of a parameter window: Aceptar stores
 // (`guarda`) and then hides or closes the window, Cancelar (or Esc) only

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/base/ventanas_ejercicio.h"
 
+#include <QSet>
+
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -16,9 +18,10 @@ namespace {
 Rectangulo R(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 }  // namespace
 
-void Ventanas_Ejercicio::Abre(QWidget* ejercicio, QWidget* diagrama) {
+void Ventanas_Ejercicio::Abre(QWidget* ejercicio, QWidget* diagrama, std::vector<QRect> zonas) {
     ejercicio_ = ejercicio;
     diagrama_ = diagrama;
+    zonas_ = std::move(zonas);
     ventanas_.clear();
     origen_ = {};
 }
@@ -56,7 +59,7 @@ void Ventanas_Ejercicio::Presenta(QWidget* w) {
     talvek::Presenta(w);
 }
 
-void Ventanas_Ejercicio::Coloca(QWidget* w) {
+void Ventanas_Ejercicio::Coloca(QWidget* w, const QSet<const QWidget*>* colocadas) {
     const QScreen* s = ejercicio_->screen() ? ejercicio_->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     // A window laid out by its layout has its size once adjusted.
@@ -68,12 +71,37 @@ void Ventanas_Ejercicio::Coloca(QWidget* w) {
     Sitio_Ventanas sitio;
     sitio.Pantalla = R(s->availableGeometry());
     sitio.Ejercicio = R(marco);
-    if (diagrama_) sitio.Diagrama = R(QRect(diagrama_->mapToGlobal(QPoint(0, 0)), diagrama_->size()));
+    if (diagrama_) {
+        sitio.Diagrama = R(QRect(diagrama_->mapToGlobal(QPoint(0, 0)), diagrama_->size()));
+        // The menu bar, the instructor's toolbar and the top panel: all of
+        // the exercise window above its diagram.
+        sitio.Mandos = {marco.x(), marco.y(), marco.width(), sitio.Diagrama.Y - marco.y()};
+        for (const QRect& z : zonas_) sitio.Zonas.push_back(R(QRect(diagrama_->mapToGlobal(z.topLeft()), z.size())));
+    }
     sitio.Origen = R(origen_);
     for (const auto& v : ventanas_)
-        if (v && v != w && v->isVisible()) sitio.Abiertas.push_back(R(v->frameGeometry()));
-    const Esquina e = Coloca_Ventana(sitio, w->width() + bordes_x, w->height() + bordes_y);
+        if (v && v != w && v->isVisible() && (!colocadas || colocadas->contains(v.data())))
+            sitio.Abiertas.push_back(R(v->frameGeometry()));
+    // A window shown already has its own frame.
+    const QSize tam = w->isVisible() ? w->frameGeometry().size() : QSize(w->width() + bordes_x, w->height() + bordes_y);
+    const Esquina e = Coloca_Ventana(sitio, tam.width(), tam.height());
     w->move(e.X, e.Y);
+}
+
+void Ventanas_Ejercicio::Ordena() {
+    if (!ejercicio_) return;
+    // Each in turn, in the order they were first shown, as if it opened
+    // with only those before it open.
+    const QRect origen = origen_;
+    origen_ = {};
+    QSet<const QWidget*> colocadas;
+    for (const auto& v : ventanas_) {
+        if (!v || !v->isVisible()) continue;
+        Coloca(v.data(), &colocadas);
+        colocadas.insert(v.data());
+        v->raise();
+    }
+    origen_ = origen;
 }
 
 }  // namespace talvek

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -25,8 +26,9 @@ public:
 
     // The exercise window opens / ends. Ending destroys every window shown
     // through Presenta since it opened.
-    // `diagrama` is the exercise's diagram: windows open beside it.
-    void Abre(QWidget* ejercicio, QWidget* diagrama = nullptr);
+    // `diagrama` is the exercise's diagram: windows open beside it, and
+    // keep off its hot spots `zonas` (its own coordinates) where there is room.
+    void Abre(QWidget* ejercicio, QWidget* diagrama = nullptr, std::vector<QRect> zonas = {});
     void Cierra(QWidget* ejercicio);
     QWidget* Ejercicio() const { return ejercicio_.data(); }
 
@@ -46,10 +48,16 @@ public:
     // The exercise's windows still alive, in the order they were first shown.
     std::vector<QWidget*> Abiertas() const;
 
+    // "Ventanas › Ordenar": places the open windows again, one after
+    // another, beside the diagram and clear of the exercise's controls.
+    void Ordena();
+
 private:
-    void Coloca(QWidget* w);
+    // Places w among the open windows (only those in `colocadas`, if given).
+    void Coloca(QWidget* w, const QSet<const QWidget*>* colocadas = nullptr);
 
     QPointer<QWidget> ejercicio_, diagrama_;
+    std::vector<QRect> zonas_;
     std::vector<QPointer<QWidget>> ventanas_;
     QRect origen_;
     Anotador_Acciones* anotador_ = nullptr;

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "gui/shell/escritorio.h"
 
 namespace talvek {
@@ -30,11 +32,43 @@ Pantalla_Comparacion::Pantalla_Comparacion(Escritorio& escritorio)
     connect(diagrama_->Rampa(), &QPushButton::clicked, this, [this] {
         Sistema().Acciones().Observa("Diagrama", [this] { Comparacion().Pulsa_Rampa(); });
         diagrama_->Rampa()->setChecked(Sistema().Estado().Comparacion.Rampa);
+        Entradas().Tomado(diagrama_->Rampa());
     });
     for (Algoritmo a : {Algoritmo::No_Inter_Incremental, Algoritmo::No_Inter_Posicional, Algoritmo::Inter_Posicional})
         connect(diagrama_->Opcion(a), &QRadioButton::toggled, this, [this, a](bool marcado) {
-            if (marcado) Sistema().Acciones().Observa("Diagrama", [this, a] { Comparacion().Selecciona_Algoritmo(a); });
+            if (!marcado) return;
+            Sistema().Acciones().Observa("Diagrama", [this, a] { Comparacion().Selecciona_Algoritmo(a); });
+            Entradas().Tomado(diagrama_->Opcion(Algoritmo::No_Inter_Incremental)->parentWidget());
         });
+    Sigue_Entradas();
+}
+
+void Pantalla_Comparacion::Sigue_Entradas() {
+    // Every setting on the diagram, whoever sets it.
+    const Planta_Comparacion& p = Sistema().Estado().Comparacion;
+    const Controlador& c = Sistema().Estado().TIC2001;
+    const auto caja = [this](QLineEdit* k, std::function<double()> lee) {
+        Entradas().Caja(k, std::move(lee), [this, k](double v) { Pon_Numero(k, v, formato_); });
+    };
+    caja(diagrama_->Caja(0), [&p] { return p.Perturbacion; });
+    caja(diagrama_->Caja(1), [this] { return Comparacion().Segundos_Retardo(); });
+    caja(diagrama_->Caja(2), [this] { return Comparacion().Segundos_Lag(); });
+    caja(diagrama_->Caja(3), [&p] { return p.Ganancia; });
+    caja(diagrama_->Caja_KD(), [&c] { return c.Ganancia_Derivada; });
+    caja(diagrama_->Caja_Tracking(), [&c] { return c.Valor_Tracking; });
+    Entradas().Control(
+        diagrama_->Opcion(Algoritmo::No_Inter_Incremental)->parentWidget(),
+        [&p] { return static_cast<double>(p.Algoritmo_Control); },
+        [this](double v) {
+            if (!(v >= 1 && v <= 3)) return;
+            QRadioButton* o = diagrama_->Opcion(static_cast<Algoritmo>(static_cast<int>(v)));
+            const QSignalBlocker quieto(o);
+            o->setChecked(true);
+        });
+    Entradas().Control(diagrama_->Rampa(), [&p] { return p.Rampa ? 1.0 : 0.0; },
+                       [this](double v) { diagrama_->Rampa()->setChecked(v != 0); });
+    Entradas().Control(nullptr, [&p] { return p.Lazo_Abierto ? 1.0 : 0.0; },
+                       [this](double v) { diagrama_->Pon_Lazo_Abierto(v != 0); });
 }
 
 QLineEdit* Pantalla_Comparacion::Caja_De(int k) const {
@@ -66,6 +100,7 @@ void Pantalla_Comparacion::Entra_Caja(int k) {
         Sistema().Avisos().Aviso(r.Mensaje);
         return;
     }
+    Entradas().Tomado(caja);
     if (r.Caja) Pon_Numero(caja, *r.Caja, formato_);
 }
 

@@ -73,6 +73,7 @@ protected:
 
 private:
     QLineEdit* Caja_De(int k) const;
+    void Sigue_Entradas();
 
     Diagrama_Comparacion* diagrama_;
     Formato_Numero formato_;

@@ -44,6 +44,7 @@ Ventana_Acciones::Ventana_Acciones(const std::string& ruta, Mensajes& mensajes, 
       formato_(Formato_Local()),
       cursor_(std::make_unique<Cursor_Acciones>(ruta)),
       visor_(std::make_unique<Visor_Acciones>(*cursor_)) {
+    Cierra_Con_Esc(this);
     setWindowTitle(Titulo_Registro_Acciones);
     auto* raiz = new QVBoxLayout(this);
 

@@ -66,6 +66,7 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const 
       mensajes_(mensajes),
       ruta_(ruta),
       cursor_(std::make_unique<Cursor_Historia>(ruta)) {
+    Cierra_Con_Esc(this);
     visor_ = std::make_unique<Visor_Historia>(estado_, *cursor_, *this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gráficos Históricos"));
@@ -438,11 +439,26 @@ void Ventana_Visor::paintEvent(QPaintEvent*) {
         p.setPen(QColor(120, 60, 0));
         p.setBrush(QColor(255, 140, 0));
         const int y = e.Px_Y(G::Fondo + 40);
-        for (const Marca_Accion& m : marcas_) {
-            const int x = e.Px_X(m.X);
-            const QPoint t[3] = {{x, y}, {x - 4, y + 7}, {x + 4, y + 7}};
-            p.drawPolygon(t, 3);
-        }
+        // Where the run was put back (a situation opened, going back) the
+        // curves break: a red mark tied to the axis says so, drawn over the
+        // other marks at that moment.
+        const auto corte = [this](const Marca_Accion& m) {
+            const Accion& a = acciones_pagina_[m.Indice].Datos;
+            return a.Origen == Origen_Accion::Instructor && (a.Nombre == "Retroceso" || a.Nombre == "Situación cargada");
+        };
+        for (const bool cortes : {false, true})
+            for (const Marca_Accion& m : marcas_) {
+                if (corte(m) != cortes) continue;
+                const int x = e.Px_X(m.X);
+                const QPoint t[3] = {{x, y}, {x - 4, y + 7}, {x + 4, y + 7}};
+                if (cortes) {
+                    p.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
+                    p.drawLine(x, e.Px_Y(G::Fondo), x, y);
+                    p.setPen(QColor(120, 0, 0));
+                    p.setBrush(QColor(220, 0, 0));
+                }
+                p.drawPolygon(t, 3);
+            }
     }
     if (!visor_->Marco_Visible) return;
     p.setPen(QPen(QColor(60, 60, 60), 1));

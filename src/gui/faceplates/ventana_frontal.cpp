@@ -13,6 +13,7 @@
 
 #include "gui/base/controles.h"
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 
 namespace talvek {
 
@@ -257,11 +258,42 @@ void Ventana_Frontal::Refresca() {
     barra_medida_->Pon_Valor(logica_->Barra_Medida);
     barra_consigna_->Pon_Valor(logica_->Barra_Consigna);
     barra_salida_->Pon_Valor(logica_->Barra_Salida);
+    // A change of the record made elsewhere (a scenario, a task, a
+    // situation opened) shows at once, marked for a moment.
+    const unsigned cambios = logica_->Sigue_Registro(Tecleando());
+    if (cambios == 0) return;
+    Muestra_Estado();
+    for (int i = 0; i < Num_Cajas; ++i)
+        if (cambios & Frontal::Bit_Caja(i)) {
+            cajas_[static_cast<std::size_t>(i)]->setModified(false);
+            Marca_Cambio::Marca(cajas_[static_cast<std::size_t>(i)]);
+        }
+    for (int i = 0; i < 2; ++i)
+        if (cambios & Frontal::Bit_Muestreo(i)) {
+            muestreo_[static_cast<std::size_t>(i)]->setModified(false);
+            Marca_Cambio::Marca(muestreo_[static_cast<std::size_t>(i)]);
+        }
+    if (cambios & Frontal::Bit_Modos) Marca_Cambio::Marca(am_);
+}
+
+unsigned Ventana_Frontal::Tecleando() const {
+    unsigned b = 0;
+    for (int i = 0; i < Num_Cajas; ++i)
+        if (cajas_[static_cast<std::size_t>(i)]->isModified()) b |= Frontal::Bit_Caja(i);
+    for (int i = 0; i < 2; ++i)
+        if (muestreo_[static_cast<std::size_t>(i)]->isModified()) b |= Frontal::Bit_Muestreo(i);
+    return b;
+}
+
+void Ventana_Frontal::Sin_Tecleo() {
+    for (QLineEdit* c : cajas_) c->setModified(false);
+    for (QLineEdit* c : muestreo_) c->setModified(false);
 }
 
 void Ventana_Frontal::Activa() {
     logica_->Activa();
     Muestra_Estado();
+    Sin_Tecleo();
 }
 
 void Ventana_Frontal::showEvent(QShowEvent* e) {

@@ -86,8 +86,14 @@ private:
         if constexpr (std::is_same_v<decltype(f(*logica_)), Problema>)
             mensajes_.Informa(Anota(ventana, [&] { return f(*logica_); }));
         else Anota(ventana, [&] { f(*logica_); });
+        logica_->Recuerda_Registro();
         Muestra_Estado();
+        Sin_Tecleo();
     }
+    // The boxes whose typed text waits for Enter, as Sigue_Registro's bits.
+    unsigned Tecleando() const;
+    // What the boxes show now is no typing of the trainee's.
+    void Sin_Tecleo();
 
     std::unique_ptr<Frontal> logica_;
     Mensajes& mensajes_;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "gui/dialogs/ventana_llag.h"
 #include "gui/dialogs/ventana_retardos.h"
 #include "gui/shell/escritorio.h"
@@ -20,6 +21,10 @@ Pantalla_Intercambiador::Pantalla_Intercambiador(Escritorio& escritorio)
             [this](int z) { Pulsa_Zona(static_cast<intercambiador::Zona>(z)); });
     for (int k = 2; k <= 4; ++k)
         connect(diagrama_->Caja(k), &QLineEdit::returnPressed, this, [this, k] { Entra_Caja(k); });
+    // The process flow and inlet temperature, whoever sets them.
+    const Planta_Intercambiador& p = Sistema().Estado().Intercambiador;
+    for (int k : {2, 3}) Entradas().Caja(diagrama_->Caja(k), [&p] { return p.FT1002; }, [this, k](double v) { Escribe_Caja(k, v); });
+    Entradas().Caja(diagrama_->Caja(4), [&p] { return p.TT1002; }, [this](double v) { Escribe_Caja(4, v); });
 }
 
 void Pantalla_Intercambiador::Pulsa_Zona(intercambiador::Zona z) {
@@ -49,6 +54,13 @@ void Pantalla_Intercambiador::Entra_Caja(int k) {
     if (!r.Aceptada()) {
         Sistema().Avisos().Aviso(r.Mensaje);
         return;
+    }
+    // Both flow boxes show the one flow.
+    if (k == 4) {
+        Entradas().Tomado(diagrama_->Caja(4));
+    } else {
+        Entradas().Tomado(diagrama_->Caja(2));
+        Entradas().Tomado(diagrama_->Caja(3));
     }
     if (!r.Caja) return;
     if (k == 2 || k == 3) {

@@ -143,7 +143,10 @@ void Control_Simulacion::Avanza_Ciclos(int n) {
 void Control_Simulacion::Pon_Velocidad(int velocidad) {
     const int antes = ritmo_.Velocidad();
     ritmo_.Pon_Velocidad(velocidad);
-    if (anotador_ && ritmo_.Velocidad() != antes) anotador_->Instructor("Velocidad", antes, ritmo_.Velocidad());
+    // By their names: "Máxima" is no stop.
+    if (anotador_ && ritmo_.Velocidad() != antes)
+        anotador_->Evento_Instructor(
+            "Velocidad", std::string(Texto_Velocidad(antes)) + " → " + std::string(Texto_Velocidad(ritmo_.Velocidad())));
     pantalla_.Refresca_Pantalla();
     Programa();
     Actualiza();
@@ -160,6 +163,11 @@ void Control_Simulacion::Pantalla_Refrescada(std::int64_t ciclos) {
         segundo_mostrado_ = ciclos / 5;
         tiempo_->setText(Q(Texto_Tiempo_Simulado(ciclos)));
     }
+}
+
+void Control_Simulacion::Muestra_Tiempo(std::int64_t ciclos) {
+    segundo_mostrado_ = ciclos / 5;
+    tiempo_->setText(Q(Texto_Tiempo_Simulado(ciclos)));
 }
 
 void Control_Simulacion::Avanza() {

@@ -61,6 +61,8 @@ public:
     bool Difiere_Pantalla() const;
     // The screen refreshed its widgets (shows the simulated time of ciclos).
     void Pantalla_Refrescada(std::int64_t ciclos);
+    // Shows the simulated time of ciclos now (the run was put back).
+    void Muestra_Tiempo(std::int64_t ciclos);
 
     QToolBar* Barra() const { return barra_; }
     QAction* Accion_Congelar() const { return congelar_; }

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -15,8 +17,10 @@
 #include <variant>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/screens/control_simulacion.h"
 #include "gui/screens/pantalla_ejercicio.h"
 #include "gui/shell/escritorio.h"
+#include "logic/anotador_acciones.h"
 #include "logic/ritmo.h"
 #include "logic/texto_numero.h"
 
@@ -25,16 +29,35 @@ namespace {
 
 const QString Filtro_Situacion = QStringLiteral("Situaciones TALVEK (*.json);;Todos los archivos (*)");
 
+// Names the diagram shows under a caption of its own.
+QString Rotulo_Nombre(const std::string& nombre) {
+    if (nombre == "Slider1") return QStringLiteral("Alimentador 2 (Slider1)");
+    return Q(nombre);
+}
+
 QString Texto_Accion(const Accion_Escenario& a) {
     const Entrada_Nombre& e = *a.Destino;
-    if (e.Tipo == Tipo_Nombre::Boton) return Q(e.Nombre);
-    return QStringLiteral("%1 = %2").arg(Q(e.Nombre), QString::number(a.Valor, 'g', 17));
+    if (e.Tipo == Tipo_Nombre::Boton) return Rotulo_Nombre(e.Nombre);
+    return QStringLiteral("%1 = %2").arg(Rotulo_Nombre(e.Nombre), QString::number(a.Valor, 'g', 17));
+}
+
+QString Texto_Pendiente(const Accion_Escenario& a) {
+    // Scan k begins at (k - 1) x 0.2 s.
+    return QStringLiteral("%1   %2").arg(Q(Texto_Tiempo_Simulado(a.Ciclo - 1)), Texto_Accion(a));
+}
+
+// The examples folder: installed beside the program, or the sources'.
+QString Carpeta_Ejemplos() {
+    const QString instalada =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/talvek/examples"));
+    if (QFileInfo(instalada).isDir()) return QDir::cleanPath(instalada);
+    return QStringLiteral(TALVEK_EJEMPLOS_FUENTE);
 }
 
 }  // namespace
 
-Ventana_Escenario::Ventana_Escenario(Programa_Acciones& programa, QWidget* padre)
-    : QDialog(padre), programa_(programa) {
+Ventana_Escenario::Ventana_Escenario(Programa_Acciones& programa, Anotador_Acciones& anotador, QWidget* padre)
+    : QDialog(padre), programa_(programa), anotador_(anotador) {
     setWindowTitle(QStringLiteral("Acciones pendientes"));
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(new QLabel(QStringLiteral("Acciones del escenario que faltan, con su tiempo simulado:"), this));
@@ -58,9 +81,7 @@ void Ventana_Escenario::Refresca() {
     const int fila = lista_->currentRow();
     lista_->clear();
     for (const auto& p : programa_.Pendientes()) {
-        // Scan k begins at (k - 1) x 0.2 s.
-        auto* item = new QListWidgetItem(
-            QStringLiteral("%1   %2").arg(Q(Texto_Tiempo_Simulado(p.Que.Ciclo - 1)), Texto_Accion(p.Que)), lista_);
+        auto* item = new QListWidgetItem(Texto_Pendiente(p.Que), lista_);
         item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(p.Id));
     }
     if (fila >= 0 && lista_->count() > 0) lista_->setCurrentRow(std::min(fila, lista_->count() - 1));
@@ -70,39 +91,60 @@ void Ventana_Escenario::Refresca() {
 void Ventana_Escenario::Cancela() {
     const QListWidgetItem* item = lista_->currentItem();
     if (!item) return;
-    programa_.Cancela(item->data(Qt::UserRole).toULongLong());
+    const std::uint64_t id = item->data(Qt::UserRole).toULongLong();
+    for (const auto& p : programa_.Pendientes())
+        if (p.Id == id) {
+            anotador_.Evento_Instructor("Acción cancelada", S(Texto_Pendiente(p.Que)));
+            break;
+        }
+    programa_.Cancela(id);
     Refresca();
 }
 
 Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
-    : pantalla_(pantalla), escritorio_(escritorio) {
+    : pantalla_(pantalla), escritorio_(escritorio), carpeta_(Carpeta_Ejemplos()) {
     pantalla_.Modelo().Nombres(tabla_);
     QMenu* m = pantalla_.Menu_Simulacion();
     m->addSeparator();
     guardar_ = m->addAction(QStringLiteral("&Guardar situación..."));
     abrir_ = m->addAction(QStringLiteral("&Abrir situación..."));
     retroceder_ = m->addAction(QStringLiteral("&Retroceder..."));
+    congelar_restaurado_ = m->addAction(QStringLiteral("Congelar al abrir o retroceder"));
+    congelar_restaurado_->setCheckable(true);
+    congelar_restaurado_->setChecked(true);
+    congelar_restaurado_->setToolTip(
+        QStringLiteral("La situación abierta o a la que se vuelve queda congelada, para verla antes de seguir"));
     m->addSeparator();
     escenario_ = m->addAction(QStringLiteral("Cargar &escenario..."));
     pendientes_ = m->addAction(QStringLiteral("Acciones &pendientes..."));
     connect(guardar_, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getSaveFileName(&pantalla_, QStringLiteral("Guardar situación"), {},
-                                                       Filtro_Situacion);
-        if (!f.isEmpty()) Guarda(f);
+        QString f = QFileDialog::getSaveFileName(&pantalla_, QStringLiteral("Guardar situación"), carpeta_,
+                                                 Filtro_Situacion);
+        if (f.isEmpty()) return;
+        // The filter of "Abrir situación" shows *.json files.
+        if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".json");
+        Usada(f);
+        Guarda(f);
     });
     connect(abrir_, &QAction::triggered, this, [this] {
         const QString f =
-            QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Abrir situación"), {}, Filtro_Situacion);
-        if (!f.isEmpty()) Abre(f);
+            QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Abrir situación"), carpeta_, Filtro_Situacion);
+        if (f.isEmpty()) return;
+        Usada(f);
+        Abre(f);
     });
     connect(retroceder_, &QAction::triggered, this, &Instructor::Elige_Retroceso);
     connect(escenario_, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Cargar escenario"), {},
+        const QString f = QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Cargar escenario"), carpeta_,
                                                        QStringLiteral("Escenarios (*.txt);;Todos los archivos (*)"));
-        if (!f.isEmpty()) Carga_Escenario(f);
+        if (f.isEmpty()) return;
+        Usada(f);
+        Carga_Escenario(f);
     });
     connect(pendientes_, &QAction::triggered, this, &Instructor::Muestra_Pendientes);
 }
+
+void Instructor::Usada(const QString& archivo) { carpeta_ = QFileInfo(archivo).absolutePath(); }
 
 void Instructor::Al_Abrir() {
     programa_.Vacia();
@@ -134,6 +176,18 @@ void Instructor::Guarda(const QString& archivo) {
     else escritorio_.Acciones().Evento_Instructor("Situación guardada", archivo.toStdString());
 }
 
+void Instructor::Restaurada(const Situacion& s, std::string_view evento, const std::string& detalle) {
+    pantalla_.Restaura(s);
+    // On the log once in place: its simulated time is the situation's.
+    escritorio_.Acciones().Evento_Instructor(evento, detalle);
+    if (congelar_restaurado_->isChecked()) pantalla_.Control().Congela();
+    if (ventana_) ventana_->Refresca();
+}
+
+void Instructor::Situacion_Abierta(const Situacion& s, const std::string& archivo) {
+    Restaurada(s, "Situación cargada", archivo);
+}
+
 void Instructor::Abre(const QString& archivo) {
     auto r = Lee_Situacion_Archivo(archivo.toStdString());
     if (const auto* e = std::get_if<std::string>(&r)) {
@@ -141,31 +195,41 @@ void Instructor::Abre(const QString& archivo) {
         return;
     }
     const Situacion& s = std::get<Situacion>(r);
-    escritorio_.Acciones().Evento_Instructor("Situación cargada", archivo.toStdString());
-    if (s.Ejercicio == pantalla_.Modelo().Numero()) {
-        programa_.Vacia();
+    const int numero = pantalla_.Modelo().Numero();
+    const bool pendientes = !programa_.Pendientes().empty();
+    if (s.Ejercicio == numero) {
+        if (!pendientes ||
+            !escritorio_.Avisos().Pregunta_Si_No("Hay acciones del escenario pendientes. ¿Desea conservarlas "
+                                                 "tras abrir la situación?"))
+            programa_.Vacia();
         retroceso_.Vacia();
-        pantalla_.Restaura(s);
-        if (ventana_) ventana_->Refresca();
+        Situacion_Abierta(s, archivo.toStdString());
         return;
     }
-    // Another exercise: this one closes as "Salir" closes it, with its
-    // question; the other opens once this screen is gone.
-    pantalla_.Salir(false);
+    // Another exercise: this one closes (with its history) once the
+    // instructor agrees; the other opens once this screen is gone.
+    std::string pregunta = "¿Desea salir del ejercicio " + std::to_string(numero) +
+                           " y abrir la situación del ejercicio " + std::to_string(s.Ejercicio) + "?";
+    if (pendientes) pregunta += " Las acciones pendientes del escenario se perderán.";
+    if (!escritorio_.Avisos().Pregunta_Aceptar_Cancelar(pregunta)) return;
+    pantalla_.Cierra_Sin_Preguntar();
     if (escritorio_.Estado().Ejercicio_Abierto) return;
     Escritorio* e = &escritorio_;
-    QTimer::singleShot(0, qApp, [e, s] {
+    const std::string nombre = archivo.toStdString();
+    QTimer::singleShot(0, qApp, [e, s, nombre] {
         if (!e->Abre_Otro_Ejercicio) return;
-        if (Pantalla_Ejercicio* p = e->Abre_Otro_Ejercicio(s.Ejercicio)) p->Restaura(s);
+        if (Pantalla_Ejercicio* p = e->Abre_Otro_Ejercicio(s.Ejercicio)) p->Mandos_Instructor().Situacion_Abierta(s, nombre);
     });
 }
 
 void Instructor::Retrocede(std::size_t indice) {
     if (indice >= retroceso_.Situaciones().size()) return;
     const Situacion s = retroceso_.Situaciones()[indice];
+    const std::string desde = Texto_Tiempo_Simulado(pantalla_.Ciclos_Simulados());
     retroceso_.Vuelve_A(s.Ciclos);
-    escritorio_.Acciones().Evento_Instructor("Retroceso", Texto_Tiempo_Simulado(s.Ciclos));
-    pantalla_.Restaura(s);
+    // The scenario replays as it first ran from there.
+    programa_.Rearma(s.Ciclos);
+    Restaurada(s, "Retroceso", "de " + desde + " a " + Texto_Tiempo_Simulado(s.Ciclos));
 }
 
 void Instructor::Elige_Retroceso() {
@@ -195,7 +259,7 @@ void Instructor::Carga_Escenario(const QString& archivo) {
 }
 
 void Instructor::Muestra_Pendientes() {
-    if (!ventana_) ventana_ = new Ventana_Escenario(programa_, &pantalla_);
+    if (!ventana_) ventana_ = new Ventana_Escenario(programa_, escritorio_.Acciones(), &pantalla_);
     ventana_->Refresca();
     // Beside the diagram, like the exercise's other tool windows, and
     // closed with it.

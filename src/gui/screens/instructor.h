@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <string>
+#include <string_view>
 
 #include "model/escenario.h"
 #include "model/nombres.h"
@@ -23,12 +24,14 @@ namespace talvek {
 class Escritorio;
 class Pantalla_Ejercicio;
 
+class Anotador_Acciones;
+
 // "Acciones pendientes": the scenario actions still to come, with their due
-// simulated time, and a button to cancel the one selected.
+// simulated time, and a button to cancel the one selected (on the log).
 class Ventana_Escenario : public QDialog {
     Q_OBJECT
 public:
-    Ventana_Escenario(Programa_Acciones& programa, QWidget* padre);
+    Ventana_Escenario(Programa_Acciones& programa, Anotador_Acciones& anotador, QWidget* padre);
     // Lists the pending actions again.
     void Refresca();
     QListWidget* Lista() const { return lista_; }
@@ -38,6 +41,7 @@ private:
     void Cancela();
 
     Programa_Acciones& programa_;
+    Anotador_Acciones& anotador_;
     QListWidget* lista_;
     QPushButton* cancelar_;
 };
@@ -58,10 +62,18 @@ public:
     Situacion Situacion_Actual() const;
 
     // The menu's commands; the file ones take the name the dialog gave.
+    // Opening a situation asks whether to keep the pending scenario actions
+    // (when there are any); one of another exercise asks whether to leave
+    // this one. Going back puts the loaded scenarios' actions after the
+    // moment gone back to on schedule again. Both leave the simulation
+    // frozen unless Menu_Congelar_Al_Restaurar is unticked.
     void Guarda(const QString& archivo);
     void Abre(const QString& archivo);
     void Retrocede(std::size_t indice);
     void Carga_Escenario(const QString& archivo);
+    // The screen shows situation `s`, opened from `archivo` (on the log
+    // once it is in place).
+    void Situacion_Abierta(const Situacion& s, const std::string& archivo);
 
     Programa_Acciones& Programa() { return programa_; }
     const Retroceso& Retrocesos() const { return retroceso_; }
@@ -71,10 +83,17 @@ public:
     QAction* Menu_Retroceder() const { return retroceder_; }
     QAction* Menu_Escenario() const { return escenario_; }
     QAction* Menu_Pendientes() const { return pendientes_; }
+    QAction* Menu_Congelar_Al_Restaurar() const { return congelar_restaurado_; }
+
+    // The folder file dialogs open in: the last one used, at first the
+    // examples folder (where the program finds it).
+    QString Carpeta() const { return carpeta_; }
 
 private:
     void Muestra_Pendientes();
     void Elige_Retroceso();
+    void Restaurada(const Situacion& s, std::string_view evento, const std::string& detalle);
+    void Usada(const QString& archivo);
 
     Pantalla_Ejercicio& pantalla_;
     Escritorio& escritorio_;
@@ -82,7 +101,8 @@ private:
     Programa_Acciones programa_;
     Retroceso retroceso_;
     QPointer<Ventana_Escenario> ventana_;
-    QAction *guardar_, *abrir_, *retroceder_, *escenario_, *pendientes_;
+    QAction *guardar_, *abrir_, *retroceder_, *escenario_, *pendientes_, *congelar_restaurado_;
+    QString carpeta_;
 };
 
 }  // namespace talvek

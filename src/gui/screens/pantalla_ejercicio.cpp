@@ -23,6 +23,7 @@
 #include "gui/base/controles.h"
 #include "gui/base/mensajes_qt.h"
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "gui/charts/imagen_leyenda.h"
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
@@ -91,6 +92,7 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
     : QMainWindow(nullptr), escritorio_(escritorio), datos_(Datos_De(escritorio, numero)),
       consumidor_(std::make_unique<Consumidor>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    entradas_ = new Seguidor_Entradas(this);
     setWindowTitle(Titulo_Programa);
     Construye(titulo);
     // "Simulación": the pacing, the situations and scenarios, the tasks,
@@ -136,6 +138,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
         QAction* a = menu_analisis_->addAction(QStringLiteral("Lazo %1...").arg(tag));
         connect(a, &QAction::triggered, this, [this, t] { Abre_Analisis(t); });
     }
+    // "Ventanas": the exercise's tool windows put in order beside the diagram.
+    QMenu* ventanas = menuBar()->addMenu(QStringLiteral("&Ventanas"));
+    menu_ordenar_ = ventanas->addAction(QStringLiteral("&Ordenar"));
+    menu_ordenar_->setToolTip(QStringLiteral("Coloca las ventanas abiertas junto al diagrama, sin tapar los mandos"));
+    connect(menu_ordenar_, &QAction::triggered, this, [this] { escritorio_.Ventanas().Ordena(); });
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
     ayuda->addSeparator();
@@ -294,7 +301,11 @@ void Pantalla_Ejercicio::Abre() {
     segundo_pendiente_ = pantalla_pendiente_ = false;
     Carga_combos();
     Al_Abrir();
-    escritorio_.Ventanas().Abre(this, diagrama_);
+    entradas_->Pone_Todo();
+    std::vector<QRect> zonas;
+    if (diagrama_)
+        for (int i = 0; i < diagrama_->Numero_Zonas(); ++i) zonas.push_back(diagrama_->Marco(i));
+    escritorio_.Ventanas().Abre(this, diagrama_, std::move(zonas));
     control_->Arranca();
     Centra(this);
     show();
@@ -338,6 +349,8 @@ void Pantalla_Ejercicio::Refresca_Pantalla() {
         Muestra_Segundo();
     }
     Muestra_Ciclo();
+    // Inputs changed by a scenario, a task or another window.
+    entradas_->Sigue();
     escritorio_.Frontales().Refresca();
     for (auto& a : analisis_)
         if (a) a->Refresca();
@@ -349,6 +362,7 @@ std::int32_t Pantalla_Ejercicio::Contador_Captura() const { return datos_.Contad
 void Pantalla_Ejercicio::Restaura(const Situacion& s) {
     Pon_Situacion(s, escritorio_.Estado(), Modelo());
     ciclos_ = s.Ciclos;
+    escritorio_.Reloj_Historia().Vuelve_A(ciclos_);
     datos_.Contador_Captura = s.Contador_Captura;
     consumidor_->Registro_Tendencia({0, 0, 0, 0}, true);
     consumidor_->Registro({0, 0, 0, 0}, true);
@@ -357,9 +371,20 @@ void Pantalla_Ejercicio::Restaura(const Situacion& s) {
     Al_Abrir();
     Muestra_Segundo();
     Muestra_Ciclo();
+    entradas_->Sigue();
     escritorio_.Frontales().Refresca();
     for (auto& a : analisis_)
         if (a) a->Al_Restaurar();
+    // Whatever a run of scans held back is superseded; the toolbar's time
+    // is the situation's, frozen or not.
+    segundo_pendiente_ = pantalla_pendiente_ = false;
+    control_->Muestra_Tiempo(ciclos_);
+}
+
+void Pantalla_Ejercicio::Cierra_Sin_Preguntar() {
+    escritorio_.Historia().Cerrar_Historia();
+    hide();
+    close();
 }
 
 void Pantalla_Ejercicio::Salir(bool por_boton) {

@@ -36,6 +36,7 @@ class Escritorio;
 class Lampara;
 class Instructor;
 class Mandos_Tareas;
+class Seguidor_Entradas;
 class Lienzo_Grafico;
 class Ventana_Analisis;
 struct Datos_Ejercicio;
@@ -83,6 +84,7 @@ public:
     QAction* Menu_Proceso() const { return menu_proceso_; }
     QAction* Menu_Acerca() const { return menu_acerca_; }
     QAction* Menu_Ayuda() const { return menu_ayuda_; }
+    QAction* Menu_Ordenar() const { return menu_ordenar_; }
     // The instructor's menu "Simulación".
     QMenu* Menu_Simulacion() const { return menu_simulacion_; }
     // The scan timer: single-shot, armed for the next due scan.
@@ -102,8 +104,14 @@ public:
     // The guided tasks ("Tareas...", "Resultados de tareas...").
     Mandos_Tareas& Tareas() { return *tareas_; }
     // Puts the exercise back to situation `s` (of this exercise) and shows
-    // it: the scan count and capture counter too, the charts start afresh.
+    // it at once, frozen or not: the scan count and capture counter too,
+    // the charts start afresh, the history's stamps go on from the latest.
     void Restaura(const Situacion& s);
+    // Closes the exercise without the exit question (the caller asked its
+    // own): the history closes, the password access stays.
+    void Cierra_Sin_Preguntar();
+    // The inputs of the diagram that follow the state.
+    Seguidor_Entradas& Entradas() const { return *entradas_; }
 
 protected:
     // Once a second, after the model's alarm check and display refresh.
@@ -153,10 +161,12 @@ private:
     std::array<QString, 4> estilos_plumas_;
     QPushButton *ack_ = nullptr, *salir_ = nullptr, *proceso_ = nullptr, *ver_historia_ = nullptr;
     QAction *menu_salir_ = nullptr, *menu_proceso_ = nullptr, *menu_acerca_ = nullptr, *menu_ayuda_ = nullptr;
+    QAction* menu_ordenar_ = nullptr;
     QMenu* menu_simulacion_ = nullptr;
     QMenu* menu_analisis_ = nullptr;
     std::array<QPointer<Ventana_Analisis>, 5> analisis_{};
     Control_Simulacion* control_ = nullptr;
+    Seguidor_Entradas* entradas_ = nullptr;
     std::int64_t ciclos_ = 0;
     std::unique_ptr<Instructor> instructor_;
     std::unique_ptr<Mandos_Tareas> tareas_;

@@ -16,6 +16,7 @@ const QUrl Contenido(QStringLiteral("qrc:/ayuda/index.html"));
 }
 
 Ventana_Ayuda::Ventana_Ayuda() : QWidget(nullptr, Qt::Window) {
+    Cierra_Con_Esc(this);
     setWindowTitle(QStringLiteral("Ayuda de TALVEK"));
     resize(760, 600);
     navegador_ = new QTextBrowser(this);

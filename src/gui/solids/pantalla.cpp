@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "gui/dialogs/ventana_proceso3.h"
 #include "gui/shell/escritorio.h"
 #include "logic/pantalla.h"
@@ -23,7 +24,17 @@ Pantalla_Solidos::Pantalla_Solidos(Escritorio& escritorio)
             [this](int v) {
                 Sistema().Acciones().Observa("Diagrama",
                                              [&] { Sistema().Estado().Solidos.Slider1 = static_cast<std::int16_t>(v); });
+                Entradas().Tomado(diagrama_->Deslizador());
             });
+    // The second feeder, whoever sets it.
+    Entradas().Control(
+        diagrama_->Deslizador(), [this] { return static_cast<double>(Sistema().Estado().Solidos.Slider1); },
+        [this](double v) {
+            const QSignalBlocker quieto(diagrama_->Deslizador());
+            diagrama_->Deslizador()->setValue(static_cast<int>(v));
+            // Its caption says where it stands.
+            diagrama_->update();
+        });
 }
 
 Pantalla_Solidos::~Pantalla_Solidos() { delete proceso3_.data(); }
@@ -31,6 +42,7 @@ Pantalla_Solidos::~Pantalla_Solidos() { delete proceso3_.data(); }
 void Pantalla_Solidos::Al_Abrir() {
     const QSignalBlocker quieto(diagrama_->Deslizador());
     diagrama_->Deslizador()->setValue(Sistema().Estado().Solidos.Slider1);
+    diagrama_->update();
 }
 
 void Pantalla_Solidos::Pulsa_Zona(solidos::Zona z) {
