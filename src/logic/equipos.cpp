@@ -12,14 +12,14 @@ namespace talvek {
 
 // --- f_Bomba and f_bypass ---------------------------------------------------
 
-namespace {
-
 std::int16_t Posicion_De(double valor) {
     const double n = Entero_Par(valor);
     if (!(n >= Escala_Minima)) return Escala_Minima;  // NaN too
     if (n > Escala_Maxima) return Escala_Maxima;
     return static_cast<std::int16_t>(n);
 }
+
+namespace {
 
 std::int16_t Cabe_En_Escala(std::int16_t posicion) { return std::clamp(posicion, Escala_Minima, Escala_Maxima); }
 
@@ -97,22 +97,17 @@ Resultado_Entrada Guarda_Valor_Ruido(Estado_Programa& estado, std::string_view t
     const auto n = Lee_Numero(texto, separador);
     if (!n) return Entrada_No_Numerica(texto, separador);
     if (*n > Ruido_Maximo) return {Mensaje_Ruido_Maximo, std::nullopt};
-    double* destino = nullptr;
-    switch (estado.Ejercicio_Activo) {
-        case 1:
-            destino = &estado.Nivel.Ruido_LT1001;
-            break;
-        case 2:
-            destino = Destino_Ruido_Cascada(estado);
-            break;
-        case 3:
-            destino = &estado.Solidos.Ruido_Tolva;
-            break;
-        default:
-            break;
-    }
-    if (destino) *destino = Real_Acotado(*n);
+    if (double* destino = Destino_Ruido(estado)) *destino = Real_Acotado(*n);
     return {};
+}
+
+double* Destino_Ruido(Estado_Programa& estado) {
+    switch (estado.Ejercicio_Activo) {
+        case 1: return &estado.Nivel.Ruido_LT1001;
+        case 2: return Destino_Ruido_Cascada(estado);
+        case 3: return &estado.Solidos.Ruido_Tolva;
+        default: return nullptr;
+    }
 }
 
 // --- Proceso3 ---------------------------------------------------------------

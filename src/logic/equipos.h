@@ -26,6 +26,8 @@ namespace talvek {
 
 inline constexpr std::int16_t Escala_Minima = 0;
 inline constexpr std::int16_t Escala_Maxima = 100;
+// The scroll bar's position for a percentage: its whole number, in range.
+std::int16_t Posicion_De(double valor);
 
 // What the window shows after an activation or a store.
 struct Estado_Escala {
@@ -77,6 +79,8 @@ inline constexpr double Ruido_Maximo = 10;
 // Ruido_LT1001 or Ruido_FT1001 by Objetivo_Ruido (1 or 2, else nothing);
 // exercise 3 the hopper noise; other exercises nothing.
 Resultado_Entrada Guarda_Valor_Ruido(Estado_Programa& estado, std::string_view texto, char separador);
+// The amplitude Guarda_Valor_Ruido sets now (nullptr: none).
+double* Destino_Ruido(Estado_Programa& estado);
 
 // --- Proceso3 ("Parámetros de Proceso"), belt transport time --------------
 

@@ -74,6 +74,13 @@ void Seguidor_Entradas::Tomado(const QWidget* w) {
         }
 }
 
+void Seguidor_Entradas::Tomado_Todo() {
+    for (Enlace& e : enlaces_) {
+        e.Mostrado = e.Lee();
+        if (e.Caja) e.Caja->setModified(false);
+    }
+}
+
 void Seguidor_Entradas::Sigue() {
     for (Enlace& e : enlaces_) {
         const double v = e.Lee();
@@ -87,6 +94,11 @@ void Seguidor_Entradas::Sigue() {
 
 void Seguidor_Entradas::Pone_Todo() {
     for (Enlace& e : enlaces_) Escribe(e, e.Lee());
+}
+
+void Seguidor_Entradas::Sigue_Ventanas(const std::vector<QWidget*>& ventanas) {
+    for (QWidget* w : ventanas)
+        for (Seguidor_Entradas* s : w->findChildren<Seguidor_Entradas*>(Qt::FindDirectChildrenOnly)) s->Sigue();
 }
 
 bool Seguidor_Entradas::eventFilter(QObject* o, QEvent* ev) {

@@ -50,11 +50,17 @@ public:
     // The trainee's entry through `w` was taken: what the state holds now
     // is what the control shows, with no mark.
     void Tomado(const QWidget* w);
+    // The same for every control (a window's own entry or activation).
+    void Tomado_Todo();
     // Every control whose value changed shows it; those changed from
     // outside are marked.
     void Sigue();
     // Every control shows the state afresh, without marks (the screen opens).
     void Pone_Todo();
+
+    // The followers of the windows `ventanas` (each one's direct children)
+    // follow the state: the exercise's dialogs, with the diagram.
+    static void Sigue_Ventanas(const std::vector<QWidget*>& ventanas);
 
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace talvek {
+
+class Seguidor_Entradas;
 
 class Ventana_Cajas : public QDialog, public Anotable {
     Q_OBJECT
@@ -48,6 +51,8 @@ protected:
     }
     // Box i shows `v`.
     void Pon_Caja(std::size_t i, const Valor_Caja& v);
+    // Every box i made so far follows the state's lee(i) (Seguidor_Entradas).
+    void Sigue_Cajas(std::function<Valor_Caja(std::size_t)> lee);
     void Avisa(std::string_view mensaje);
 
     Estado_Programa& estado_;
@@ -55,9 +60,12 @@ protected:
 
 private:
     std::string Texto(std::size_t i) const;
+    // Guarda, then what the boxes held is the trainee's own entry.
+    void Entra();
 
     Mensajes& mensajes_;
     std::vector<QLineEdit*> cajas_;
+    Seguidor_Entradas* entradas_ = nullptr;
     QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
 };
 

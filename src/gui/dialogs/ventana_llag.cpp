@@ -74,6 +74,7 @@ Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget*
     auto* todo = new QHBoxLayout(this);
     todo->addWidget(new Esquema(this));
     todo->addWidget(ajuste);
+    Sigue_Cajas([this](std::size_t i) { return Activa_Llag(estado_).at(i); });
 }
 
 void Ventana_Llag::Activa() {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "gui/dialogs/ventanas_equipos.h"
 
 namespace talvek {
@@ -57,7 +58,10 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
     combo_->addItems({QStringLiteral("LIN"), QStringLiteral("ISO")});
     combo_->setGeometry(240, 14, 70, 22);
     connect(combo_, &QComboBox::activated, this,
-            [this](int i) { Anota(S(windowTitle()), [&] { Elige_Caracteristica(estado_, i == 1); }); });
+            [this](int i) {
+                Anota(S(windowTitle()), [&] { Elige_Caracteristica(estado_, i == 1); });
+                entradas_->Tomado_Todo();
+            });
     fila(hoja[1], 5, "CV máx Byp. :", nullptr, 42);
     fila(hoja[1], 6, "Presión 1", "bar", 70);
     fila(hoja[1], 10, "Presión 2", "bar", 98);
@@ -108,6 +112,19 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
         const QSignalBlocker b(pestanas_);
         pestanas_->setCurrentIndex(d.Pestana);
     }
+
+    // The boxes the state gives a number follow it; so does the option.
+    entradas_ = new Seguidor_Entradas(this);
+    for (std::size_t i = 0; i < Cajas_Proceso; ++i) {
+        if (!d.Caja[i]) continue;
+        auto lee = [this, i] { return Carga_Datos_Proceso(estado_).Caja[i].value_or(Valor_Caja{}); };
+        entradas_->Caja(
+            cajas_[i], [lee] { return lee().Valor; }, [this, i, lee](double) { Pon_Numero(cajas_[i], lee(), formato_); });
+    }
+    if (d.Iso)
+        entradas_->Control(
+            combo_, [this] { return Carga_Datos_Proceso(estado_).Iso.value_or(false) ? 1.0 : 0.0; },
+            [this](double v) { combo_->setCurrentIndex(v != 0 ? 1 : 0); });
 }
 
 Textos_Proceso Ventana_Proceso::Textos() const {
@@ -120,6 +137,7 @@ void Ventana_Proceso::Guarda_Valores() {
     const std::string_view m = Anota(S(windowTitle()), [this] {
         return Guarda_Valores_Proceso(estado_, Textos(), combo_->currentIndex() == 1, Separador_Decimal(formato_));
     });
+    entradas_->Tomado_Todo();
     if (!m.empty()) mensajes_.Aviso(m);
 }
 

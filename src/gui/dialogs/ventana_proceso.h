@@ -22,6 +22,8 @@ class QTabWidget;
 
 namespace talvek {
 
+class Seguidor_Entradas;
+
 class Ventana_Proceso : public QWidget, public Anotable {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ private:
     QTabWidget* pestanas_ = nullptr;
     QLabel *rotulo_entrada_ = nullptr, *rotulo_valvula_ = nullptr;
     QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+    Seguidor_Entradas* entradas_ = nullptr;
 };
 
 }  // namespace talvek

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "logic/equipos.h"
 
 namespace talvek {
@@ -53,6 +54,10 @@ Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, 
 
     connect(caja_, &QLineEdit::returnPressed, this, [this] { Guarda(); });
     Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda(); });
+    entradas_ = new Seguidor_Entradas(this);
+    entradas_->Caja(
+        caja_, [this] { return Abre_Proceso3(estado_).Valor; },
+        [this](double t) { Pon_Numero(caja_, t, Formato_Local()); });
 }
 
 void Ventana_Proceso3::Abre() {
@@ -60,6 +65,7 @@ void Ventana_Proceso3::Abre() {
     titulo_->setText(Q(a.Titulo));
     indicacion_->setText(Q(a.Indicacion));
     Pon_Numero(caja_, a.Valor, Formato_Local());
+    entradas_->Tomado_Todo();
     caja_->setFocus();
     caja_->selectAll();
 }
@@ -70,6 +76,7 @@ bool Ventana_Proceso3::Guarda() {
     const Resultado_Entrada r = Anota(S(windowTitle()), [&] {
         return Guarda_Valores_Proceso3(estado_, texto, decimal.size() == 1 ? decimal[0] : '.');
     });
+    entradas_->Tomado_Todo();
     if (!r.Aceptada()) mensajes_.Aviso(r.Mensaje);
     return r.Aceptada();
 }

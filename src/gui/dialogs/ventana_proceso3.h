@@ -17,6 +17,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace talvek {
+class Seguidor_Entradas;
+}
+
+namespace talvek {
 
 class Ventana_Proceso3 : public QWidget, public Anotable {
     Q_OBJECT
@@ -41,6 +45,7 @@ private:
     QLabel* indicacion_;
     QLineEdit* caja_;
     QPushButton *aceptar_, *cancelar_;
+    Seguidor_Entradas* entradas_;
 };
 
 }  // namespace talvek

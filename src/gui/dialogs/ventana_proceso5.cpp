@@ -29,6 +29,7 @@ Ventana_Proceso5::Ventana_Proceso5(Estado_Programa& estado, Mensajes& mensajes, 
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(g);
     todo->addLayout(Nuevos_Botones(Al_Salir::Oculta));
+    Sigue_Cajas([this](std::size_t i) { return Carga_Proceso5(estado_).at(i); });
 }
 
 void Ventana_Proceso5::Muestra() {

@@ -51,6 +51,7 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
         c->setVisible(d.Filas_Visibles);
         g->addWidget(c, i % Filas_Retardos + 2, i < Filas_Retardos ? 1 : 3);
     }
+    if (d.Filas_Visibles) Sigue_Cajas([this](std::size_t i) { return Carga_Retardos(estado_).Caja.at(i); });
 
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(marco);

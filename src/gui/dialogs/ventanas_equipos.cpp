@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "gui/base/pantalla_qt.h"
+#include "gui/base/seguidor_entradas.h"
 #include "logic/equipos.h"
 
 namespace talvek {
@@ -41,8 +42,14 @@ Dialogo_Equipo::Dialogo_Equipo(Estado_Programa& estado, Mensajes& mensajes, cons
     aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
     cancelar_->setGeometry(R(20, alto_px - 40, 95, 28));
     aceptar_->setGeometry(R(135, alto_px - 40, 95, 28));
-    connect(caja_, &QLineEdit::returnPressed, this, [this] { Guarda_Valor(); });
-    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda_Valor(); });
+    entradas_ = new Seguidor_Entradas(this);
+    connect(caja_, &QLineEdit::returnPressed, this, [this] { Entra(); });
+    Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Entra(); });
+}
+
+void Dialogo_Equipo::Entra() {
+    Guarda_Valor();
+    entradas_->Tomado_Todo();
 }
 
 char Dialogo_Equipo::Separador() const { return Separador_Decimal(formato_); }
@@ -57,10 +64,14 @@ void Dialogo_Equipo::Muestra_Mensaje(std::string_view texto) {
 void Dialogo_Equipo::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     Activa();
+    entradas_->Tomado_Todo();
 }
 
 bool Dialogo_Equipo::event(QEvent* e) {
-    if (activacion_.Es_Nueva(e)) Activa();
+    if (activacion_.Es_Nueva(e)) {
+        Activa();
+        entradas_->Tomado_Todo();
+    }
     return QWidget::event(e);
 }
 
@@ -80,16 +91,27 @@ Ventana_Escala::Ventana_Escala(Estado_Programa& estado, Mensajes& mensajes, Equi
         Pon_Caja(Anota(S(windowTitle()), [&] {
             return equipo_ == Equipo::Bomba ? Mueve_Escala_Bomba(estado_, pos) : Mueve_Escala_Bypass(estado_, pos);
         }));
+        entradas_->Tomado_Todo();
     });
+    double& valor = equipo == Equipo::Bomba ? estado_.Nivel.Velocidad_Bomba : estado_.Nivel.Apertura_Bypass;
+    entradas_->Caja(caja_, [&valor] { return valor; }, [this](double v) { Pon_Caja(Valor_Caja{v}); });
+    entradas_->Control(escala_, [&valor] { return valor; }, [this](double v) { Pon_Posicion(Posicion_De(v)); });
     if (equipo == Equipo::Bomba) {
         on_ = new QRadioButton(QStringLiteral("ON"), this);
         off_ = new QRadioButton(QStringLiteral("OFF"), this);
         on_->setGeometry(R(182, 40, 60, 20));
         off_->setGeometry(R(182, 62, 60, 20));
-        connect(on_, &QRadioButton::clicked, this,
-                [this] { Anota(S(windowTitle()), [this] { Marcha_Bomba(estado_, true); }); });
-        connect(off_, &QRadioButton::clicked, this,
-                [this] { Anota(S(windowTitle()), [this] { Marcha_Bomba(estado_, false); }); });
+        connect(on_, &QRadioButton::clicked, this, [this] {
+            Anota(S(windowTitle()), [this] { Marcha_Bomba(estado_, true); });
+            entradas_->Tomado_Todo();
+        });
+        connect(off_, &QRadioButton::clicked, this, [this] {
+            Anota(S(windowTitle()), [this] { Marcha_Bomba(estado_, false); });
+            entradas_->Tomado_Todo();
+        });
+        entradas_->Control(
+            on_, [this] { return estado_.Nivel.Bomba_Marcha ? 1.0 : 0.0; },
+            [this](double v) { (v != 0 ? on_ : off_)->setChecked(true); });
     }
 }
 
@@ -128,11 +150,20 @@ void Ventana_Escala::Guarda_Valor() {
 // --- Ruido ------------------------------------------------------------------
 
 Ventana_Ruido::Ventana_Ruido(Estado_Programa& estado, Mensajes& mensajes)
-    : Dialogo_Equipo(estado, mensajes, QStringLiteral("Ruido de Señal"), 130) {}
+    : Dialogo_Equipo(estado, mensajes, QStringLiteral("Ruido de Señal"), 130) {
+    entradas_->Caja(
+        caja_,
+        [this] {
+            const double* d = Destino_Ruido(estado_);
+            return d ? *d : 0.0;
+        },
+        [this](double v) { Pon_Caja({v, Patron_Caja::General}); });
+}
 
 void Ventana_Ruido::Abre(std::string_view etiqueta, double valor) {
     etiqueta_->setText(Q(etiqueta));
     Pon_Caja({valor, Patron_Caja::General});
+    entradas_->Tomado_Todo();
 }
 
 void Ventana_Ruido::Guarda_Valor() {

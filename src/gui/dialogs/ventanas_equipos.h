@@ -29,6 +29,8 @@ class QScrollBar;
 
 namespace talvek {
 
+class Seguidor_Entradas;
+
 // What the three dialogs share: a big centred label, the box Text1 with
 // its unit, "Cancelar" and "Aceptar", the message boxes, and the
 // activation that ignores coming back from one of its own messages.
@@ -53,6 +55,8 @@ protected:
     void Muestra_Mensaje(std::string_view texto);
     void Pon_Caja(const Valor_Caja& v);
     char Separador() const;
+    // Enter or "Aceptar": Guarda_Valor, taken as the trainee's own entry.
+    void Entra();
 
     Estado_Programa& estado_;
     Mensajes& mensajes_;
@@ -60,6 +64,8 @@ protected:
     QLabel* etiqueta_ = nullptr;
     QLineEdit* caja_ = nullptr;
     QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+    // The controls that follow the state (the box at least).
+    Seguidor_Entradas* entradas_ = nullptr;
 
 private:
     Activacion_Ventana activacion_;

@@ -351,6 +351,7 @@ void Pantalla_Ejercicio::Refresca_Pantalla() {
     Muestra_Ciclo();
     // Inputs changed by a scenario, a task or another window.
     entradas_->Sigue();
+    Seguidor_Entradas::Sigue_Ventanas(escritorio_.Ventanas().Abiertas());
     escritorio_.Frontales().Refresca();
     for (auto& a : analisis_)
         if (a) a->Refresca();
@@ -372,6 +373,7 @@ void Pantalla_Ejercicio::Restaura(const Situacion& s) {
     Muestra_Segundo();
     Muestra_Ciclo();
     entradas_->Sigue();
+    Seguidor_Entradas::Sigue_Ventanas(escritorio_.Ventanas().Abiertas());
     escritorio_.Frontales().Refresca();
     for (auto& a : analisis_)
         if (a) a->Al_Restaurar();
