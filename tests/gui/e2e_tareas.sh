@@ -46,7 +46,13 @@ espera_ventana '^Tareas$' 1
 eleccion=$(ventanas '^Tareas$' | head -1)
 captura tareas-elegir
 xdotool windowfocus --sync "$eleccion" 2>/dev/null || true
-xdotool type --delay 50 "Ana Pérez"
+# The "é" is not on the server's US keymap: xdotool binds it to a spare key
+# for the keystroke and unbinds it after the delay. The program fetches the
+# keymap when it handles the change, so a program busy with the plant must
+# get to it before the key is unbound: a long delay for that letter.
+xdotool type --delay 50 "Ana P"
+xdotool type --delay 600 "é"
+xdotool type --delay 50 "rez"
 sleep 0.3
 xdotool key Return
 espera_ventana '^Tarea: Tarea corta de prueba$' 1
@@ -66,7 +72,8 @@ espera_ventana '^Resultado de la tarea$' 1
 sleep 1
 captura tareas-resultado
 
-[ "$(consulta "SELECT alumno FROM resultados_tareas")" = "Ana Pérez" ] || falla "no result stored for the trainee"
+alumno=$(consulta "SELECT alumno FROM resultados_tareas")
+[ "$alumno" = "Ana Pérez" ] || falla "the stored trainee is '$alumno', not 'Ana Pérez'"
 puntos=$(consulta "SELECT puntuacion FROM resultados_tareas")
 [ "$(printf %.1f "$puntos")" = "66.7" ] || falla "the stored score is $puntos, not 66.7"
 [ "$(consulta "SELECT count(*) FROM acciones WHERE nombre IN ('Tarea iniciada', 'Tarea terminada')")" = 2 ] ||
