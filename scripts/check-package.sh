@@ -9,8 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-release}
 
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEK_TESTS=OFF -DTALVEK_BENCH=OFF \
-  -DTALVEK_GUI=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --preset release -B "$dir" >/dev/null
 cmake --build "$dir" -j2
 rm -f "$dir"/talvek_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)

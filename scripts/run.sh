@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j2
+cmake --preset dev >/dev/null
+cmake --build --preset dev
 # The database file is made once, at installation: talvek-initdb draws the
 # password and the master password and shows them this one time.
 if [ ! -e build/historia.mdb ]; then

@@ -9,20 +9,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2
+# The trees' flags are the presets' (CMakePresets.json), written once.
+cmake --preset dev >/dev/null
+cmake --build --preset dev
+ctest --preset dev
 
-cmake -S . -B build-noqt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEK_GUI=OFF -DTALVEK_BENCH=OFF \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build-noqt -j2
-ctest --test-dir build-noqt --output-on-failure -j2
+cmake --preset noqt >/dev/null
+cmake --build --preset noqt
+ctest --preset noqt
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVEK_SANITIZE=ON -DTALVEK_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build build-asan -j2
-ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j2
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+# The preset sets the sanitizers' options (any report fails the test).
+ctest --preset asan
 
 # The Release build and its Debian package, checked as a packager would.
 scripts/check-package.sh
