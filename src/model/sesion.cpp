@@ -175,7 +175,9 @@ std::optional<Sesion::Tarea_Terminada> Sesion::Termina_Tarea() {
     return r;
 }
 
-void Sesion::Observa(Observador_Sesion& o) { observadores_.push_back(&o); }
+void Sesion::Observa(Observador_Sesion& o) {
+    if (std::find(observadores_.begin(), observadores_.end(), &o) == observadores_.end()) observadores_.push_back(&o);
+}
 
 void Sesion::Deja(Observador_Sesion& o) { std::erase(observadores_, &o); }
 

@@ -105,6 +105,8 @@ public:
     void Pon(const Situacion& s);
     // A session of its own at this one's moment, with this one's pending
     // actions and task, going on exactly as this one would; no observers.
+    // It only reads this session: several threads may copy a session that
+    // is not running (the tuning search does).
     std::unique_ptr<Sesion> Copia(Reloj* hora = nullptr) const;
 
     // What stops task `t` from starting on this session: its exercise's
@@ -125,8 +127,8 @@ public:
     const Tarea* Tarea_En_Curso() const { return tarea_ ? &*tarea_ : nullptr; }
     const Evaluador_Tarea* Evaluador() const { return evaluador_ ? &*evaluador_ : nullptr; }
 
-    // Observers, told in the order they were added; the session does not
-    // own them.
+    // Observers, told in the order they were added (once each, however
+    // often added); the session does not own them.
     void Observa(Observador_Sesion& o);
     void Deja(Observador_Sesion& o);
 

@@ -302,7 +302,6 @@ void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
 void Pantalla_Ejercicio::Abre() {
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     const QDateTime ahora = QDateTime::currentDateTime();
-    sesion_.Deja(*observador_);
     sesion_.Observa(*observador_);
     sesion_.Abre({ahora.date().year(), ahora.date().month(), ahora.date().day(), ahora.time().hour(),
                   ahora.time().minute(), ahora.time().second()},
