@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A simulation of its own for the analysis: generator, clock, state and
-// exercise, apart from the live run. The step test and the tuning search
-// run on such copies, so the live simulation and its random stream stay
-// untouched. Estado_Programa cannot be copied; whoever makes copies (a
-// Fabrica_Copias) brings one to the live run's state some other way, such
-// as replaying the same scenario from the start: the model is
-// deterministic and every copy's generator starts from the program's fixed
-// seed, so a replay ends where the live run ended, its generator included,
-// and the copy's own noise continues that stream as the live run would.
+// A simulation of its own for the analysis: a session (model/sesion.h) on
+// a state of its own, apart from the live run. The step test and the
+// tuning search run on such copies, so the live simulation and its random
+// stream stay untouched. A copy is made at the live run's moment from its
+// situation (Sesion::Copia, or Sesion::Pon of a situation taken from it):
+// generator state included, so the copy's noise continues the stream as
+// the live run would.
 #pragma once
 
 #include <functional>
@@ -17,39 +15,12 @@
 #include <string_view>
 
 #include "analysis/reglas.h"
-#include "model/ciclo.h"
-#include "model/ejercicio.h"
 #include "model/nombres.h"
-#include "model/plataforma.h"
+#include "model/sesion.h"
 
 namespace talvek {
 
-class Reloj_Fijo final : public Reloj {
-public:
-    Fecha_Hora Ahora() override { return {}; }
-};
-
-class Sin_Muestras final : public Consumidor_Muestras {
-public:
-    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
-    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
-    void Anotar_Historia(const std::array<double, 4>&) override {}
-};
-
-struct Copia_Simulacion {
-    Copia_Simulacion() : Estado(Azar, Hora) {}
-    Copia_Simulacion(const Copia_Simulacion&) = delete;
-    Copia_Simulacion& operator=(const Copia_Simulacion&) = delete;
-
-    Generador_Uniforme Azar;
-    Reloj_Fijo Hora;
-    Estado_Programa Estado;
-    std::unique_ptr<Ejercicio> Modelo;  // bound to Estado
-    Tabla_Nombres Nombres;              // Modelo's names
-    Sin_Muestras Muestras;
-
-    void Ciclo() { Ejecuta_Ciclo(*Modelo, Muestras); }
-};
+using Copia_Simulacion = Sesion;
 
 // Makes a fresh copy at the state to analyse; nullptr if it cannot. Called
 // from several threads at once by the tuning search.

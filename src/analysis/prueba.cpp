@@ -197,8 +197,8 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     r.Coste = 1e300;
     const auto c = fabrica();
     if (!c) return r;
-    const auto l = Lazo::Busca(c->Nombres, tag);
-    if (!l || Comprueba_Perturbacion(c->Nombres, c->Modelo->Numero(), tag, a)) return r;
+    const auto l = Lazo::Busca(c->Nombres(), tag);
+    if (!l || Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a)) return r;
     l->Banda->Escribe(s.Banda);
     l->Reajuste->Escribe(s.Reajuste);
     l->Avance->Escribe(s.Avance);
@@ -209,7 +209,7 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     m.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
     const double rango = l->Rango->Lee();
     if (a.Experimento == Experimento_Sintonia::Perturbacion_Carga)
-        c->Nombres.Busca(a.Perturbacion)->Escribe(a.Valor_Perturbacion);
+        c->Nombres().Busca(a.Perturbacion)->Escribe(a.Valor_Perturbacion);
     else
         l->Consigna->Escribe(std::clamp(l->Consigna->Lee() + a.Escalon, 0.0, rango > 0 ? rango : 0.0));
     r.Consigna = l->Consigna->Lee();
@@ -235,12 +235,12 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
             r.Rechazo = Sin_Copia;
             return r;
         }
-        const auto l = Lazo::Busca(c->Nombres, tag);
+        const auto l = Lazo::Busca(c->Nombres(), tag);
         if (!l) {
             r.Rechazo = Sin_Lazo;
             return r;
         }
-        r.Rechazo = Comprueba_Perturbacion(c->Nombres, c->Modelo->Numero(), tag, a);
+        r.Rechazo = Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a);
         if (r.Rechazo) return r;
         r.Actual.Ajuste = Lee_Sintonia(*l);
         const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);

@@ -194,6 +194,11 @@ std::size_t Programa_Acciones::Aplica_Debidas(std::int64_t ciclo, const Observad
     return n;
 }
 
+void Programa_Acciones::Reata(const Tabla_Nombres& tabla) {
+    for (auto* lista : {&pendientes_, &aplicadas_})
+        for (Pendiente& p : *lista) p.Que.Destino = tabla.Busca(p.Que.Destino->Nombre);
+}
+
 std::size_t Programa_Acciones::Rearma(std::int64_t ciclo) {
     const auto desde = std::stable_partition(aplicadas_.begin(), aplicadas_.end(),
                                              [ciclo](const Pendiente& p) { return p.Que.Ciclo <= ciclo; });

@@ -83,6 +83,9 @@ public:
     // wait for their scans again (a cancelled one stays cancelled), so the
     // run replays as it first ran. Returns how many came back.
     std::size_t Rearma(std::int64_t ciclo);
+    // The same actions over another table of the same exercise's names (a
+    // copied session's): each bound again to the name it had.
+    void Reata(const Tabla_Nombres& tabla);
     void Vacia() {
         pendientes_.clear();
         aplicadas_.clear();

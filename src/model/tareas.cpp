@@ -548,6 +548,18 @@ std::string_view Nombre_Figura(Figura_Tarea f) {
     return "";
 }
 
+void Evaluador_Tarea::Reata(const Tarea& t, const Tabla_Nombres& tabla) {
+    const auto otra = [&tabla](const Entrada_Nombre* e) { return e ? tabla.Busca(e->Nombre) : nullptr; };
+    for (std::size_t i = 0; i < vivos_.size(); ++i) {
+        Vivo& v = vivos_[i];
+        v.C = &t.Criterios[i];
+        v.N = otra(v.N);
+        v.Medida = otra(v.Medida);
+        v.Consigna = otra(v.Consigna);
+        v.Salida = otra(v.Salida);
+    }
+}
+
 std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla_Nombres& tabla,
                                                      std::string& error) {
     Evaluador_Tarea ev;

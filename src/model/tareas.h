@@ -156,6 +156,10 @@ public:
     // The assessment at the end: every criterion passed or failed.
     Resultado_Tarea Final() const;
     std::int64_t Ciclos() const { return ciclos_; }
+    // The same assessment, its live state kept, over another copy of the
+    // task and another table of the same exercise's names (a copied
+    // session's).
+    void Reata(const Tarea& t, const Tabla_Nombres& tabla);
     double Segundos() const { return static_cast<double>(ciclos_) * 0.2; }
 
 private:

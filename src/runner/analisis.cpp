@@ -100,7 +100,7 @@ std::string Informe_Lazo::Json(const std::string& tag, int ejercicio) const {
 std::string Json_Prueba(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
     json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"step", p.Tamano}};
     const auto c = fabrica();
-    const auto l = c ? Lazo::Busca(c->Nombres, p.Tag) : std::nullopt;
+    const auto l = c ? Lazo::Busca(c->Nombres(), p.Tag) : std::nullopt;
     if (!l) {
         j["refusal"] = "El ejercicio no tiene ese controlador.";
         return j.dump(2) + "\n";

@@ -12,9 +12,8 @@
 #include <sys/stat.h>
 
 #include "model/archivo.h"
-#include "model/catalogo.h"
-#include "model/ciclo.h"
 #include "model/numero.h"
+#include "model/sesion.h"
 #include "model/situacion.h"
 #include "model/tareas.h"
 #include "runner/analisis.h"
@@ -48,28 +47,25 @@ struct Opciones {
 
 // Writes the CSV: one row each time the scan hands its values to the
 // history; with a history file, also records into it as the desktop program
-// does, with the screen's capture counter and the shared capture period.
-class Consumidor_Csv final : public Consumidor_Muestras {
+// does, with the session's capture counter and the shared capture period.
+class Consumidor_Csv final : public Observador_Sesion {
 public:
     // The question "Quiere iniciar una nueva historia ?" is answered by
     // `nueva_historia` (--new-history).
-    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, Historia* historia,
-                   const std::int16_t& periodo, bool nueva_historia)
-        : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo), nueva_(nueva_historia),
+    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, const Sesion& sesion,
+                   Historia* historia, bool nueva_historia)
+        : out_(out), sondas_(std::move(sondas)), sesion_(sesion), historia_(historia), nueva_(nueva_historia),
           filas_(out, 4 + sondas_.size()) {}
 
-    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
-    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
-    bool Con_Graficos() const override { return false; }
-    void Anotar_Historia(const std::array<double, 4>& v) override {
-        ++segundo_;
+    void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
         if (out_.rdbuf()) {
-            filas_.Empieza(segundo_);
+            // The row's second: the samples handed out, this one included.
+            filas_.Empieza(sesion_.Muestras());
             for (double x : v) filas_.Columna(x);
             for (const auto* s : sondas_) filas_.Columna(s->Lee());
             filas_.Termina();
         }
-        if (historia_) historia_->Anotar_Historia(Contador_Captura, periodo_, v);
+        if (historia_) historia_->Anotar_Historia(contador, periodo, v);
     }
     void Abrir_Historia() override {
         if (historia_ && historia_->Abrir_Historia() && nueva_) historia_->Nueva_Historia();
@@ -78,16 +74,64 @@ public:
     // ends, as when a failure ends the run).
     void Vacia() { filas_.Vacia(); }
 
-    std::int32_t Contador_Captura = 0;
-    std::int64_t segundo_ = 0;  // rows written, or the samples of a loaded situation
-
 private:
     std::ostream& out_;
     std::vector<const Entrada_Nombre*> sondas_;
+    const Sesion& sesion_;
     Historia* historia_;
-    const std::int16_t& periodo_;
     bool nueva_;
     Filas_Csv filas_;
+};
+
+// With a history file, each scenario action applied goes to its action log
+// too, as the desktop program records a scenario's: window "Escenario",
+// origin escenario, the simulated time of its scan.
+class Anotador_Escenario final : public Observador_Sesion {
+public:
+    Anotador_Escenario(Diario_Acciones& diario, const Sesion& sesion) : diario_(diario), sesion_(sesion) {}
+    void Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes,
+                         std::optional<double> despues) override {
+        Accion x;
+        x.Tiempo_Simulado = 0.2 * static_cast<double>(sesion_.Ciclos());
+        x.Ejercicio = sesion_.Numero();
+        x.Ventana = "Escenario";
+        x.Nombre = a.Destino->Nombre;
+        x.Antes = antes;
+        x.Despues = despues;
+        x.Origen = Origen_Accion::Escenario;
+        diario_.Anota(x);
+    }
+
+private:
+    Diario_Acciones& diario_;
+    const Sesion& sesion_;
+};
+
+// The history and its action log, when the run keeps them.
+struct Historia_Corrida {
+    std::optional<Historia> Datos;
+    std::optional<Diario_Acciones> Diario;
+    std::optional<Anotador_Escenario> Anotador;
+    Historia* Puntero() { return Datos ? &*Datos : nullptr; }
+    // The action log opens once the history is open, and hears the
+    // session's scenario actions.
+    void Abre_Diario(const std::string& archivo, Sesion& s) {
+        if (!Datos) return;
+        Diario.emplace(archivo, s.Estado().Hora);
+        Anotador.emplace(*Diario, s);
+        s.Observa(*Anotador);
+    }
+};
+
+// Feeds the --report figures after every scan.
+class Informes_Corrida final : public Observador_Sesion {
+public:
+    std::vector<std::optional<Informe_Lazo>> Informes;
+    void Tras_Ciclo() override {
+        for (auto& inf : Informes) {
+            if (inf) inf->Ciclo();
+        }
+    }
 };
 
 // The shortest text that reads back to v, for messages.
@@ -272,88 +316,238 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
     return o;
 }
 
-// With a history file, each scenario action applied goes to its action log
-// too, as the desktop program records a scenario's: window "Escenario",
-// origin escenario, the simulated time of its scan.
-Programa_Acciones::Observador Anota_Escenario(std::optional<Diario_Acciones>& diario, int ejercicio,
-                                              const std::int64_t& ciclo) {
-    if (!diario) return nullptr;
-    return [&diario, ejercicio, &ciclo](const Accion_Escenario& a, std::optional<double> antes,
-                                        std::optional<double> despues) {
-        Accion x;
-        x.Tiempo_Simulado = 0.2 * static_cast<double>(ciclo - 1);
-        x.Ejercicio = ejercicio;
-        x.Ventana = "Escenario";
-        x.Nombre = a.Destino->Nombre;
-        x.Antes = antes;
-        x.Despues = despues;
-        x.Origen = Origen_Accion::Escenario;
-        diario->Anota(x);
-    };
+// A situation file read for --load or a task's start; its refusal ends the
+// run with status 2.
+Situacion Lee_Inicio(const std::string& archivo) {
+    auto leida = Lee_Situacion_Archivo(archivo);
+    if (auto* e = std::get_if<std::string>(&leida)) throw Error_Uso{*e};
+    return std::move(std::get<Situacion>(leida));
 }
 
 // --task: the task's start, its disturbances and the trainee's scenario,
 // run for the task's limit; the assessment as JSON on `out`.
-int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out) {
-    const Tarea_Leida leida = Lee_Tarea(*o.Tarea);
+int Ejecuta_Tarea(const Opciones& o, Reloj& reloj, std::ostream& out) {
+    Tarea_Leida leida = Lee_Tarea(*o.Tarea);
     if (!leida.Que) throw Error_Uso{leida.Error};
-    const Tarea& t = *leida.Que;
+    Tarea& t = *leida.Que;
     if (o.Ejercicio != 0 && o.Ejercicio != t.Ejercicio) {
         throw Error_Uso{*o.Tarea + ": es una tarea del ejercicio " + std::to_string(t.Ejercicio) +
                         ", no del ejercicio " + std::to_string(o.Ejercicio)};
     }
     std::optional<Situacion> inicial;
-    if (t.Inicio) {
-        auto s = Lee_Situacion_Archivo(*t.Inicio);
-        if (auto* e = std::get_if<std::string>(&s)) throw Error_Uso{*e};
-        inicial = std::move(std::get<Situacion>(s));
-    }
+    if (t.Inicio) inicial = Lee_Inicio(*t.Inicio);
     const std::int64_t inicio = inicial ? inicial->Ciclos : 0;
-    const auto ejercicio = Crea_Ejercicio(t.Ejercicio, estado);
-    Tabla_Nombres tabla;
-    ejercicio->Nombres(tabla);
-
-    Programa_Acciones programa;
-    {
-        std::istringstream in(t.Perturbaciones);
-        const Escenario_Leido l = Lee_Escenario(in, *o.Tarea, tabla);
-        if (!l.Error.empty()) throw Error_Uso{l.Error};
-        programa.Programa(l.Acciones, inicio);
-    }
+    const auto sesion = Sesion::Crea(t.Ejercicio, &reloj);
+    if (auto e = sesion->Revisa_Tarea(t)) throw Error_Uso{*e};
+    std::vector<Accion_Escenario> alumno;
     if (o.Escenario) {
         // The trainee's times count from the task's start.
-        const Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
+        Escenario_Leido l = Lee_Escenario(*o.Escenario, sesion->Nombres());
         if (!l.Error.empty()) throw Error_Uso{l.Error};
-        programa.Programa(l.Acciones, inicio);
+        alumno = std::move(l.Acciones);
     }
-    std::string error;
-    auto evaluador = Evaluador_Tarea::Crea(t, tabla, error);
-    if (!evaluador) throw Error_Uso{error};
 
-    std::optional<Historia> historia;
-    if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, estado.Hora);
+    Historia_Corrida historia;
+    if (o.Archivo_Historia) historia.Datos.emplace(*o.Archivo_Historia, sesion->Estado().Hora);
     std::ostream nada(nullptr);  // no CSV: the rows go nowhere
-    Consumidor_Csv csv(nada, {}, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
-    Abre_Ejercicio(estado, *ejercicio, csv);
-    if (inicial) {
-        Pon_Situacion(*inicial, estado, *ejercicio);
-        csv.segundo_ = inicial->Muestras;
-        csv.Contador_Captura = inicial->Contador_Captura;
-    }
-    Aplica_Poner(t, tabla);
-    std::optional<Diario_Acciones> diario;
-    if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
-    std::int64_t k = inicio + 1;
-    const auto anota = Anota_Escenario(diario, t.Ejercicio, k);
-    for (; k <= inicio + t.Ciclos; ++k) {
-        programa.Aplica_Debidas(k, anota);
-        Ejecuta_Ciclo(*ejercicio, csv);
-        evaluador->Ciclo();
-    }
-    if (historia) historia->Cerrar_Historia();
-    out << Json_Resultado(t, evaluador->Final());
+    Consumidor_Csv csv(nada, {}, *sesion, historia.Puntero(), o.Nueva_Historia);
+    sesion->Observa(csv);
+    sesion->Abre();
+    (void)sesion->Empieza_Tarea(std::move(t), inicial ? &*inicial : nullptr);
+    sesion->Programa().Programa(alumno, inicio);
+    if (o.Archivo_Historia) historia.Abre_Diario(*o.Archivo_Historia, *sesion);
+    for (std::int64_t k = 0; k < sesion->Tarea_En_Curso()->Ciclos; ++k) sesion->Ciclo();
+    if (historia.Datos) historia.Datos->Cerrar_Historia();
+    const auto fin = sesion->Termina_Tarea();
+    out << Json_Resultado(fin->Que, fin->Resultado);
     out.flush();
     return 0;
+}
+
+// --probe: each name must be one with a value.
+std::vector<const Entrada_Nombre*> Sondas(const Opciones& o, const Tabla_Nombres& tabla) {
+    std::vector<const Entrada_Nombre*> sondas;
+    for (const auto& n : o.Sondas) {
+        const Entrada_Nombre* e = tabla.Busca(n);
+        if (!e) {
+            throw Error_Uso{"nombre desconocido " + Cita(n) + " en --probe (--list muestra los del ejercicio " +
+                            std::to_string(o.Ejercicio) + ")"};
+        }
+        if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{Cita(n) + " es un botón y no tiene valor que sondear"};
+        sondas.push_back(e);
+    }
+    return sondas;
+}
+
+// --scenario: its actions, none before the loaded situation's moment.
+std::vector<Accion_Escenario> Escenario_Corrida(const Opciones& o, const Tabla_Nombres& tabla,
+                                                const std::optional<Situacion>& inicial) {
+    if (!o.Escenario) return {};
+    Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
+    if (!l.Error.empty()) throw Error_Uso{l.Error};
+    const std::int64_t inicio = inicial ? inicial->Ciclos : 0;
+    const bool temprana = std::any_of(l.Acciones.begin(), l.Acciones.end(),
+                                      [inicio](const Accion_Escenario& a) { return a.Quintos_Tiempo < inicio; });
+    if (inicial && temprana) {
+        throw Error_Uso{*o.Escenario + ": una acción tiene un tiempo anterior al momento de la situación cargada (" +
+                        Texto_Corto(inicial->Segundos()) + " s)"};
+    }
+    return std::move(l.Acciones);
+}
+
+// The scans the run ends at (--seconds), and the scan a situation is saved
+// before (--save-at T: scan ceil(5 T) + 1, the first that begins at or
+// after T; the moment the run ends is one too), -1 for none.
+struct Tramo_Corrida {
+    std::int64_t Ciclos = 0;
+    std::int64_t Ciclo_Guardar = -1;
+};
+Tramo_Corrida Tramo_De(const Opciones& o, const std::optional<Situacion>& inicial) {
+    const std::int64_t inicio = inicial ? inicial->Ciclos : 0;  // scans already run
+    Tramo_Corrida r;
+    r.Ciclos = *Quintos(o.Texto_Segundos, false);
+    if (r.Ciclos < inicio) {
+        throw Error_Uso{"--seconds " + Cita(o.Texto_Segundos) + " termina antes del momento de la situación cargada (" +
+                        Texto_Corto(inicial->Segundos()) + " s)"};
+    }
+    if (o.Guardar_En) {
+        const auto q = Quintos(*o.Guardar_En, true);
+        if (!q || *q < inicio || *q > r.Ciclos) {
+            throw Error_Uso{"el tiempo " + Cita(*o.Guardar_En) + " de --save-at no es un momento de la ejecución"};
+        }
+        r.Ciclo_Guardar = *q + 1;
+    }
+    return r;
+}
+
+// The analysis: each controller must exist before anything is simulated.
+std::vector<std::optional<Informe_Lazo>> Informes_De(const Opciones& o, const Tabla_Nombres& tabla) {
+    std::vector<std::optional<Informe_Lazo>> informes;
+    for (const Pedido_Analisis& p : o.Analisis) {
+        const auto lazo = Lazo::Busca(tabla, p.Tag);
+        if (!lazo) throw Error_Uso{"controlador desconocido " + Cita(p.Tag)};
+        informes.emplace_back();
+        if (p.Clase == Pedido_Analisis::Tipo::Informe) informes.back().emplace(*lazo);
+    }
+    return informes;
+}
+
+// The output files, each possible before anything is simulated.
+struct Salidas_Corrida {
+    std::unique_ptr<Archivo_Atomico> Situacion;
+    std::vector<std::unique_ptr<Archivo_Atomico>> Analisis;
+};
+Salidas_Corrida Abre_Salidas(const Opciones& o) {
+    Salidas_Corrida r;
+    if (o.Lista) return r;
+    if (o.Archivo_Guardar) r.Situacion = Abre_Salida(*o.Archivo_Guardar);
+    for (const Pedido_Analisis& p : o.Analisis) r.Analisis.push_back(Abre_Salida(p.Archivo));
+    return r;
+}
+
+// --list: every name and its value now.
+void Lista_Nombres(const Tabla_Nombres& tabla, std::ostream& out) {
+    for (const auto& e : tabla.Todas()) {
+        out << e.Nombre << ' ' << (e.Tipo == Tipo_Nombre::Boton ? std::string("button") : Texto_Maquina(e.Lee()))
+            << '\n';
+    }
+}
+
+// The CSV's first line: the time, the four pens, the probes.
+std::string Cabecera(const Ejercicio& e, const Opciones& o) {
+    std::string cabecera = "t";
+    const auto plumas = e.Nombres_Plumas();
+    for (std::size_t k = 0; k < 4; ++k) {
+        cabecera += ',';
+        cabecera += (k == 3 && plumas[k].empty()) ? std::string_view("pen4") : plumas[k];
+    }
+    for (const auto& n : o.Sondas) cabecera += "," + n;
+    return cabecera;
+}
+
+// --save-at: the session as it stands, into its file (renamed into place
+// only when the whole run succeeded).
+void Guarda(const Sesion& s, const Opciones& o, Archivo_Atomico& archivo) {
+    std::string texto;
+    if (auto e = Texto_Para_Guardar(s.Toma(), texto)) throw Fallo_Guardar{*o.Archivo_Guardar + ": " + *e};
+    try {
+        archivo.Escribe(texto);
+    } catch (const Fallo_Archivo& e) {
+        throw Fallo_Guardar{e.what()};
+    }
+}
+
+// The step tests and tuning searches run on copies of the session where
+// the run ended; every file is written before any takes its name.
+int Escribe_Analisis(const Opciones& o, const Sesion& s, const Informes_Corrida& informes, Salidas_Corrida& salidas,
+                     std::ostream& err) {
+    const Fabrica_Copias fabrica = [&s] { return s.Copia(); };
+    try {
+        for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
+            const Pedido_Analisis& p = o.Analisis[i];
+            const auto& informe = informes.Informes[i];
+            salidas.Analisis[i]->Escribe(informe ? informe->Json(p.Tag, o.Ejercicio)
+                                         : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon
+                                             ? Json_Prueba(p, fabrica, o.Ejercicio)
+                                             : Json_Autosintonia(p, fabrica, o.Ejercicio));
+        }
+        if (salidas.Situacion) salidas.Situacion->Confirma();
+        for (auto& a : salidas.Analisis) a->Confirma();
+    } catch (const Fallo_Archivo& e) {
+        err << "talvek-sim: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// A run: the exercise (or the loaded situation's) for --seconds, its CSV on
+// `out`, with the scenario, the history, --save-at, --list and the analysis.
+int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& err) {
+    // A loaded situation says which exercise runs and from which scan.
+    std::optional<Situacion> inicial;
+    if (o.Cargar) {
+        inicial = Lee_Inicio(*o.Cargar);
+        if (o.Ejercicio != 0 && o.Ejercicio != inicial->Ejercicio) {
+            throw Error_Uso{*o.Cargar + ": es una situación del ejercicio " + std::to_string(inicial->Ejercicio) +
+                            ", no del ejercicio " + std::to_string(o.Ejercicio)};
+        }
+        o.Ejercicio = inicial->Ejercicio;
+    }
+    const auto sesion = Sesion::Crea(o.Ejercicio, &reloj);
+    if (!sesion) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a 6)"};
+    const Tabla_Nombres& tabla = sesion->Nombres();
+    const auto sondas = Sondas(o, tabla);
+    const auto escenario = Escenario_Corrida(o, tabla, inicial);
+    const Tramo_Corrida tramo = Tramo_De(o, inicial);
+    Informes_Corrida informes;
+    informes.Informes = Informes_De(o, tabla);
+    Salidas_Corrida salidas = Abre_Salidas(o);
+
+    // --list only reads the names: it never opens, let alone empties, a
+    // history.
+    Historia_Corrida historia;
+    if (o.Archivo_Historia && !o.Lista) historia.Datos.emplace(*o.Archivo_Historia, sesion->Estado().Hora);
+    Consumidor_Csv csv(out, sondas, *sesion, historia.Puntero(), o.Nueva_Historia);
+    sesion->Observa(csv);
+    sesion->Abre();
+    if (inicial) sesion->Pon(*inicial);
+    if (o.Lista) {
+        Lista_Nombres(tabla, out);
+        return 0;
+    }
+    sesion->Programa().Programa(escenario, 0);
+    sesion->Observa(informes);
+    out << Cabecera(sesion->Modelo(), o) << '\n';
+    if (o.Archivo_Historia) historia.Abre_Diario(*o.Archivo_Historia, *sesion);
+    while (sesion->Ciclos() < tramo.Ciclos) {
+        if (sesion->Ciclos() + 1 == tramo.Ciclo_Guardar) Guarda(*sesion, o, *salidas.Situacion);
+        sesion->Ciclo();
+    }
+    if (tramo.Ciclo_Guardar == tramo.Ciclos + 1) Guarda(*sesion, o, *salidas.Situacion);
+    if (historia.Datos) historia.Datos->Cerrar_Historia();
+    csv.Vacia();
+    out.flush();
+    return Escribe_Analisis(o, *sesion, informes, salidas, err);
 }
 
 }  // namespace
@@ -364,178 +558,12 @@ std::string Texto_Maquina(double v) {
 }
 
 int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Generador_Uniforme azar;
     Reloj_Sistema reloj;
-    Estado_Programa estado(azar, reloj);
     try {
         Opciones o = Lee_Opciones(args);
         Revisa_Archivos(o);
-        if (o.Tarea) return Ejecuta_Tarea(o, estado, out);
-        // A loaded situation says which exercise runs and from which scan.
-        std::optional<Situacion> inicial;
-        if (o.Cargar) {
-            auto leida = Lee_Situacion_Archivo(*o.Cargar);
-            if (auto* e = std::get_if<std::string>(&leida)) throw Error_Uso{*e};
-            inicial = std::move(std::get<Situacion>(leida));
-            if (o.Ejercicio != 0 && o.Ejercicio != inicial->Ejercicio) {
-                throw Error_Uso{*o.Cargar + ": es una situación del ejercicio " + std::to_string(inicial->Ejercicio) +
-                                ", no del ejercicio " + std::to_string(o.Ejercicio)};
-            }
-            o.Ejercicio = inicial->Ejercicio;
-        }
-        const std::int64_t inicio = inicial ? inicial->Ciclos : 0;  // scans already run
-
-        const auto ejercicio = Crea_Ejercicio(o.Ejercicio, estado);
-        if (!ejercicio) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a 6)"};
-        Tabla_Nombres tabla;
-        ejercicio->Nombres(tabla);
-
-        std::vector<const Entrada_Nombre*> sondas;
-        for (const auto& n : o.Sondas) {
-            const Entrada_Nombre* e = tabla.Busca(n);
-            if (!e) {
-                throw Error_Uso{"nombre desconocido " + Cita(n) + " en --probe (--list muestra los del ejercicio " +
-                                std::to_string(o.Ejercicio) + ")"};
-            }
-            if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{Cita(n) + " es un botón y no tiene valor que sondear"};
-            sondas.push_back(e);
-        }
-        Programa_Acciones programa;
-        if (o.Escenario) {
-            const Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
-            if (!l.Error.empty()) throw Error_Uso{l.Error};
-            const bool temprana = std::any_of(l.Acciones.begin(), l.Acciones.end(),
-                                              [inicio](const Accion_Escenario& a) { return a.Quintos_Tiempo < inicio; });
-            if (inicial && temprana) {
-                throw Error_Uso{*o.Escenario + ": una acción tiene un tiempo anterior al momento de la situación cargada (" +
-                                Texto_Corto(inicial->Segundos()) + " s)"};
-            }
-            programa.Programa(l.Acciones, 0);
-        }
-        const std::int64_t ciclos = *Quintos(o.Texto_Segundos, false);
-        if (ciclos < inicio) {
-            throw Error_Uso{"--seconds " + Cita(o.Texto_Segundos) + " termina antes del momento de la situación cargada (" +
-                            Texto_Corto(inicial->Segundos()) + " s)"};
-        }
-        // --save-at T: before scan ceil(5 T) + 1, the first that begins at
-        // or after T; the moment the run ends is one too.
-        std::int64_t ciclo_guardar = -1;
-        if (o.Guardar_En) {
-            const auto q = Quintos(*o.Guardar_En, true);
-            if (!q || *q < inicio || *q > ciclos) {
-                throw Error_Uso{"el tiempo " + Cita(*o.Guardar_En) + " de --save-at no es un momento de la ejecución"};
-            }
-            ciclo_guardar = *q + 1;
-        }
-
-        // The analysis: each controller must exist, each output file must
-        // be possible, before anything is simulated.
-        std::vector<std::optional<Informe_Lazo>> informes;
-        for (const Pedido_Analisis& p : o.Analisis) {
-            const auto lazo = Lazo::Busca(tabla, p.Tag);
-            if (!lazo) throw Error_Uso{"controlador desconocido " + Cita(p.Tag)};
-            informes.emplace_back();
-            if (p.Clase == Pedido_Analisis::Tipo::Informe) informes.back().emplace(*lazo);
-        }
-        std::unique_ptr<Archivo_Atomico> archivo_guardar;
-        std::vector<std::unique_ptr<Archivo_Atomico>> archivos;
-        if (!o.Lista) {
-            if (o.Archivo_Guardar) archivo_guardar = Abre_Salida(*o.Archivo_Guardar);
-            for (const Pedido_Analisis& p : o.Analisis) archivos.push_back(Abre_Salida(p.Archivo));
-        }
-
-        // --list only reads the names: it never opens, let alone empties, a
-        // history.
-        std::optional<Historia> historia;
-        if (o.Archivo_Historia && !o.Lista) historia.emplace(*o.Archivo_Historia, estado.Hora);
-        Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
-        Abre_Ejercicio(estado, *ejercicio, csv);
-        if (inicial) {
-            Pon_Situacion(*inicial, estado, *ejercicio);
-            csv.segundo_ = inicial->Muestras;
-            csv.Contador_Captura = inicial->Contador_Captura;
-        }
-
-        if (o.Lista) {
-            for (const auto& e : tabla.Todas()) {
-                out << e.Nombre << ' ' << (e.Tipo == Tipo_Nombre::Boton ? std::string("button") : Texto_Maquina(e.Lee()))
-                    << '\n';
-            }
-            return 0;
-        }
-
-        std::string cabecera = "t";
-        const auto plumas = ejercicio->Nombres_Plumas();
-        for (std::size_t k = 0; k < 4; ++k) {
-            cabecera += ',';
-            cabecera += (k == 3 && plumas[k].empty()) ? std::string_view("pen4") : plumas[k];
-        }
-        for (const auto& n : o.Sondas) cabecera += "," + n;
-        out << cabecera << '\n';
-
-        auto guarda = [&](std::int64_t hechos) {
-            const Situacion s = Toma_Situacion(estado, *ejercicio, {hechos, csv.segundo_, csv.Contador_Captura});
-            std::string texto;
-            if (auto e = Texto_Para_Guardar(s, texto)) throw Fallo_Guardar{*o.Archivo_Guardar + ": " + *e};
-            try {
-                archivo_guardar->Escribe(texto);
-            } catch (const Fallo_Archivo& e) {
-                throw Fallo_Guardar{e.what()};
-            }
-        };
-        std::optional<Diario_Acciones> diario;
-        if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
-        std::int64_t ciclo = inicio + 1;
-        const auto anota = Anota_Escenario(diario, o.Ejercicio, ciclo);
-        for (; ciclo <= ciclos; ++ciclo) {
-            if (ciclo == ciclo_guardar) guarda(ciclo - 1);
-            programa.Aplica_Debidas(ciclo, anota);
-            Ejecuta_Ciclo(*ejercicio, csv);
-            for (auto& inf : informes) {
-                if (inf) inf->Ciclo();
-            }
-        }
-        if (ciclo_guardar == ciclos + 1) guarda(ciclos);
-        if (historia) historia->Cerrar_Historia();
-        csv.Vacia();
-        out.flush();
-        const Fabrica_Copias fabrica = [&o, &inicial, inicio, ciclos]() -> std::unique_ptr<Copia_Simulacion> {
-            // The run replayed on a copy of its own (see analysis/copia.h),
-            // from the loaded situation when there is one.
-            auto c = std::make_unique<Copia_Simulacion>();
-            c->Modelo = Crea_Ejercicio(o.Ejercicio, c->Estado);
-            c->Modelo->Nombres(c->Nombres);
-            Programa_Acciones acciones;
-            if (o.Escenario) {
-                const Escenario_Leido l = Lee_Escenario(*o.Escenario, c->Nombres);
-                if (!l.Error.empty()) return nullptr;
-                acciones.Programa(l.Acciones, 0);
-            }
-            Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-            if (inicial) Pon_Situacion(*inicial, c->Estado, *c->Modelo);
-            for (std::int64_t k = inicio + 1; k <= ciclos; ++k) {
-                acciones.Aplica_Debidas(k);
-                c->Ciclo();
-            }
-            return c;
-        };
-        try {
-            for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
-                const Pedido_Analisis& p = o.Analisis[i];
-                archivos[i]->Escribe(informes[i] ? informes[i]->Json(p.Tag, o.Ejercicio)
-                                     : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon
-                                         ? Json_Prueba(p, fabrica, o.Ejercicio)
-                                         : Json_Autosintonia(p, fabrica, o.Ejercicio));
-            }
-            // Everything is written: now, and only now, the files take their
-            // names.
-            if (archivo_guardar) archivo_guardar->Confirma();
-            for (auto& a : archivos) a->Confirma();
-        } catch (const Fallo_Archivo& e) {
-            err << "talvek-sim: " << e.what() << '\n';
-            return 1;
-        }
-        return 0;
+        if (o.Tarea) return Ejecuta_Tarea(o, reloj, out);
+        return Ejecuta_Corrida(o, reloj, out, err);
     } catch (const Fallo_Guardar& e) {
         err << "talvek-sim: " << e.Texto << '\n';
         out.flush();

@@ -11,7 +11,6 @@
 
 #include "analysis/nivel_set2.h"
 #include "analysis/prueba.h"
-#include "model/catalogo.h"
 #include "model/situacion.h"
 
 namespace talvek {
@@ -66,14 +65,12 @@ TEST(Autosintonia, UnknownControllerIsRefused) {
 TEST(Autosintonia, LoadDisturbanceSearchDoesNotWorsenIaeAndLeavesTheLiveRunAlone) {
     // The copies come from a situation of the live run, as the window takes them.
     const auto vivo = Nivel_Set2();
-    const auto s = std::make_shared<const Situacion>(Toma_Situacion(vivo->Estado, *vivo->Modelo, {}));
+    const auto s = std::make_shared<const Situacion>(Toma_Situacion(vivo->Estado(), vivo->Modelo(), {}));
     const std::string antes = Escribe_Situacion(*s);
     const Fabrica_Copias fabrica = [s] {
-        auto c = std::make_unique<Copia_Simulacion>();
-        c->Modelo = Crea_Ejercicio(s->Ejercicio, c->Estado);
-        c->Modelo->Nombres(c->Nombres);
-        Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-        Pon_Situacion(*s, c->Estado, *c->Modelo);
+        auto c = Sesion::Crea(s->Ejercicio);
+        c->Abre();
+        c->Pon(*s);
         return c;
     };
     Ajustes_Autosintonia a;
@@ -89,8 +86,8 @@ TEST(Autosintonia, LoadDisturbanceSearchDoesNotWorsenIaeAndLeavesTheLiveRunAlone
     EXPECT_LT(r.Mejor.F.IAE, r.Actual.F.IAE);
     EXPECT_TRUE(r.Mejor.Cumple);
     EXPECT_LE(r.Mejor.F.Recorrido, r.Recorrido_Maximo);
-    EXPECT_EQ(Escribe_Situacion(Toma_Situacion(vivo->Estado, *vivo->Modelo, {})), antes);
-    EXPECT_EQ(vivo->Estado.Nivel.Velocidad_Bomba, 10);
+    EXPECT_EQ(Escribe_Situacion(Toma_Situacion(vivo->Estado(), vivo->Modelo(), {})), antes);
+    EXPECT_EQ(vivo->Estado().Nivel.Velocidad_Bomba, 10);
 }
 
 TEST(Autosintonia, UnusableDisturbancesAreRefusedBeforeAnyRun) {
@@ -116,13 +113,13 @@ TEST(Autosintonia, UnusableDisturbancesAreRefusedBeforeAnyRun) {
     }
     // The names offered are those that pass.
     const auto copia = Nivel_Set2();
-    const std::vector<std::string> nombres = Nombres_Perturbacion(copia->Nombres, 1, "LIC-1001");
+    const std::vector<std::string> nombres = Nombres_Perturbacion(copia->Nombres(), 1, "LIC-1001");
     EXPECT_EQ(nombres, (std::vector<std::string>{"Velocidad_Bomba", "Apertura_Bypass"}));
     for (const std::string& n : nombres) {
         Ajustes_Autosintonia a;
         a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
         a.Perturbacion = n;
-        EXPECT_FALSE(Comprueba_Perturbacion(copia->Nombres, 1, "LIC1001", a)) << n;
+        EXPECT_FALSE(Comprueba_Perturbacion(copia->Nombres(), 1, "LIC1001", a)) << n;
         EXPECT_FALSE(n.starts_with("LIC1001.")) << n;
     }
 }
@@ -132,14 +129,14 @@ TEST(Prueba_Escalon, LeavesTheLiveStateAlone) {
     // is where the first one started, generator included.
     auto a = Nivel_Set2();
     auto b = Nivel_Set2();
-    const auto l = Lazo::Busca(a->Nombres, "LIC1001");
+    const auto l = Lazo::Busca(a->Nombres(), "LIC1001");
     ASSERT_TRUE(l);
     const Resultado_Prueba p = Prueba_Escalon(*a, *l, {.Escalon = 5});
     EXPECT_TRUE(p.Ajuste.Modelo) << p.Rechazo.Texto;
     EXPECT_FALSE(p.Tabla.empty());
     auto c = Nivel_Set2();
-    EXPECT_EQ(b->Estado.Nivel.Nivel, c->Estado.Nivel.Nivel);
-    EXPECT_EQ(b->Azar.Uniforme(), c->Azar.Uniforme());
+    EXPECT_EQ(b->Estado().Nivel.Nivel, c->Estado().Nivel.Nivel);
+    EXPECT_EQ(b->Estado().Azar.Uniforme(), c->Estado().Azar.Uniforme());
 }
 
 // A first-order process y = 40 + 0.8 u-step (1 - exp(-(t - 4) / 30)),

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "analysis/prueba.h"
-#include "model/catalogo.h"
 
 namespace talvek {
 namespace {
@@ -16,12 +15,10 @@ namespace {
 // Exercise 6 with its loop at rest in manual, output 50 %, under `algoritmo`
 // (the "Algoritmo" name: 1 incremental, 2 positional, 3 interacting).
 std::unique_ptr<Copia_Simulacion> Comparacion_En_Reposo(double algoritmo) {
-    auto c = std::make_unique<Copia_Simulacion>();
-    c->Modelo = Crea_Ejercicio(6, c->Estado);
-    c->Modelo->Nombres(c->Nombres);
-    Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-    c->Nombres.Busca("Algoritmo")->Escribe(algoritmo);
-    c->Estado.TIC2001.Salida = 50;
+    auto c = Sesion::Crea(6);
+    c->Abre();
+    c->Nombres().Busca("Algoritmo")->Escribe(algoritmo);
+    c->Estado().TIC2001.Salida = 50;
     for (int k = 0; k < 2000; ++k) c->Ciclo();
     return c;
 }
@@ -32,7 +29,7 @@ TEST_P(Reglas_Comparacion, EveryRowOfTheTableSettlesAfterASetPointStep) {
     const double algoritmo = GetParam();
     const Fabrica_Copias fabrica = [algoritmo] { return Comparacion_En_Reposo(algoritmo); };
     const auto c = fabrica();
-    const auto l = Lazo::Busca(c->Nombres, "C1001");
+    const auto l = Lazo::Busca(c->Nombres(), "C1001");
     ASSERT_TRUE(l);
     const Resultado_Prueba p = Prueba_Escalon(*c, *l, {});
     ASSERT_FALSE(p.Rechazo) << p.Rechazo.Texto;
@@ -56,11 +53,11 @@ TEST_P(Reglas_Comparacion, EveryRowOfTheTableSettlesAfterASetPointStep) {
 TEST(Simula_Sintonia, InManualTheStepStartsFromTheMeasurement) {
     const Fabrica_Copias fabrica = [] {
         auto c = Comparacion_En_Reposo(2);
-        c->Estado.TIC2001.Salida = 0;
+        c->Estado().TIC2001.Salida = 0;
         for (int k = 0; k < 2000; ++k) c->Ciclo();
         return c;
     };
-    const double y0 = fabrica()->Estado.Comparacion.Medida_Proceso;
+    const double y0 = fabrica()->Estado().Comparacion.Medida_Proceso;
     ASSERT_NEAR(y0, 5, 0.1);
     Ajustes_Autosintonia a;
     a.Escalon = 10;

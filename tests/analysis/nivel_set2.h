@@ -7,22 +7,19 @@
 #include <memory>
 
 #include "analysis/copia.h"
-#include "model/catalogo.h"
 
 namespace talvek::prueba {
 
 inline std::unique_ptr<Copia_Simulacion> Nivel_Set2() {
-    auto c = std::make_unique<Copia_Simulacion>();
-    c->Modelo = Crea_Ejercicio(1, c->Estado);
-    c->Modelo->Nombres(c->Nombres);
-    Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-    Controlador& lic = c->Estado.LIC1001;
+    auto c = Sesion::Crea(1);
+    c->Abre();
+    Controlador& lic = c->Estado().LIC1001;
     lic.Banda_Proporcional = 120;
     lic.Tiempo_Reajuste = 0.45;
     lic.Tiempo_Avance = 0.3;
     lic.Automatico = true;
-    c->Estado.Nivel.Bomba_Marcha = true;
-    c->Estado.Nivel.Velocidad_Bomba = 10;
+    c->Estado().Nivel.Bomba_Marcha = true;
+    c->Estado().Nivel.Velocidad_Bomba = 10;
     for (int k = 0; k < 1500; ++k) c->Ciclo();
     return c;
 }

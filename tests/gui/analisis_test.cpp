@@ -18,6 +18,7 @@
 #include "gui/faceplates/ventana_frontal.h"
 #include "gui/level/pantalla.h"
 #include "gui/screens/instructor.h"
+#include "model/entrada_numerica.h"
 #include "model/situacion.h"
 
 using namespace talvek;
@@ -81,6 +82,8 @@ private slots:
             QVERIFY(!w->Prueba_En_Curso());
         }
         QCOMPARE(ent->mensajes.avisos.size(), avisos + 3);
+        // A box without a number is refused as every box of the program refuses it.
+        QCOMPARE(ent->mensajes.avisos[avisos], std::string(Mensaje_No_Numerico));
         Teclea(w->Caja_Escalon(), QStringLiteral("10"));
         QTest::mouseClick(w->Boton_Iniciar_Prueba(), Qt::LeftButton);
         QVERIFY(w->Prueba_En_Curso());

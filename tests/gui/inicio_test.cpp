@@ -14,18 +14,11 @@
 #include "gui/shell/caratula.h"
 #include "gui/screens/instructor.h"
 #include "gui/shell/inicio.h"
-#include "model/catalogo.h"
-#include "model/ciclo.h"
+#include "model/sesion.h"
 #include "model/situacion.h"
 
 using namespace talvek;
 using namespace talvek::prueba;
-
-struct Sin_Muestras final : Consumidor_Muestras {
-    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
-    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
-    void Anotar_Historia(const std::array<double, 4>&) override {}
-};
 
 class Prueba_Inicio : public QObject {
     Q_OBJECT
@@ -86,15 +79,11 @@ private slots:
         QTemporaryDir dir;
         const QString f = dir.filePath(QStringLiteral("seis.json"));
         {
-            Generador_Uniforme g;
-            Reloj_Fijo r;
-            Estado_Programa otro(g, r);
-            auto e = Crea_Ejercicio(6, otro);
-            Sin_Muestras c;
-            Abre_Ejercicio(otro, *e, c);
-            for (int k = 0; k < 30; ++k) Ejecuta_Ciclo(*e, c);
-            otro.Comparacion.Perturbacion = 12;
-            QVERIFY(!Guarda_Situacion_Archivo(f.toStdString(), Toma_Situacion(otro, *e, {30, 6, 0})));
+            const auto otra = Sesion::Crea(6);
+            otra->Abre();
+            for (int k = 0; k < 30; ++k) otra->Ciclo();
+            otra->Estado().Comparacion.Perturbacion = 12;
+            QVERIFY(!Guarda_Situacion_Archivo(f.toStdString(), otra->Toma()));
         }
         inicio->Boton_Ejercicio(1)->click();
         QPointer<Pantalla_Ejercicio> p = inicio->Pantalla();

@@ -13,8 +13,7 @@
 #include "gui/level/pantalla.h"
 #include "gui/screens/control_simulacion.h"
 #include "gui/screens/instructor.h"
-#include "model/catalogo.h"
-#include "model/ciclo.h"
+#include "model/sesion.h"
 #include "model/situacion.h"
 
 using namespace talvek;
@@ -39,19 +38,6 @@ struct Acciones_Guardadas final : Acciones_Sink {
     }
     std::vector<Accion> filas;
 };
-
-// Where exercise n stands when it opens.
-Situacion Situacion_Inicial(int n) {
-    struct Nada final : Consumidor_Muestras {
-        void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
-        void Registro(const std::array<std::int16_t, 4>&, bool) override {}
-        void Anotar_Historia(const std::array<double, 4>&) override {}
-    } nada;
-    Programa otro;
-    const auto modelo = Crea_Ejercicio(n, otro.estado);
-    Abre_Ejercicio(otro.estado, *modelo, nada);
-    return Toma_Situacion(otro.estado, *modelo, {0, 0, 0});
-}
 
 }  // namespace
 

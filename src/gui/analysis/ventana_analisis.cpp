@@ -25,8 +25,10 @@
 #include "gui/base/pantalla_qt.h"
 #include "gui/charts/imagen_leyenda.h"
 #include "gui/faceplates/ventana_frontal.h"
+#include "logic/cajas.h"
 #include "logic/texto_numero.h"
-#include "model/catalogo.h"
+#include "model/entrada_numerica.h"
+#include "model/sesion.h"
 
 namespace talvek {
 
@@ -72,12 +74,10 @@ QLabel* Nota(const QString& t, QWidget* padre) {
 // generator state included, put back into a fresh exercise each time.
 Fabrica_Copias Fabrica_De(std::shared_ptr<const Situacion> s) {
     return [s]() -> std::unique_ptr<Copia_Simulacion> {
-        auto c = std::make_unique<Copia_Simulacion>();
-        c->Modelo = Crea_Ejercicio(s->Ejercicio, c->Estado);
-        if (!c->Modelo) return nullptr;
-        c->Modelo->Nombres(c->Nombres);
-        Abre_Ejercicio(c->Estado, *c->Modelo, c->Muestras);
-        Pon_Situacion(*s, c->Estado, *c->Modelo);
+        auto c = Sesion::Crea(s->Ejercicio);
+        if (!c) return nullptr;
+        c->Abre();
+        c->Pon(*s);
         return c;
     };
 }
@@ -376,11 +376,13 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     return w;
 }
 
-std::optional<double> Ventana_Analisis::Lee_Caja(QLineEdit* c, const char* que) {
+std::optional<double> Ventana_Analisis::Lee_Caja(QLineEdit* c) {
+    // Read, and refused, as every other box of the program.
     const Formato_Numero f = Formato_Local();
-    const auto v = Lee_Numero(S(c->text()), f);
-    if (!v || !std::isfinite(*v)) {
-        mensajes_.Aviso(std::string(que) + " debe ser un número.");
+    const std::string texto = S(c->text());
+    const auto v = Lee_Numero(texto, f);
+    if (!v) {
+        mensajes_.Aviso(Mensaje_Sin_Numero(Mensaje_No_Numerico, texto, Separador_Decimal(f)));
         c->setFocus();
         c->selectAll();
         return std::nullopt;
@@ -422,7 +424,7 @@ void Ventana_Analisis::Inicia_Prueba() {
         mensajes_.Aviso("La prueba escalón se hace con el lazo en manual: pase el controlador a manual primero.");
         return;
     }
-    const auto paso = Lee_Caja(escalon_, "El escalón");
+    const auto paso = Lee_Caja(escalon_);
     if (!paso) return;
     if (*paso == 0) {
         mensajes_.Aviso("El escalón no puede ser 0.");
@@ -544,7 +546,7 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
 
 void Ventana_Analisis::Recalcula_Tabla() {
     if (!prueba_ || !prueba_->Ajuste.Modelo) return;
-    const auto tau_c = Lee_Caja(tau_c_, "La constante de tiempo τc");
+    const auto tau_c = Lee_Caja(tau_c_);
     if (!tau_c) return;
     if (*tau_c <= 0) {
         mensajes_.Aviso("La constante de tiempo τc debe ser mayor que 0.");
@@ -630,10 +632,10 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
                       QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
     // The names a disturbance may set, from a copy of the exercise as it is.
     if (const auto c = Copia_Actual()) {
-        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres, c->Modelo->Numero(), d_.Titulo);
+        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres(), c->Numero(), d_.Titulo);
         int habitual = 0;
         for (std::size_t i = 0; i < nombres.size(); ++i) {
-            perturbacion_->addItem(Q(std::string(Diagrama_Perturbacion(c->Modelo->Numero(), nombres[i]))), Q(nombres[i]));
+            perturbacion_->addItem(Q(std::string(Diagrama_Perturbacion(c->Numero(), nombres[i]))), Q(nombres[i]));
             for (std::string_view h : Perturbaciones_Habituales) {
                 if (nombres[i] == h && habitual == 0) habitual = static_cast<int>(i);
             }
@@ -711,7 +713,7 @@ void Ventana_Analisis::Muestra_Experimento() {
 // The chosen name's value now, plus a tenth of its size (10 when it is 0).
 void Ventana_Analisis::Propone_Valor_Perturbacion() {
     const auto c = perturbacion_->count() > 0 ? Copia_Actual() : nullptr;
-    const Entrada_Nombre* e = c ? c->Nombres.Busca(S(perturbacion_->currentData().toString())) : nullptr;
+    const Entrada_Nombre* e = c ? c->Nombres().Busca(S(perturbacion_->currentData().toString())) : nullptr;
     if (!e || !e->Lee) {
         valor_perturbacion_->clear();
         return;
@@ -726,7 +728,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
     Ajustes_Autosintonia a;
     const Formato_Numero f = Formato_Local();
     if (opcion_perturbacion_->isChecked()) {
-        const auto valor = Lee_Caja(valor_perturbacion_, "El valor de la perturbación");
+        const auto valor = Lee_Caja(valor_perturbacion_);
         if (!valor) return;
         a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
         a.Perturbacion = S(perturbacion_->currentData().toString());
@@ -734,9 +736,9 @@ void Ventana_Analisis::Inicia_Busqueda() {
         titulo_busqueda_ = QStringLiteral("Respuesta prevista: %1 pasa a %2")
                                .arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
     } else {
-        const auto escalon = Lee_Caja(escalon_consigna_, "El escalón de la consigna");
+        const auto escalon = Lee_Caja(escalon_consigna_);
         if (!escalon) return;
-        const auto sobre = Lee_Caja(sobreimpulso_, "El sobreimpulso máximo");
+        const auto sobre = Lee_Caja(sobreimpulso_);
         if (!sobre) return;
         if (*escalon == 0 || std::fabs(*escalon) > d_.Lazo.Rango) {
             mensajes_.Aviso("El escalón de la consigna debe ser distinto de 0 y no mayor que el rango de la medida.");
@@ -751,7 +753,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
         titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 %2")
                                .arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
     }
-    const auto recorrido = Lee_Caja(recorrido_, "El recorrido máximo");
+    const auto recorrido = Lee_Caja(recorrido_);
     if (!recorrido) return;
     if (*recorrido < 0 || *recorrido > 10000) {
         mensajes_.Aviso("El recorrido máximo va de 0 a 10000 %.");

@@ -135,7 +135,9 @@ private:
     void Propone_Valor_Perturbacion();
     std::unique_ptr<Copia_Simulacion> Copia_Actual() const;
     void Muestra_Estado_Prueba(bool grafico = true);
-    std::optional<double> Lee_Caja(QLineEdit* c, const char* que);
+    // The number in box `c`; refused with the program's message for a box
+    // without one (the box selected).
+    std::optional<double> Lee_Caja(QLineEdit* c);
     QLabel* forma_ = nullptr;
 
     Destino_Analisis d_;

@@ -39,8 +39,7 @@
 #include "logic/exportar.h"
 #include "logic/ritmo.h"
 #include "model/archivo.h"
-#include "model/catalogo.h"
-#include "model/ciclo.h"
+#include "model/sesion.h"
 #include "model/situacion.h"
 
 namespace talvek {
@@ -81,25 +80,6 @@ QString Texto_Fecha_Hora(const Fecha_Hora& f) {
 QString Un_Decimal(double v) { return Q(Texto_Fijo(v, 1, Formato_Local())); }
 
 QString Texto_Puntuacion(double p) { return QStringLiteral("%1 %").arg(Un_Decimal(p)); }
-
-// The exercise's initial state as a situation: the exercise opened afresh
-// on a state of its own, taken before its first scan.
-class Sin_Muestras final : public Consumidor_Muestras {
-public:
-    void Registro_Tendencia(const std::array<std::int16_t, 4>&, bool) override {}
-    void Registro(const std::array<std::int16_t, 4>&, bool) override {}
-    void Anotar_Historia(const std::array<double, 4>&) override {}
-};
-
-Situacion Situacion_Inicial(int ejercicio) {
-    Generador_Uniforme azar;
-    Reloj_Sistema reloj;
-    Estado_Programa estado(azar, reloj);
-    const auto modelo = Crea_Ejercicio(ejercicio, estado);
-    Sin_Muestras nada;
-    Abre_Ejercicio(estado, *modelo, nada);
-    return Toma_Situacion(estado, *modelo, {0, 0, 0});
-}
 
 QTreeWidget* Arbol_Criterios(QWidget* padre, const QStringList& cabeceras) {
     auto* t = new QTreeWidget(padre);
@@ -552,8 +532,7 @@ void Ventana_Resultados::Informe() {
 // The screen's commands
 
 Mandos_Tareas::Mandos_Tareas(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
-    : pantalla_(pantalla), escritorio_(escritorio) {
-    pantalla_.Modelo().Nombres(tabla_);
+    : pantalla_(pantalla), escritorio_(escritorio), sesion_(pantalla.Sesion_Activa()) {
     QMenu* m = pantalla_.Menu_Simulacion();
     m->addSeparator();
     tareas_ = m->addAction(QStringLiteral("&Tareas..."));
@@ -564,6 +543,8 @@ Mandos_Tareas::Mandos_Tareas(Pantalla_Ejercicio& pantalla, Escritorio& escritori
 }
 
 Mandos_Tareas::~Mandos_Tareas() = default;
+
+bool Mandos_Tareas::En_Curso() const { return sesion_.Tarea_En_Curso() != nullptr; }
 
 void Mandos_Tareas::Elige() {
     if (En_Curso()) {
@@ -599,54 +580,45 @@ bool Mandos_Tareas::Empieza(const QString& archivo, const QString& alumno) {
         }
         inicio = std::get<Situacion>(s);
     } else {
-        inicio = Situacion_Inicial(numero);
+        inicio = Situacion_Inicial(numero, &escritorio_.Estado().Hora);
     }
-    std::istringstream perturbaciones(l.Que->Perturbaciones);
-    const Escenario_Leido escenario = Lee_Escenario(perturbaciones, archivo.toStdString(), tabla_);
-    if (!escenario.Error.empty()) {
-        escritorio_.Avisos().Aviso(escenario.Error);
-        return false;
-    }
-    tarea_ = std::move(l.Que);
-    std::string error;
-    evaluador_ = Evaluador_Tarea::Crea(*tarea_, tabla_, error);
-    if (!evaluador_) {
-        tarea_.reset();
-        escritorio_.Avisos().Aviso(error);
+    if (const auto e = sesion_.Revisa_Tarea(*l.Que)) {
+        escritorio_.Avisos().Aviso(*e);
         return false;
     }
     alumno_ = alumno;
     inicio_ = escritorio_.Estado().Hora.Ahora();
-    Instructor& instructor = pantalla_.Mandos_Instructor();
-    instructor.Programa().Vacia();
-    pantalla_.Restaura(inicio);
-    Aplica_Poner(*tarea_, tabla_);
-    instructor.Programa().Programa(escenario.Acciones, pantalla_.Ciclos_Simulados());
-    escritorio_.Acciones().Evento_Instructor("Tarea iniciada", tarea_->Titulo + " (" + alumno_.toStdString() + ")");
-    const std::string traza = Nombre_Traza(*tarea_, tabla_);
-    const Entrada_Nombre* e = tabla_.Busca(traza);
+    // The session drops the pending actions, and the screen shows the start.
+    (void)sesion_.Empieza_Tarea(std::move(*l.Que), &inicio);
+    const Tarea& tarea = *sesion_.Tarea_En_Curso();
+    const Tabla_Nombres& tabla = sesion_.Nombres();
+    escritorio_.Acciones().Evento_Instructor("Tarea iniciada", tarea.Titulo + " (" + alumno_.toStdString() + ")");
+    const std::string traza = Nombre_Traza(tarea, tabla);
+    const Entrada_Nombre* e = tabla.Busca(traza);
     nombre_traza_ = e && e->Tipo != Tipo_Nombre::Boton ? e : nullptr;
     consigna_traza_ = salida_traza_ = nullptr;
     if (traza.ends_with(".Medida")) {
         const std::string tag = traza.substr(0, traza.size() - 7);
-        consigna_traza_ = tabla_.Busca(tag + ".Consigna");
-        salida_traza_ = tabla_.Busca(tag + ".Salida");
+        consigna_traza_ = tabla.Busca(tag + ".Consigna");
+        salida_traza_ = tabla.Busca(tag + ".Salida");
     }
     traza_ = {traza, {}, {}, {}};
     if (ventana_) ventana_->close();
-    ventana_ = new Ventana_Tarea(*tarea_, alumno_, &pantalla_);
+    ventana_ = new Ventana_Tarea(tarea, alumno_, &pantalla_);
     ventana_->setAttribute(Qt::WA_DeleteOnClose);
     connect(ventana_.data(), &Ventana_Tarea::terminar, this, &Mandos_Tareas::Termina);
-    ventana_->Refresca(evaluador_->Estados(), tarea_->Ciclos);
+    ventana_->Refresca(sesion_.Evaluador()->Estados(), tarea.Ciclos);
     escritorio_.Ventanas().Presenta(ventana_.data());
     if (pantalla_.Control().Congelado()) pantalla_.Control().Continua();
     return true;
 }
 
 void Mandos_Tareas::Tras_Ciclo() {
-    if (!evaluador_) return;
-    evaluador_->Ciclo();
-    const std::int64_t k = evaluador_->Ciclos();
+    // The session's assessor has seen the scan.
+    const Evaluador_Tarea* evaluador = sesion_.Evaluador();
+    if (!evaluador) return;
+    const std::int64_t limite = sesion_.Tarea_En_Curso()->Ciclos;
+    const std::int64_t k = evaluador->Ciclos();
     if (k % 5 == 0 && nombre_traza_) {
         traza_.Valores.push_back(nombre_traza_->Lee());
         if (consigna_traza_ && salida_traza_) {
@@ -654,29 +626,29 @@ void Mandos_Tareas::Tras_Ciclo() {
             traza_.Salida.push_back(salida_traza_->Lee());
         }
     }
-    if (k >= tarea_->Ciclos) {
+    if (k >= limite) {
         Termina();
         return;
     }
     // The window follows once a simulated second.
-    if (ventana_ && k % 5 == 0) ventana_->Refresca(evaluador_->Estados(), tarea_->Ciclos - k);
+    if (ventana_ && k % 5 == 0) ventana_->Refresca(evaluador->Estados(), limite - k);
 }
 
 void Mandos_Tareas::Termina() {
-    if (!evaluador_) return;
+    if (!En_Curso()) return;
     pantalla_.Control().Congela();
-    const Resultado_Tarea r = evaluador_->Final();
+    const auto fin = sesion_.Termina_Tarea();
+    const Resultado_Tarea& r = fin->Resultado;
     Registro_Tarea reg;
     reg.Alumno = alumno_.toStdString();
-    reg.Ejercicio = tarea_->Ejercicio;
-    reg.Titulo = tarea_->Titulo;
-    reg.Archivo = tarea_->Archivo;
+    reg.Ejercicio = fin->Que.Ejercicio;
+    reg.Titulo = fin->Que.Titulo;
+    reg.Archivo = fin->Que.Archivo;
     reg.Inicio = inicio_;
     reg.Fin = escritorio_.Estado().Hora.Ahora();
     reg.Segundos = r.Segundos;
     reg.Puntuacion = r.Puntuacion;
-    reg.Informe = Json_Resultado(*tarea_, r, &traza_);
-    evaluador_.reset();
+    reg.Informe = Json_Resultado(fin->Que, r, &traza_);
     escritorio_.Resultados().Guarda(reg);
     char puntos[32];
     std::snprintf(puntos, sizeof puntos, "%.1f %%", r.Puntuacion);

@@ -34,6 +34,7 @@ namespace talvek {
 class Escritorio;
 class Mensajes;
 class Pantalla_Ejercicio;
+class Sesion;
 
 // The folder of the shipped tasks: $TALVEK_TAREAS, else the installed
 // share/talvek/tareas beside the program, else the sources' data/tareas.
@@ -132,7 +133,7 @@ public:
     // Ends the running task: freezes, stores and shows the result.
     void Termina();
 
-    bool En_Curso() const { return evaluador_.has_value(); }
+    bool En_Curso() const;
     Ventana_Tarea* Ventana() const { return ventana_.data(); }
     Ventana_Resultado_Tarea* Resultado() const { return resultado_.data(); }
     Ventana_Resultados* Resultados() const { return resultados_.data(); }
@@ -145,9 +146,7 @@ private:
 
     Pantalla_Ejercicio& pantalla_;
     Escritorio& escritorio_;
-    Tabla_Nombres tabla_;
-    std::optional<Tarea> tarea_;
-    std::optional<Evaluador_Tarea> evaluador_;
+    Sesion& sesion_;  // the screen's, which runs the task and its assessor
     const Entrada_Nombre* nombre_traza_ = nullptr;
     const Entrada_Nombre *consigna_traza_ = nullptr, *salida_traza_ = nullptr;
     Traza_Tarea traza_;

@@ -23,6 +23,7 @@
 #include "logic/anotador_acciones.h"
 #include "logic/ritmo.h"
 #include "logic/texto_numero.h"
+#include "model/sesion.h"
 
 namespace talvek {
 namespace {
@@ -103,7 +104,6 @@ void Ventana_Escenario::Cancela() {
 
 Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
     : pantalla_(pantalla), escritorio_(escritorio), carpeta_(Carpeta_Ejemplos()) {
-    pantalla_.Modelo().Nombres(tabla_);
     QMenu* m = pantalla_.Menu_Simulacion();
     m->addSeparator();
     guardar_ = m->addAction(QStringLiteral("&Guardar situación..."));
@@ -146,30 +146,29 @@ Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
 
 void Instructor::Usada(const QString& archivo) { carpeta_ = QFileInfo(archivo).absolutePath(); }
 
+Programa_Acciones& Instructor::Programa() { return pantalla_.Sesion_Activa().Programa(); }
+
 void Instructor::Al_Abrir() {
-    programa_.Vacia();
     retroceso_.Vacia();
+    aplicadas_ = false;
     if (ventana_) ventana_->Refresca();
 }
 
-void Instructor::Antes_Del_Ciclo() {
-    if (programa_.Pendientes().empty()) return;
-    Anotador_Acciones& anotador = escritorio_.Acciones();
-    const auto aplicada = [&anotador](const Accion_Escenario& a, std::optional<double> antes,
-                                      std::optional<double> despues) {
-        anotador.Escenario(a.Destino->Nombre, antes, despues);
-    };
-    if (programa_.Aplica_Debidas(pantalla_.Ciclos_Simulados() + 1, aplicada) > 0 && ventana_) ventana_->Refresca();
+void Instructor::Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes,
+                                 std::optional<double> despues) {
+    escritorio_.Acciones().Escenario(a.Destino->Nombre, antes, despues);
+    aplicadas_ = true;
 }
 
 void Instructor::Tras_Ciclo() {
+    if (aplicadas_) {
+        aplicadas_ = false;
+        if (ventana_) ventana_->Refresca();
+    }
     if (Retroceso::Toca(pantalla_.Ciclos_Simulados())) retroceso_.Guarda(Situacion_Actual());
 }
 
-Situacion Instructor::Situacion_Actual() const {
-    const std::int64_t c = pantalla_.Ciclos_Simulados();
-    return Toma_Situacion(escritorio_.Estado(), pantalla_.Modelo(), {c, c / 5, pantalla_.Contador_Captura()});
-}
+Situacion Instructor::Situacion_Actual() const { return pantalla_.Sesion_Activa().Toma(); }
 
 void Instructor::Guarda(const QString& archivo) {
     if (auto e = Guarda_Situacion_Archivo(archivo.toStdString(), Situacion_Actual())) escritorio_.Avisos().Aviso(*e);
@@ -196,12 +195,12 @@ void Instructor::Abre(const QString& archivo) {
     }
     const Situacion& s = std::get<Situacion>(r);
     const int numero = pantalla_.Modelo().Numero();
-    const bool pendientes = !programa_.Pendientes().empty();
+    const bool pendientes = !Programa().Pendientes().empty();
     if (s.Ejercicio == numero) {
         if (!pendientes ||
             !escritorio_.Avisos().Pregunta_Si_No("Hay acciones del escenario pendientes. ¿Desea conservarlas "
                                                  "tras abrir la situación?"))
-            programa_.Vacia();
+            Programa().Vacia();
         retroceso_.Vacia();
         Situacion_Abierta(s, archivo.toStdString());
         return;
@@ -228,7 +227,7 @@ void Instructor::Retrocede(std::size_t indice) {
     const std::string desde = Texto_Tiempo_Simulado(pantalla_.Ciclos_Simulados());
     retroceso_.Vuelve_A(s.Ciclos);
     // The scenario replays as it first ran from there.
-    programa_.Rearma(s.Ciclos);
+    Programa().Rearma(s.Ciclos);
     Restaurada(s, "Retroceso", "de " + desde + " a " + Texto_Tiempo_Simulado(s.Ciclos));
 }
 
@@ -248,18 +247,18 @@ void Instructor::Elige_Retroceso() {
 }
 
 void Instructor::Carga_Escenario(const QString& archivo) {
-    const Escenario_Leido l = Lee_Escenario(archivo.toStdString(), tabla_);
+    const Escenario_Leido l = Lee_Escenario(archivo.toStdString(), pantalla_.Sesion_Activa().Nombres());
     if (!l.Error.empty()) {
         escritorio_.Avisos().Aviso(l.Error);
         return;
     }
-    programa_.Programa(l.Acciones, pantalla_.Ciclos_Simulados());
+    Programa().Programa(l.Acciones, pantalla_.Ciclos_Simulados());
     escritorio_.Acciones().Evento_Instructor("Escenario cargado", archivo.toStdString());
     Muestra_Pendientes();
 }
 
 void Instructor::Muestra_Pendientes() {
-    if (!ventana_) ventana_ = new Ventana_Escenario(programa_, escritorio_.Acciones(), &pantalla_);
+    if (!ventana_) ventana_ = new Ventana_Escenario(Programa(), escritorio_.Acciones(), &pantalla_);
     ventana_->Refresca();
     // Beside the diagram, like the exercise's other tool windows, and
     // closed with it.

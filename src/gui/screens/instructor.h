@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,9 +52,10 @@ class Instructor : public QObject {
 public:
     Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio);
 
-    // Around each scan: the scenario actions due at its start, and the
-    // screen's own situation once a simulated minute after it.
-    void Antes_Del_Ciclo();
+    // A scenario action the session applied at the start of a scan (on the
+    // log), and after each scan the screen's own situation once a
+    // simulated minute.
+    void Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes, std::optional<double> despues);
     void Tras_Ciclo();
     // The exercise opened afresh: nothing pending, nothing kept.
     void Al_Abrir();
@@ -75,7 +77,8 @@ public:
     // once it is in place).
     void Situacion_Abierta(const Situacion& s, const std::string& archivo);
 
-    Programa_Acciones& Programa() { return programa_; }
+    // The session's scheduled actions.
+    Programa_Acciones& Programa();
     const Retroceso& Retrocesos() const { return retroceso_; }
     Ventana_Escenario* Ventana() const { return ventana_.data(); }
     QAction* Menu_Guardar() const { return guardar_; }
@@ -97,9 +100,8 @@ private:
 
     Pantalla_Ejercicio& pantalla_;
     Escritorio& escritorio_;
-    Tabla_Nombres tabla_;
-    Programa_Acciones programa_;
     Retroceso retroceso_;
+    bool aplicadas_ = false;  // the pending actions' window lists some that ran
     QPointer<Ventana_Escenario> ventana_;
     QAction *guardar_, *abrir_, *retroceder_, *escenario_, *pendientes_, *congelar_restaurado_;
     QString carpeta_;

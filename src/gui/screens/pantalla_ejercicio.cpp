@@ -35,26 +35,35 @@
 #include "gui/dialogs/ventana_tareas.h"
 #include "gui/shell/escritorio.h"
 #include "logic/pantalla.h"
-#include "model/ciclo.h"
 #include "model/comun/alarmas.h"
+#include "model/sesion.h"
 #include "model/situacion.h"
 
 namespace talvek {
 
-// The scan's once-a-second sample: the strip chart, the graph, the history.
-class Pantalla_Ejercicio::Consumidor final : public Consumidor_Muestras {
+// What the screen takes from its session's scans: the once-a-second sample
+// (the strip chart, the graph, the history), the scheduled actions (the
+// action log), the end of each scan and a situation put back.
+class Pantalla_Ejercicio::Observador final : public Observador_Sesion {
 public:
-    explicit Consumidor(Pantalla_Ejercicio& p) : p_(p) {}
+    explicit Observador(Pantalla_Ejercicio& p) : p_(p) {}
     void Registro_Tendencia(const std::array<std::int16_t, 4>& v, bool redib) override {
         p_.tira_->Registra(v, redib, Color_Negro);
     }
     void Registro(const std::array<std::int16_t, 4>& v, bool redib) override {
         p_.escritorio_.Grafico().Registro(v, redib);
     }
-    void Anotar_Historia(const std::array<double, 4>& v) override {
-        p_.escritorio_.Historia().Anotar_Historia(v, p_.datos_.Contador_Captura, p_.escritorio_.Estado().Periodo_Captura);
+    void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
+        p_.escritorio_.Historia().Anotar_Historia(v, contador, periodo);
     }
     void Abrir_Historia() override { p_.escritorio_.Historia().Abrir_Historia(); }
+    bool Con_Graficos() const override { return true; }
+    void Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes,
+                         std::optional<double> despues) override {
+        p_.instructor_->Accion_Aplicada(a, antes, despues);
+    }
+    void Tras_Ciclo() override { p_.Tras_Ciclo(); }
+    void Restaurada() override { p_.Muestra_Restaurada(); }
 
 private:
     Pantalla_Ejercicio& p_;
@@ -80,17 +89,17 @@ protected:
     }
 };
 
-Datos_Ejercicio& Datos_De(Escritorio& e, int n) {
-    Datos_Ejercicio* d = e.Datos(n);
-    if (!d) throw std::logic_error("exercise without a model");
-    return *d;
+Sesion& Sesion_De(Escritorio& e, int n) {
+    Sesion* s = e.Sesion_Ejercicio(n);
+    if (!s) throw std::logic_error("exercise without a model");
+    return *s;
 }
 
 }  // namespace
 
 Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const QString& titulo)
-    : QMainWindow(nullptr), escritorio_(escritorio), datos_(Datos_De(escritorio, numero)),
-      consumidor_(std::make_unique<Consumidor>(*this)) {
+    : QMainWindow(nullptr), escritorio_(escritorio), sesion_(Sesion_De(escritorio, numero)),
+      observador_(std::make_unique<Observador>(*this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     entradas_ = new Seguidor_Entradas(this);
     setWindowTitle(Titulo_Programa);
@@ -104,13 +113,17 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
 }
 
 Pantalla_Ejercicio::~Pantalla_Ejercicio() {
-    if (!cerrada_) {
-        escritorio_.Frontales().Pide_Analisis = nullptr;
-        control_->Para();
-        Cierra_Ejercicio(escritorio_.Estado());
-        escritorio_.Ventanas().Cierra(this);
-        escritorio_.Acciones().Cierra_Ejercicio();
-    }
+    if (!cerrada_) Suelta_Sesion();
+}
+
+void Pantalla_Ejercicio::Suelta_Sesion() {
+    escritorio_.Frontales().Pide_Analisis = nullptr;
+    control_->Para();
+    sesion_.Deja(*observador_);
+    sesion_.Cierra();
+    // Every faceplate and dialog the exercise opened goes with it.
+    escritorio_.Ventanas().Cierra(this);
+    escritorio_.Acciones().Cierra_Ejercicio();
 }
 
 void Pantalla_Ejercicio::Construye(const QString& titulo) {
@@ -269,8 +282,9 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
            e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height() + control_->Barra()->sizeHint().height());
 }
 
-Ejercicio& Pantalla_Ejercicio::Modelo() { return *datos_.Modelo; }
-const Ejercicio& Pantalla_Ejercicio::Modelo() const { return *datos_.Modelo; }
+Ejercicio& Pantalla_Ejercicio::Modelo() { return sesion_.Modelo(); }
+const Ejercicio& Pantalla_Ejercicio::Modelo() const { return sesion_.Modelo(); }
+std::int64_t Pantalla_Ejercicio::Ciclos_Simulados() const { return sesion_.Ciclos(); }
 
 void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
     diagrama_ = diagrama;
@@ -286,14 +300,12 @@ void Pantalla_Ejercicio::Coloca_Diagrama(Diagrama_Zonas* diagrama) {
 }
 
 void Pantalla_Ejercicio::Abre() {
-    Estado_Programa& estado = escritorio_.Estado();
     escritorio_.Grafico();  // the graph is loaded, hidden, the first time an exercise opens
     const QDateTime ahora = QDateTime::currentDateTime();
-    escritorio_.Reloj_Historia().Abre({ahora.date().year(), ahora.date().month(), ahora.date().day(),
-                                       ahora.time().hour(), ahora.time().minute(), ahora.time().second()},
-                                      ahora.time().msec());
-    Abre_Ejercicio(estado, Modelo(), *consumidor_);
-    ciclos_ = 0;
+    sesion_.Observa(*observador_);
+    sesion_.Abre({ahora.date().year(), ahora.date().month(), ahora.date().day(), ahora.time().hour(),
+                  ahora.time().minute(), ahora.time().second()},
+                 ahora.time().msec());
     instructor_->Al_Abrir();
     escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(Ciclos_Simulados()); });
     escritorio_.Grafico().Pon_Nombres_Plumas(Modelo().Nombres_Plumas());
@@ -325,20 +337,18 @@ void Pantalla_Ejercicio::Carga_combos() {
 }
 
 void Pantalla_Ejercicio::Ciclo() {
-    instructor_->Antes_Del_Ciclo();
-    // A history row written in this scan is stamped with the simulated
-    // time at its end.
-    escritorio_.Reloj_Historia().Pon_Ciclos(ciclos_ + 1);
-    Ejecuta_Ciclo(Modelo(), *consumidor_);
-    ++ciclos_;
-    instructor_->Tras_Ciclo();
-    for (auto& a : analisis_)
-        if (a) a->Ciclo(0.2 * static_cast<double>(ciclos_));
-    tareas_->Tras_Ciclo();
+    sesion_.Ciclo();
     // The once-a-second work ran in this scan when the counter went back to 0.
     if (Modelo().Contador_Ciclos == 0) segundo_pendiente_ = true;
     pantalla_pendiente_ = true;
     if (!control_->Difiere_Pantalla()) Refresca_Pantalla();
+}
+
+void Pantalla_Ejercicio::Tras_Ciclo() {
+    instructor_->Tras_Ciclo();
+    for (auto& a : analisis_)
+        if (a) a->Ciclo(0.2 * static_cast<double>(sesion_.Ciclos()));
+    tareas_->Tras_Ciclo();
 }
 
 void Pantalla_Ejercicio::Refresca_Pantalla() {
@@ -355,19 +365,15 @@ void Pantalla_Ejercicio::Refresca_Pantalla() {
     escritorio_.Frontales().Refresca();
     for (auto& a : analisis_)
         if (a) a->Refresca();
-    control_->Pantalla_Refrescada(ciclos_);
+    control_->Pantalla_Refrescada(sesion_.Ciclos());
 }
 
-std::int32_t Pantalla_Ejercicio::Contador_Captura() const { return datos_.Contador_Captura; }
+std::int32_t Pantalla_Ejercicio::Contador_Captura() const { return sesion_.Contador_Captura(); }
 
-void Pantalla_Ejercicio::Restaura(const Situacion& s) {
-    Pon_Situacion(s, escritorio_.Estado(), Modelo());
-    ciclos_ = s.Ciclos;
-    escritorio_.Reloj_Historia().Vuelve_A(ciclos_);
-    datos_.Contador_Captura = s.Contador_Captura;
-    consumidor_->Registro_Tendencia({0, 0, 0, 0}, true);
-    consumidor_->Registro({0, 0, 0, 0}, true);
-    const int periodo = combo_->findData(static_cast<int>(s.Periodo_Captura));
+void Pantalla_Ejercicio::Restaura(const Situacion& s) { sesion_.Pon(s); }
+
+void Pantalla_Ejercicio::Muestra_Restaurada() {
+    const int periodo = combo_->findData(static_cast<int>(escritorio_.Estado().Periodo_Captura));
     if (periodo >= 0) combo_->setCurrentIndex(periodo);
     Al_Abrir();
     Muestra_Segundo();
@@ -380,7 +386,7 @@ void Pantalla_Ejercicio::Restaura(const Situacion& s) {
     // Whatever a run of scans held back is superseded; the toolbar's time
     // is the situation's, frozen or not.
     segundo_pendiente_ = pantalla_pendiente_ = false;
-    control_->Muestra_Tiempo(ciclos_);
+    control_->Muestra_Tiempo(sesion_.Ciclos());
 }
 
 void Pantalla_Ejercicio::Cierra_Sin_Preguntar() {
@@ -401,12 +407,7 @@ void Pantalla_Ejercicio::closeEvent(QCloseEvent* e) {
     // The unload, whichever way the window closes.
     if (!cerrada_) {
         cerrada_ = true;
-        escritorio_.Frontales().Pide_Analisis = nullptr;
-        control_->Para();
-        Cierra_Ejercicio(escritorio_.Estado());
-        // Every faceplate and dialog the exercise opened goes with it.
-        escritorio_.Ventanas().Cierra(this);
-        escritorio_.Acciones().Cierra_Ejercicio();
+        Suelta_Sesion();
     }
     e->accept();
 }
@@ -486,7 +487,7 @@ Ventana_Analisis* Pantalla_Ejercicio::Abre_Analisis(Tipo_Frontal t) {
                 const auto l = Lazo::Busca(n, tag);
                 return l ? l->Algoritmo : Algoritmo_Pid::Posicional;
             },
-            [this] { return instructor_->Situacion_Actual(); }};
+            [this] { return sesion_.Toma(); }};
         w = new Ventana_Analisis(std::move(d), escritorio_.Avisos());
     }
     escritorio_.Ventanas().Presenta(w);

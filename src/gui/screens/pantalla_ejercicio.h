@@ -39,7 +39,7 @@ class Mandos_Tareas;
 class Seguidor_Entradas;
 class Lienzo_Grafico;
 class Ventana_Analisis;
-struct Datos_Ejercicio;
+class Sesion;
 struct Situacion;
 
 class Pantalla_Ejercicio : public QMainWindow {
@@ -54,12 +54,13 @@ public:
     Pantalla_Ejercicio(Escritorio& escritorio, int numero, const QString& titulo);
     ~Pantalla_Ejercicio() override;
 
-    // The screen's load: marks the exercise open, clears the strip chart and
-    // the graph, initialises the model and opens the history, loads the
-    // pen labels and the capture period, starts the scan timer; then shows.
+    // The screen's load: opens its session (marks the exercise open, clears
+    // the strip chart and the graph, initialises the model and opens the
+    // history), loads the pen labels and the capture period, starts the
+    // scan timer; then shows.
     void Abre();
-    // One scan and, unless the instructor's controls hold it back at a
-    // high speed, the refresh of the screen's widgets.
+    // One scan of the session and, unless the instructor's controls hold it
+    // back at a high speed, the refresh of the screen's widgets.
     void Ciclo();
     // Shows what scans held back from the widgets (nothing when none did).
     void Refresca_Pantalla();
@@ -68,6 +69,9 @@ public:
 
     Ejercicio& Modelo();
     const Ejercicio& Modelo() const;
+    // The running exercise this screen paces and shows.
+    Sesion& Sesion_Activa() { return sesion_; }
+    const Sesion& Sesion_Activa() const { return sesion_; }
     QWidget* Superficie() const { return superficie_; }
     Diagrama_Zonas* Diagrama_De_Zonas() const { return diagrama_; }
     Lienzo_Grafico* Tira() const { return tira_; }
@@ -92,7 +96,7 @@ public:
     Control_Simulacion& Control() const { return *control_; }
     // Scans run since the exercise opened (or since the situation it was
     // put back to): the simulated time is 0.2 s times this.
-    std::int64_t Ciclos_Simulados() const { return ciclos_; }
+    std::int64_t Ciclos_Simulados() const;
     std::int32_t Contador_Captura() const;
     // The instructor's commands (situations, going back, scenarios).
     Instructor& Mandos_Instructor() { return *instructor_; }
@@ -106,6 +110,7 @@ public:
     // Puts the exercise back to situation `s` (of this exercise) and shows
     // it at once, frozen or not: the scan count and capture counter too,
     // the charts start afresh, the history's stamps go on from the latest.
+    // The session's Pon does the same, and the screen shows it.
     void Restaura(const Situacion& s);
     // Closes the exercise without the exit question (the caller asked its
     // own): the history closes, the password access stays.
@@ -141,14 +146,21 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    class Consumidor;
+    class Observador;
     void Construye(const QString& titulo);
+    // After each scan of the session: the instructor, the analysis
+    // windows and the task.
+    void Tras_Ciclo();
+    // The session was put back to a situation: shown at once.
+    void Muestra_Restaurada();
+    // The session's end as this screen's: no more scans reach it.
+    void Suelta_Sesion();
     void Carga_combos();
     void Ver_Historia();
 
     Escritorio& escritorio_;
-    Datos_Ejercicio& datos_;
-    std::unique_ptr<Consumidor> consumidor_;
+    Sesion& sesion_;
+    std::unique_ptr<Observador> observador_;
     QTimer temporizador_;
     QWidget* superficie_ = nullptr;
     Diagrama_Zonas* diagrama_ = nullptr;
@@ -167,7 +179,6 @@ private:
     std::array<QPointer<Ventana_Analisis>, 5> analisis_{};
     Control_Simulacion* control_ = nullptr;
     Seguidor_Entradas* entradas_ = nullptr;
-    std::int64_t ciclos_ = 0;
     std::unique_ptr<Instructor> instructor_;
     std::unique_ptr<Mandos_Tareas> tareas_;
     bool segundo_pendiente_ = false;  // a held-back refresh includes Muestra_Segundo

@@ -4,7 +4,6 @@
 #include "gui/charts/ventana_grafico.h"
 #include "gui/shell/ayuda.h"
 #include "gui/shell/caratula.h"
-#include "model/catalogo.h"
 
 #ifndef TALVEK_WEB
 #define TALVEK_WEB "https://www.example.com/"
@@ -49,11 +48,11 @@ void Escritorio::Abre_Ayuda() {
     ayuda_->Abre_Contenido();
 }
 
-Datos_Ejercicio* Escritorio::Datos(int n) {
+Sesion* Escritorio::Sesion_Ejercicio(int n) {
     if (n < 1 || n > 6) return nullptr;
-    Datos_Ejercicio& d = datos_[static_cast<std::size_t>(n - 1)];
-    if (!d.Modelo) d.Modelo = Crea_Ejercicio(n, estado_);
-    return d.Modelo ? &d : nullptr;
+    std::unique_ptr<Sesion>& s = sesiones_[static_cast<std::size_t>(n - 1)];
+    if (!s) s = Sesion::Crea(n, estado_, &Reloj_Historia());
+    return s.get();
 }
 
 QString Escritorio::Web() { return QStringLiteral(TALVEK_WEB); }

@@ -2,8 +2,9 @@
 // What the program's windows share: the program-wide state, the message
 // boxes, the history and access services, the faceplates, and the windows
 // there is one of (the real-time graph, the cover screen, the help). Each
-// exercise's model lives here too, so its scan counter and capture counter
-// outlast its screen being closed and opened again.
+// exercise's session lives here too, on the shared state, so its scan
+// counter and capture counter outlast its screen being closed and opened
+// again.
 #pragma once
 
 #include <QString>
@@ -22,6 +23,7 @@
 #include "logic/ritmo.h"
 #include "model/ejercicio.h"
 #include "model/estado.h"
+#include "model/sesion.h"
 
 namespace talvek {
 
@@ -29,13 +31,7 @@ class Ventana_Grafico;
 class Caratula;
 class Ventana_Ayuda;
 
-// An exercise's model and the counters of its screen.
 class Pantalla_Ejercicio;
-
-struct Datos_Ejercicio {
-    std::unique_ptr<Ejercicio> Modelo;
-    std::int32_t Contador_Captura = 0;
-};
 
 struct Servicios {
     Historia_Sink& Historia;
@@ -90,9 +86,9 @@ public:
     void Abre_Ayuda();
     Ventana_Ayuda* Ayuda() const { return ayuda_.get(); }
 
-    // Exercise n's model (1..6), created the first time; nullptr for a
-    // number with no model.
-    Datos_Ejercicio* Datos(int n);
+    // Exercise n's session (1..6) on the shared state, created the first
+    // time; nullptr for a number with no exercise.
+    Sesion* Sesion_Ejercicio(int n);
 
     // Opens exercise n as the main menu's button does and gives its screen
     // (nullptr if it did not open); set by the main menu.
@@ -118,7 +114,7 @@ private:
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;
     std::unique_ptr<Ventana_Ayuda> ayuda_;
-    std::array<Datos_Ejercicio, 6> datos_;
+    std::array<std::unique_ptr<Sesion>, 6> sesiones_;
     Reloj_Simulacion reloj_propio_{estado_.Hora};
 };
 
