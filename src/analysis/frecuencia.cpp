@@ -33,6 +33,72 @@ double Escala_Tiempo(const Lazo_Lineal& l) {
            std::max(0.0, l.Modelo.Tiempo_Muerto) + l.T;
 }
 
+// The loop's transfer functions with their constants worked out once, for
+// the many points of a walk.
+class Forma_Lazo {
+public:
+    explicit Forma_Lazo(const Lazo_Lineal& l) : T_(l.T) {
+        const double Kc = 100 / Efectivo(l.Banda_Proporcional, Limites_Banda);
+        Ti_ = 60 * Efectivo(l.Tiempo_Reajuste, Limites_Reajuste);
+        Td_ = 60 * Efectivo(l.Tiempo_Avance, Limites_Avance);
+        const double sgn = l.Accion ? -1.0 : 1.0;
+        incremental_ = l.Algoritmo == Algoritmo_Pid::Incremental;
+        if (incremental_) {
+            ganancia_c_ = -sgn * Kc;
+        } else {
+            ganancia_c_ = -sgn * Kc * 100 / Rango_Util(l.Rango);
+            N_ = l.Ganancia_Derivada > 0 && std::isfinite(l.Ganancia_Derivada) ? l.Ganancia_Derivada : 0;
+            if (N_ > 0 && Td_ > 0) uno_alfa_ = 1 - T_ / (Td_ / N_ + T_);
+            beta_ = T_ / (Ti_ + T_);
+            g_ = l.Algoritmo == Algoritmo_Pid::Posicional ? 1 : 0;
+        }
+        const double theta = std::max(0.0, l.Modelo.Tiempo_Muerto) / T_;
+        double d = std::floor(theta);
+        double f = theta - d;
+        if (f > 1 - 1e-9) {  // a whole number of samples, bar rounding
+            d += 1;
+            f = 0;
+        }
+        retardo_ = d + 1;
+        if (l.Modelo.Tipo == Tipo_Modelo::Integrador) {
+            b0_ = l.Modelo.Ganancia * T_ * (1 - f);
+            b1_ = l.Modelo.Ganancia * T_ * f;
+            a_ = 1;
+        } else {
+            const double tau = std::max(l.Modelo.Constante_Tiempo, 1e-9);
+            a_ = std::exp(-T_ / tau);
+            const double a1f = std::exp(-(1 - f) * T_ / tau);
+            b0_ = l.Modelo.Ganancia * (1 - a1f);
+            b1_ = l.Modelo.Ganancia * (a1f - a_);
+        }
+    }
+
+    // At z^-1 = zi.
+    Complejo Controlador(Complejo zi) const {
+        if (incremental_) {
+            const Complejo dif = 1.0 - zi;
+            return ganancia_c_ * (dif + T_ / Ti_ + (Td_ / T_) * dif * dif) / dif;
+        }
+        const Complejo F = uno_alfa_ * (1.0 - zi) / (1.0 - uno_alfa_ * zi);
+        const Complejo R = beta_ / (1.0 - (1 - beta_) * zi);
+        return ganancia_c_ * (1.0 + N_ * F + g_ * N_ * zi * R * F) / (1.0 - zi * zi * R);
+    }
+    // At z^-1 = zi, with z^-Retardo() = retardo.
+    Complejo Proceso(Complejo zi, Complejo retardo) const { return retardo * (b0_ + b1_ * zi) / (1.0 - a_ * zi); }
+    double Retardo() const { return retardo_; }
+
+    Complejo L(double w) const {
+        const Complejo zi = std::polar(1.0, -w * T_);
+        return -Controlador(zi) * Proceso(zi, std::polar(1.0, -w * T_ * retardo_));
+    }
+
+private:
+    double T_, Ti_ = 0, Td_ = 0;
+    bool incremental_ = false;
+    double ganancia_c_ = 0, N_ = 0, uno_alfa_ = 0, beta_ = 0, g_ = 0;
+    double retardo_ = 1, a_ = 0, b0_ = 0, b1_ = 0;
+};
+
 // The principal arg of b relative to a: the turn from a to b, in -pi..pi.
 double Giro(Complejo a, Complejo b) { return std::arg(b / a); }
 
@@ -42,7 +108,7 @@ class Recorrido {
 public:
     using Tramo = std::function<void(double, Complejo, double, Complejo)>;
 
-    Recorrido(const Lazo_Lineal& l) : l_(l) {}
+    Recorrido(const Lazo_Lineal& l) : l_(l), forma_(l) {}
 
     // Returns the unwrapped change of arg(1 + L) over the walk, and the
     // first frequency.
@@ -51,16 +117,16 @@ public:
         double w = 1e-3 / Escala_Tiempo(l_);
         // Low enough that the reset (and an integrating process) dominate:
         // the Nyquist count assumes |L| >> 1 where the walk begins.
-        for (int i = 0; i < 60 && std::abs(Lazo_Abierto(l_, w)) < 1e3; ++i) w /= 4;
+        for (int i = 0; i < 60 && std::abs(forma_.L(w)) < 1e3; ++i) w /= 4;
         w_min_ = std::min(w, w_max / 2);
         const double theta = std::max(0.0, l_.Modelo.Tiempo_Muerto);
-        const double paso_max = 0.05 / (theta + 2 * l_.T);
+        const double paso_max = 0.2 / (theta + 2 * l_.T);
         double giro = 0;
         double w0 = w_min_;
-        Complejo L0 = Lazo_Abierto(l_, w0);
+        Complejo L0 = forma_.L(w0);
         while (w0 < w_max) {
             const double w1 = std::min({w0 * 1.01, w0 + paso_max, w_max});
-            const Complejo L1 = Lazo_Abierto(l_, w1);
+            const Complejo L1 = forma_.L(w1);
             giro += Parte(w0, L0, w1, L1, tramo, 0);
             w0 = w1;
             L0 = L1;
@@ -75,7 +141,7 @@ private:
         const double g = Giro(1.0 + L0, 1.0 + L1);
         if (std::fabs(g) > 0.5 && nivel < 40) {
             const double wm = 0.5 * (w0 + w1);
-            const Complejo Lm = Lazo_Abierto(l_, wm);
+            const Complejo Lm = forma_.L(wm);
             return Parte(w0, L0, wm, Lm, tramo, nivel + 1) + Parte(wm, Lm, w1, L1, tramo, nivel + 1);
         }
         tramo(w0, L0, w1, L1);
@@ -83,6 +149,7 @@ private:
     }
 
     const Lazo_Lineal& l_;
+    Forma_Lazo forma_;
     double w_min_ = 0;
 };
 
@@ -128,73 +195,39 @@ std::pair<double, double> Maximo(const std::function<double(double)>& f, double 
 }  // namespace
 
 std::complex<double> Controlador_Z(const Lazo_Lineal& l, std::complex<double> z) {
-    const double T = l.T;
-    const double Kc = 100 / Efectivo(l.Banda_Proporcional, Limites_Banda);
-    const double Ti = 60 * Efectivo(l.Tiempo_Reajuste, Limites_Reajuste);
-    const double Td = 60 * Efectivo(l.Tiempo_Avance, Limites_Avance);
-    const double sgn = l.Accion ? -1.0 : 1.0;
-    const Complejo zi = 1.0 / z;
-    if (l.Algoritmo == Algoritmo_Pid::Incremental) {
-        const Complejo dif = 1.0 - zi;
-        return -sgn * Kc * (dif + T / Ti + (Td / T) * dif * dif) / dif;
-    }
-    const double S = 100 / Rango_Util(l.Rango);
-    const double N = l.Ganancia_Derivada > 0 && std::isfinite(l.Ganancia_Derivada) ? l.Ganancia_Derivada : 0;
-    Complejo F = 0;
-    if (N > 0 && Td > 0) {
-        const double alfa = T / (Td / N + T);
-        F = (1 - alfa) * (1.0 - zi) / (1.0 - (1 - alfa) * zi);
-    }
-    const double beta = T / (Ti + T);
-    const Complejo R = beta / (1.0 - (1 - beta) * zi);
-    const double g = l.Algoritmo == Algoritmo_Pid::Posicional ? 1 : 0;
-    return -sgn * Kc * S * (1.0 + N * F + g * N * zi * R * F) / (1.0 - zi * zi * R);
+    return Forma_Lazo(l).Controlador(1.0 / z);
 }
 
 std::complex<double> Proceso_Z(const Lazo_Lineal& l, std::complex<double> z) {
-    const double T = l.T;
-    const double theta = std::max(0.0, l.Modelo.Tiempo_Muerto) / T;
-    double d = std::floor(theta);
-    double f = theta - d;
-    if (f > 1 - 1e-9) {  // a whole number of samples, bar rounding
-        d += 1;
-        f = 0;
-    }
-    const Complejo zi = 1.0 / z;
-    const Complejo retardo = std::pow(zi, d + 1);
-    if (Integrador(l)) return l.Modelo.Ganancia * T * retardo * ((1 - f) + f * zi) / (1.0 - zi);
-    const double tau = std::max(l.Modelo.Constante_Tiempo, 1e-9);
-    const double a = std::exp(-T / tau), a1f = std::exp(-(1 - f) * T / tau);
-    return l.Modelo.Ganancia * retardo * ((1 - a1f) + (a1f - a) * zi) / (1.0 - a * zi);
+    const Forma_Lazo f(l);
+    return f.Proceso(1.0 / z, std::pow(1.0 / z, f.Retardo()));
 }
 
-std::complex<double> Lazo_Abierto(const Lazo_Lineal& l, double w) {
-    const Complejo z = std::polar(1.0, w * l.T);
-    return -Controlador_Z(l, z) * Proceso_Z(l, z);
-}
+std::complex<double> Lazo_Abierto(const Lazo_Lineal& l, double w) { return Forma_Lazo(l).L(w); }
 
 Margenes Calcula_Margenes(const Lazo_Lineal& l) {
     Margenes m;
+    const Forma_Lazo forma(l);
     struct Cruce {
         double W;
         Complejo L;
     };
     std::vector<Cruce> ganancia, fase;
     double ms = 0, mt = 0, w_ms = 0, w_mt = 0, w_ms0 = 0, w_ms1 = 0, w_mt0 = 0, w_mt1 = 0;
-    const auto S = [&](double w) { return 1 / std::abs(1.0 + Lazo_Abierto(l, w)); };
+    const auto S = [&](double w) { return 1 / std::abs(1.0 + forma.L(w)); };
     const auto Tc = [&](double w) {
-        const Complejo L = Lazo_Abierto(l, w);
+        const Complejo L = forma.L(w);
         return std::abs(L / (1.0 + L));
     };
     Recorrido r(l);
     const double giro = r.Recorre([&](double w0, Complejo L0, double w1, Complejo L1) {
         if ((std::abs(L0) - 1) * (std::abs(L1) - 1) < 0) {
-            const double w = Biseccion([&](double x) { return std::abs(Lazo_Abierto(l, x)) - 1; }, w0, w1);
-            ganancia.push_back({w, Lazo_Abierto(l, w)});
+            const double w = Biseccion([&](double x) { return std::abs(forma.L(x)) - 1; }, w0, w1);
+            ganancia.push_back({w, forma.L(w)});
         }
         if (L0.imag() * L1.imag() < 0 && L0.real() < 0 && L1.real() < 0) {
-            const double w = Biseccion([&](double x) { return Lazo_Abierto(l, x).imag(); }, w0, w1);
-            fase.push_back({w, Lazo_Abierto(l, w)});
+            const double w = Biseccion([&](double x) { return forma.L(x).imag(); }, w0, w1);
+            fase.push_back({w, forma.L(w)});
         }
         const double s1 = 1 / std::abs(1.0 + L1), t1 = std::abs(L1 / (1.0 + L1));
         if (s1 > ms) {
@@ -215,7 +248,7 @@ Margenes Calcula_Margenes(const Lazo_Lineal& l) {
     });
     // At w = pi / T the loop is real: a phase crossover when negative.
     const double w_max = Pi / l.T;
-    const Complejo L_max = Lazo_Abierto(l, w_max);
+    const Complejo L_max = forma.L(w_max);
     if (L_max.real() < 0 && std::fabs(L_max.imag()) <= 1e-9 * std::abs(L_max)) fase.push_back({w_max, L_max});
 
     const int integradores = Integrador(l) ? 2 : 1;
@@ -281,10 +314,11 @@ std::vector<Punto_Frecuencia> Respuesta_Frecuencia(const Lazo_Lineal& l, double 
     w_max = std::min(w_max, Pi / l.T);
     if (n < 2 || !(w_min > 0) || !(w_max > w_min)) return r;
     r.reserve(static_cast<std::size_t>(n));
+    const Forma_Lazo forma(l);
     const double paso = std::log(w_max / w_min) / (n - 1);
     for (int i = 0; i < n; ++i) {
         const double w = i == n - 1 ? w_max : w_min * std::exp(paso * i);
-        r.push_back({w, Lazo_Abierto(l, w)});
+        r.push_back({w, forma.L(w)});
     }
     return r;
 }
