@@ -108,21 +108,20 @@ class Recorrido {
 public:
     using Tramo = std::function<void(double, Complejo, double, Complejo)>;
 
-    Recorrido(const Lazo_Lineal& l) : l_(l), forma_(l) {}
+    explicit Recorrido(const Lazo_Lineal& l) : l_(l), forma_(l) {}
 
-    // Returns the unwrapped change of arg(1 + L) over the walk, and the
-    // first frequency.
+    // Returns the unwrapped change of arg(1 + L) over the walk.
     double Recorre(const Tramo& tramo) {
         const double w_max = Pi / l_.T;
         double w = 1e-3 / Escala_Tiempo(l_);
         // Low enough that the reset (and an integrating process) dominate:
         // the Nyquist count assumes |L| >> 1 where the walk begins.
         for (int i = 0; i < 60 && std::abs(forma_.L(w)) < 1e3; ++i) w /= 4;
-        w_min_ = std::min(w, w_max / 2);
+        w = std::min(w, w_max / 2);
         const double theta = std::max(0.0, l_.Modelo.Tiempo_Muerto);
         const double paso_max = 0.2 / (theta + 2 * l_.T);
         double giro = 0;
-        double w0 = w_min_;
+        double w0 = w;
         Complejo L0 = forma_.L(w0);
         while (w0 < w_max) {
             const double w1 = std::min({w0 * 1.01, w0 + paso_max, w_max});
@@ -133,8 +132,6 @@ public:
         }
         return giro;
     }
-
-    double W_Min() const { return w_min_; }
 
 private:
     double Parte(double w0, Complejo L0, double w1, Complejo L1, const Tramo& tramo, int nivel) {
@@ -150,7 +147,6 @@ private:
 
     const Lazo_Lineal& l_;
     Forma_Lazo forma_;
-    double w_min_ = 0;
 };
 
 // The root of f between a and b (f(a), f(b) of opposite signs).
