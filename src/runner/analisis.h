@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The runner's loop analysis: --report, --step-test, --autotune, --margins
-// and --relay. Each
-// writes one JSON file; none changes the CSV on standard output, and none
-// draws from the live run's generator (the step test and the tuning search
-// run on replayed copies, see analysis/copia.h).
+// and --relay. Each writes one JSON file; none changes the CSV on standard
+// output, and none draws from the live run's generator (all but --report run
+// on replayed copies, see analysis/copia.h).
 #pragma once
 
 #include <fstream>
