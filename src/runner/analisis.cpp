@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "analysis/frecuencia.h"
 #include "analysis/prueba.h"
+#include "analysis/rele.h"
 
 namespace talvek {
 namespace {
@@ -156,6 +158,165 @@ std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fa
         j["limit_warning"] = r.Aviso_Limite.empty() ? json(nullptr) : json(r.Aviso_Limite);
     }
     return j.dump(2) + "\n";
+}
+
+// --margins and --relay.
+namespace {
+
+// The controller's derivative gain N, which the frequency response needs and
+// Lazo does not carry; the step routines' usual 10 when the names lack it.
+double Ganancia_Derivada(const Tabla_Nombres& t, std::string_view tag) {
+    std::string base;
+    for (char c : tag) {
+        if (c != '-') base += c;
+    }
+    const Entrada_Nombre* e = t.Busca(base + ".Ganancia_Derivada");
+    return e ? e->Lee() : 10;
+}
+
+json Json_Margenes_De(const Margenes& m) {
+    const auto opcional = [](const std::optional<double>& v) { return v ? Numero(*v) : json(nullptr); };
+    return {{"stable", m.Estable},
+            {"unstable_poles", m.Polos_Inestables},
+            {"gain_margin", opcional(m.Ganancia)},
+            {"phase_margin", opcional(m.Fase)},
+            {"delay_margin", opcional(m.Retardo)},
+            {"ms", Numero(m.Ms)},
+            {"mt", Numero(m.Mt)},
+            {"wc", opcional(m.Wc)},
+            {"w180", opcional(m.W180)},
+            {"w_ms", Numero(m.W_Ms)},
+            {"w_mt", Numero(m.W_Mt)}};
+}
+
+json Json_Fila(const Fila_Sintonia& f) {
+    return {{"rule", f.Regla.Regla},
+            {"type", f.Regla.Tipo},
+            {"kc", Numero(f.Regla.Ideal.Kc)},
+            {"ti", Numero(f.Regla.Ideal.Ti)},
+            {"td", Numero(f.Regla.Ideal.Td)},
+            {"band", Numero(f.Campos.Banda_Proporcional)},
+            {"reset", Numero(f.Campos.Tiempo_Reajuste)},
+            {"rate", Numero(f.Campos.Tiempo_Avance)},
+            {"direct_action", f.Campos.Accion},
+            {"note", f.Campos.Nota}};
+}
+
+constexpr const char* Advertencia_Rele =
+    "Ku y Pu salen de la función descriptiva del relé: la oscilación corre donde la fase del proceso es -180° más "
+    "asin(h/a), algo por debajo de la frecuencia última por la histéresis, y un proceso no lineal da las cifras de "
+    "la amplitud a la que osciló.";
+
+}  // namespace
+
+std::string Json_Margenes(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
+    json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"step", p.Tamano}};
+    const auto c = fabrica();
+    const auto l = c ? Lazo::Busca(c->Nombres(), p.Tag) : std::nullopt;
+    if (!l) {
+        j["refusal"] = "El ejercicio no tiene ese controlador.";
+        return j.dump(2) + "\n";
+    }
+    // The tuning as it stands, before the step test puts the loop in manual.
+    Lazo_Lineal ll;
+    ll.Algoritmo = l->Algoritmo;
+    ll.Banda_Proporcional = l->Banda->Lee();
+    ll.Tiempo_Reajuste = l->Reajuste->Lee();
+    ll.Tiempo_Avance = l->Avance->Lee();
+    ll.Ganancia_Derivada = Ganancia_Derivada(c->Nombres(), p.Tag);
+    ll.Accion = l->Accion->Lee() != 0;
+    const Resultado_Prueba r = Prueba_Escalon(*c, *l, {.Escalon = p.Tamano});
+    ll.Rango = r.Datos.Rango;
+    j["algorithm"] = Nombre(r.Algoritmo);
+    j["range"] = Numero(r.Datos.Rango);
+    j["refusal"] = Problema_Json(r.Rechazo);
+    j["model"] = Json_Modelo(r.Ajuste.Modelo);
+    j["tuning"] = {{"band", Numero(ll.Banda_Proporcional)},
+                   {"reset", Numero(ll.Tiempo_Reajuste)},
+                   {"rate", Numero(ll.Tiempo_Avance)},
+                   {"derivative_gain", Numero(ll.Ganancia_Derivada)},
+                   {"direct_action", ll.Accion}};
+    if (!r.Ajuste.Modelo) return j.dump(2) + "\n";
+    ll.Modelo = *r.Ajuste.Modelo;
+    j.update(Json_Margenes_De(Calcula_Margenes(ll)));
+    const std::vector<Margenes> m =
+        Margenes_Tabla(ll.Modelo, ll.Rango, ll.Algoritmo, r.Tabla, ll.Ganancia_Derivada, ll.T);
+    json reglas = json::array();
+    for (std::size_t i = 0; i < r.Tabla.size(); ++i) {
+        json f = Json_Fila(r.Tabla[i]);
+        f.update(Json_Margenes_De(m[i]));
+        reglas.push_back(f);
+    }
+    j["rules"] = reglas;
+    return j.dump(2) + "\n";
+}
+
+std::string Json_Rele(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
+    json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"amplitude", p.Tamano}};
+    const auto c = fabrica();
+    const auto l = c ? Lazo::Busca(c->Nombres(), p.Tag) : std::nullopt;
+    if (!l) {
+        j["refusal"] = "El ejercicio no tiene ese controlador.";
+        return j.dump(2) + "\n";
+    }
+    const Resultado_Rele r = Prueba_Rele(*c, *l, {.Amplitud = p.Tamano});
+    j["algorithm"] = Nombre(r.Algoritmo);
+    j["range"] = Numero(r.Rango);
+    j["refusal"] = Problema_Json(r.Rechazo);
+    j["reference"] = Numero(r.Referencia);
+    j["output"] = Numero(r.Salida);
+    j["noise"] = Numero(r.Ruido);
+    j["hysteresis"] = Numero(r.Histeresis);
+    j["seconds"] = Numero(r.Segundos);
+    j["switches"] = r.Cambios;
+    if (r.Rechazo) return j.dump(2) + "\n";
+    j["ku"] = Numero(r.Ku);
+    j["pu"] = Numero(r.Pu);
+    j["oscillation_amplitude"] = Numero(r.Amplitud);
+    j["peak_amplitude"] = Numero(r.Amplitud_Pico);
+    j["caveat"] = Advertencia_Rele;
+    // AMIGO's frequency form also needs the static gain: a step test on
+    // another copy gives it when it can.
+    std::optional<double> kp;
+    json modelo = nullptr;
+    if (const auto c2 = fabrica()) {
+        if (const auto l2 = Lazo::Busca(c2->Nombres(), p.Tag)) {
+            const Resultado_Prueba e = Prueba_Escalon(*c2, *l2, {});
+            if (e.Ajuste.Modelo && e.Datos.Rango > 0) {
+                const Modelo_Proceso& m = *e.Ajuste.Modelo;
+                kp = m.Tipo == Tipo_Modelo::Integrador ? 0.0 : std::fabs(m.Ganancia) * 100 / e.Datos.Rango;
+                modelo = Json_Modelo(e.Ajuste.Modelo);
+            }
+        }
+    }
+    j["step_test_model"] = modelo;
+    j["static_gain"] = kp ? Numero(*kp) : json(nullptr);
+    json reglas = json::array();
+    for (const Fila_Sintonia& f : Tabla_Rele(r, kp)) reglas.push_back(Json_Fila(f));
+    j["rules"] = reglas;
+    return j.dump(2) + "\n";
+}
+
+const char* Opcion_Analisis(Pedido_Analisis::Tipo t) {
+    switch (t) {
+        case Pedido_Analisis::Tipo::Informe: return "--report";
+        case Pedido_Analisis::Tipo::Prueba_Escalon: return "--step-test";
+        case Pedido_Analisis::Tipo::Autosintonia: return "--autotune";
+        case Pedido_Analisis::Tipo::Margenes: return "--margins";
+        case Pedido_Analisis::Tipo::Rele: break;
+    }
+    return "--relay";
+}
+
+std::string Json_Copias(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
+    switch (p.Clase) {
+        case Pedido_Analisis::Tipo::Prueba_Escalon: return Json_Prueba(p, fabrica, ejercicio);
+        case Pedido_Analisis::Tipo::Margenes: return Json_Margenes(p, fabrica, ejercicio);
+        case Pedido_Analisis::Tipo::Rele: return Json_Rele(p, fabrica, ejercicio);
+        case Pedido_Analisis::Tipo::Informe:
+        case Pedido_Analisis::Tipo::Autosintonia: break;
+    }
+    return Json_Autosintonia(p, fabrica, ejercicio);
 }
 
 }  // namespace talvek

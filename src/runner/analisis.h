@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The runner's loop analysis: --report, --step-test and --autotune. Each
-// writes one JSON file; none changes the CSV on standard output, and none
-// draws from the live run's generator (the step test and the tuning search
-// run on replayed copies, see analysis/copia.h).
+// The runner's loop analysis: --report, --step-test, --autotune, --margins
+// and --relay. Each writes one JSON file; none changes the CSV on standard
+// output, and none draws from the live run's generator (all but --report run
+// on replayed copies, see analysis/copia.h).
 #pragma once
 
 #include <fstream>
@@ -16,9 +16,9 @@
 namespace talvek {
 
 struct Pedido_Analisis {
-    enum class Tipo { Informe, Prueba_Escalon, Autosintonia } Clase = Tipo::Informe;
+    enum class Tipo { Informe, Prueba_Escalon, Autosintonia, Margenes, Rele } Clase = Tipo::Informe;
     std::string Tag;
-    double Tamano = 0;  // output step (%) or set-point step (units)
+    double Tamano = 0;  // output step (%), set-point step (units) or relay amplitude (%)
     std::string Archivo;
 };
 
@@ -46,5 +46,16 @@ private:
 // The step test or the tuning search from the state `fabrica` replays.
 std::string Json_Prueba(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
 std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
+
+// --margins and --relay: the step test with the loop's frequency response
+// and margins under its present tuning (analysis/frecuencia.h), and the relay
+// test with the rules of its ultimate gain and period (analysis/rele.h).
+std::string Json_Margenes(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
+std::string Json_Rele(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
+
+// The option that asks for `t` ("--step-test" ...), and the JSON of a request
+// that runs on copies (all but --report).
+const char* Opcion_Analisis(Pedido_Analisis::Tipo t);
+std::string Json_Copias(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio);
 
 }  // namespace talvek

@@ -40,7 +40,7 @@ struct Opciones {
     std::optional<std::string> Archivo_Historia;
     bool Nueva_Historia = false;
     std::optional<std::string> Guardar_En, Archivo_Guardar, Cargar;  // --save-at T FILE, --load FILE
-    std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune
+    std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune, --margins, --relay
     std::optional<std::string> Tarea;       // --task FILE
     std::vector<std::string> Vistas;        // the options given, for --task's refusals
 };
@@ -182,9 +182,7 @@ void Revisa_Archivos(const Opciones& o) {
     std::vector<Uso> salidas, entradas;
     if (o.Archivo_Guardar) salidas.push_back({*o.Archivo_Guardar, "--save-at"});
     for (const auto& p : o.Analisis) {
-        salidas.push_back({p.Archivo, p.Clase == Pedido_Analisis::Tipo::Informe          ? "--report"
-                                      : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon ? "--step-test"
-                                                                                         : "--autotune"});
+        salidas.push_back({p.Archivo, Opcion_Analisis(p.Clase)});
     }
     if (o.Archivo_Historia) {
         for (const char* cola : {"", "-wal", "-shm", "-journal"}) {
@@ -278,16 +276,19 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Archivo_Guardar = valor(i);
         } else if (a == "--load") {
             o.Cargar = valor(i);
-        } else if (a == "--report" || a == "--step-test" || a == "--autotune") {
+        } else if (a == "--report" || a == "--step-test" || a == "--autotune" || a == "--margins" || a == "--relay") {
             Pedido_Analisis p;
             p.Clase = a == "--report" ? Pedido_Analisis::Tipo::Informe
                       : a == "--step-test" ? Pedido_Analisis::Tipo::Prueba_Escalon
+                      : a == "--margins"   ? Pedido_Analisis::Tipo::Margenes
+                      : a == "--relay"     ? Pedido_Analisis::Tipo::Rele
                                            : Pedido_Analisis::Tipo::Autosintonia;
             p.Tag = valor(i);
             if (p.Clase != Pedido_Analisis::Tipo::Informe) {
                 const std::string& v = valor(i);
                 const auto n = Numero(v);
                 if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{"tamaño de escalón no válido " + Cita(v) + " en " + a};
+                if (a == "--relay" && !(*n > 0 && *n <= 50)) throw Error_Uso{"amplitud de relé no válida " + Cita(v) + " (más de 0 y hasta 50 %)"};
                 p.Tamano = *n;
             }
             p.Archivo = valor(i);
@@ -487,9 +488,7 @@ int Escribe_Analisis(const Opciones& o, const Sesion& s, const Informes_Corrida&
             const Pedido_Analisis& p = o.Analisis[i];
             const auto& informe = informes.Informes[i];
             salidas.Analisis[i]->Escribe(informe ? informe->Json(p.Tag, o.Ejercicio)
-                                         : p.Clase == Pedido_Analisis::Tipo::Prueba_Escalon
-                                             ? Json_Prueba(p, fabrica, o.Ejercicio)
-                                             : Json_Autosintonia(p, fabrica, o.Ejercicio));
+                                                 : Json_Copias(p, fabrica, o.Ejercicio));
         }
         if (salidas.Situacion) salidas.Situacion->Confirma();
         for (auto& a : salidas.Analisis) a->Confirma();
