@@ -204,7 +204,9 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         if (a == "--exercise") {
             const std::string& v = valor(i);
             const auto n = Numero(v);
-            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) throw Error_Uso{"ejercicio desconocido " + Cita(v) + " (1 a 6)"};
+            const std::size_t ultimo = Catalogo_Ejercicios().size();
+            if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(ultimo))
+                throw Error_Uso{"ejercicio desconocido " + Cita(v) + " (1 a " + std::to_string(ultimo) + ")"};
             o.Ejercicio = static_cast<int>(*n);
             con_ejercicio = true;
         } else if (a == "--seconds") {
@@ -267,7 +269,7 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
         return o;
     }
-    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"falta --exercise N (1 a 6)"};
+    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"falta --exercise N (1 a " + std::to_string(Catalogo_Ejercicios().size()) + ")"};
     if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
     return o;
 }
@@ -386,7 +388,8 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         const std::int64_t inicio = inicial ? inicial->Ciclos : 0;  // scans already run
 
         const auto ejercicio = Crea_Ejercicio(o.Ejercicio, estado);
-        if (!ejercicio) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a 6)"};
+        if (!ejercicio) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a " +
+                                                std::to_string(Catalogo_Ejercicios().size()) + ")"};
         Tabla_Nombres tabla;
         ejercicio->Nombres(tabla);
 

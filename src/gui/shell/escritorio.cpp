@@ -50,7 +50,7 @@ void Escritorio::Abre_Ayuda() {
 }
 
 Datos_Ejercicio* Escritorio::Datos(int n) {
-    if (n < 1 || n > 6) return nullptr;
+    if (!Ficha(n)) return nullptr;
     Datos_Ejercicio& d = datos_[static_cast<std::size_t>(n - 1)];
     if (!d.Modelo) d.Modelo = Crea_Ejercicio(n, estado_);
     return d.Modelo ? &d : nullptr;

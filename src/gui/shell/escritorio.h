@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/base/ventanas_ejercicio.h"
 #include "gui/faceplates/gestor_frontales.h"
@@ -20,6 +21,7 @@
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
 #include "logic/ritmo.h"
+#include "model/catalogo.h"
 #include "model/ejercicio.h"
 #include "model/estado.h"
 
@@ -90,8 +92,8 @@ public:
     void Abre_Ayuda();
     Ventana_Ayuda* Ayuda() const { return ayuda_.get(); }
 
-    // Exercise n's model (1..6), created the first time; nullptr for a
-    // number with no model.
+    // Exercise n's model (a number of the catalogue), created the first
+    // time; nullptr for a number with no model.
     Datos_Ejercicio* Datos(int n);
 
     // Opens exercise n as the main menu's button does and gives its screen
@@ -118,7 +120,7 @@ private:
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;
     std::unique_ptr<Ventana_Ayuda> ayuda_;
-    std::array<Datos_Ejercicio, 6> datos_;
+    std::vector<Datos_Ejercicio> datos_{Catalogo_Ejercicios().size()};
     Reloj_Simulacion reloj_propio_{estado_.Hora};
 };
 

@@ -24,12 +24,30 @@ struct Display_Nivel {
     bool Lampara_Bomba = false;  // outlet flow above 0.1 m3/h
 };
 
+template <class V>
+void Campos(V& v, Display_Nivel& d) {
+    v.Campo("Texto_Nivel", d.Texto_Nivel);
+    v.Campo("Barra_Nivel", d.Barra_Nivel);
+    v.Campo("Texto_FT1001", d.Texto_FT1001);
+    v.Campo("Texto_FT1002", d.Texto_FT1002);
+    v.Campo("Hora", d.Hora);
+    v.Campo("Lampara_Alarma", d.Lampara_Alarma);
+    v.Campo("Lampara_Bomba", d.Lampara_Bomba);
+}
+
 // The alarm list and lamps as the once-a-second check leaves them.
 struct Alarmas_Nivel {
     std::vector<std::string> Lineas;  // "hh:mm:ss Nivel Alto" ...
     bool Lampara_Alto = false;
     bool Lampara_Bajo = false;
 };
+
+template <class V>
+void Campos(V& v, Alarmas_Nivel& a) {
+    v.Campo("Lineas", a.Lineas);
+    v.Campo("Lampara_Alto", a.Lampara_Alto);
+    v.Campo("Lampara_Bajo", a.Lampara_Bajo);
+}
 
 // Tank D-1001 serves the level and the cascade exercises; these steps are
 // the same in both.
@@ -49,5 +67,17 @@ void Inicia_Deposito(Planta_Nivel& p);
 // The once-a-second readings of tank D-1001, for both exercises' screens;
 // the alarm lamp blinks from what `d` held.
 void Display_Deposito(const Estado_Programa& estado, Display_Nivel& d);
+
+// The tank's inlet valve as "Datos del proceso" edits it: its flow
+// coefficient, pressures and characteristic, its actuator line, and the
+// label of its row. Each exercise on the tank names its own valve.
+struct Valvula_Deposito {
+    double* Cv;
+    double* Presion_1;
+    double* Presion_2;
+    bool* Iso;
+    Retardo* Linea;
+    std::string_view Rotulo;
+};
 
 }  // namespace talvek
