@@ -59,23 +59,11 @@ void Ejercicio_Cascada::Ejecuta_Proceso() {
 void Ejercicio_Cascada::Linea_Entrada() {
     Planta_Nivel& p = estado_.Nivel;
     Planta_Cascada& q = estado_.Cascada;
-    if (q.Presion_1_FV1001 > q.Presion_2_FV1001) {
-        const double k = std::sqrt(1 / (q.Presion_1_FV1001 - q.Presion_2_FV1001));
-        if (!q.Caracteristica_Iso_FV1001) {
-            q.Caudal_FV1001 = q.Cv_FV1001 / (k * 1.16) * q.Apertura_FV1001 / 100;
-        } else if (q.Apertura_FV1001 > 2) {
-            q.Caudal_FV1001 = q.Cv_FV1001 / (k * 1.16) * 0.02 * std::exp(q.Apertura_FV1001 / 100 * 3.912);
-        } else {
-            q.Caudal_FV1001 = 0;
-        }
-        p.Caudal_Bypass = p.Cv_Bypass / (k * 1.16) * p.Apertura_Bypass / 100;
-    } else {
-        q.Caudal_FV1001 = 0;
-        p.Caudal_Bypass = 0;
-    }
-    // A pressure drop too large for a double gives no usable flow.
-    if (!std::isfinite(q.Caudal_FV1001)) q.Caudal_FV1001 = 0;
-    if (!std::isfinite(p.Caudal_Bypass)) p.Caudal_Bypass = 0;
+    const Caudales_Valvula c =
+        Ley_Valvula(q.Cv_FV1001, q.Caracteristica_Iso_FV1001, q.Apertura_FV1001, p.Cv_Bypass, p.Apertura_Bypass,
+                    q.Presion_1_FV1001, q.Presion_2_FV1001, Division_Valvula::Directa);
+    q.Caudal_FV1001 = c.Valvula;
+    p.Caudal_Bypass = c.Bypass;
 
     const double r = estado_.Azar.Uniforme();
     p.Caudal_Entrada = (r - 0.5) * p.Rango_FT1001 * q.Ruido_FT1001 / 100 + p.Caudal_Bypass + q.Caudal_FV1001;

@@ -6,10 +6,8 @@
 // positions FV-1001 behind a 2 s dead time and 2 s lag. Per scan the process
 // steps once, then LIC-1001, then FIC-1001.
 //
-// Inflow, with k = sqrt(1 / (P1 - P2)) (no flow unless P1 > P2):
-//   linear FV-1001:           Q = Cv / (k 1.16) a / 100
-//   equal percentage (a > 2): Q = Cv / (k 1.16) 0.02 exp(a / 100 3.912), else 0
-//   bypass (linear):          Q = Cv_Bypass / (k 1.16) Apertura_Bypass / 100
+// Inflow: FV-1001 and the bypass follow the inlet line's law (Ley_Valvula,
+// model/comun/deposito.h), then
 //   Caudal_Entrada = (r - 0.5) Rango_FT1001 Ruido_FT1001 / 100 + bypass + valve
 // so the FT-1001 noise reaches the tank as well as the transmitter, which
 // reads Caudal_Entrada cut to 0..Rango_FT1001.

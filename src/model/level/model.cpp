@@ -45,20 +45,10 @@ void Ejercicio_Nivel::Ejecuta_Proceso() {
 
 void Ejercicio_Nivel::Linea_Entrada() {
     Planta_Nivel& p = estado_.Nivel;
-    if (p.Presion_1 > p.Presion_2) {
-        const double k = 1 / (std::sqrt(1 / (p.Presion_1 - p.Presion_2)) * 1.16);
-        if (!p.Caracteristica_Iso) {
-            p.Caudal_Valvula = p.Cv_Valvula * k * p.Apertura_Valvula / 100;
-        } else if (p.Apertura_Valvula > 2) {
-            p.Caudal_Valvula = p.Cv_Valvula * k * 0.02 * std::exp(p.Apertura_Valvula / 100 * 3.912);
-        } else {
-            p.Caudal_Valvula = 0;
-        }
-        p.Caudal_Bypass = p.Cv_Bypass * k * p.Apertura_Bypass / 100;
-    } else {
-        p.Caudal_Valvula = 0;
-        p.Caudal_Bypass = 0;
-    }
+    const Caudales_Valvula q = Ley_Valvula(p.Cv_Valvula, p.Caracteristica_Iso, p.Apertura_Valvula, p.Cv_Bypass,
+                                           p.Apertura_Bypass, p.Presion_1, p.Presion_2, Division_Valvula::Por_Inverso);
+    p.Caudal_Valvula = q.Valvula;
+    p.Caudal_Bypass = q.Bypass;
     p.Caudal_Entrada = p.Caudal_Bypass + p.Caudal_Valvula;
     p.FT1001 = p.Caudal_Entrada;
     if (p.FT1001 < 0) p.FT1001 = 0;

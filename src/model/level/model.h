@@ -2,10 +2,9 @@
 // Exercise 1, level control of tank D-1001.
 //
 // LV-1001 (behind a 2 s dead time and 2 s lag) and a manual bypass feed the
-// tank; pump P-1001 empties it through a 2 s dead time and 6 s lag. With
-// k = sqrt(P1 - P2) / 1.16:
-//   linear valve:           Q = Cv k a / 100
-//   equal percentage (a>2): Q = Cv k 0.02 exp(3.912 a / 100), else 0
+// tank; pump P-1001 empties it through a 2 s dead time and 6 s lag. The
+// valve and bypass flows follow the inlet line's law (Ley_Valvula,
+// model/comun/deposito.h); then
 //   tank:                   dNivel = 0.2 (Qin_lagged - Qout) / (A 3600),
 //                           A = D^2 3.14159 / 4, Nivel kept in 0..Altura_Util
 //   transmitter:            LT1001 = (r - 0.5) Rango Ruido / 100
