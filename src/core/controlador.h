@@ -108,6 +108,70 @@ inline constexpr Limites Limites_Banda{0.1, 1000};   // percent
 inline constexpr Limites Limites_Reajuste{0.02, 60}; // minutes per repeat
 inline constexpr Limites Limites_Avance{0, 60};      // minutes
 
+// A real value set by name is held within +-Tope_Nombre: far beyond any value
+// a plant or controller reaches, and near enough that no product or sum of
+// the models can overflow to infinity. The fields a trainee or a scenario
+// sets (Nombrado in the field lists) are kept to it.
+inline constexpr double Tope_Nombre = 1e6;
+inline constexpr Limites Nombrado{-Tope_Nombre, Tope_Nombre};
+// Scans a run can reach: ten years, the runner's longest run.
+inline constexpr std::int64_t Ciclos_Maximos = std::int64_t{5} * 10 * 365 * 86400;
+
+// ---------------------------------------------------------------------------
+// The fields of each record, listed once beside it; the situation's writer
+// and reader and the names table walk the same lists. A visitor V has
+//   Campo(name, x)              a number, bool, text or list of them
+//   Campo(name, x, min, max)    a whole number (or enum) kept to min..max
+//   Campo(name, x, Limites)     a real number kept to its limits
+//   Objeto(name, f)             a nested record, f() visits its fields
+// A field the trainee or a scenario sets carries its limits (Nombrado at
+// least); a value the model works out carries none.
+
+template <class V>
+void Campos(V& v, Caja_Display& c) {
+    v.Campo("Valor", c.Valor);
+    v.Campo("Patron", c.Patron, Formato::Un_Decimal, Formato::Dos_Decimales);
+    v.Campo("Escrituras", c.Escrituras);
+}
+
+template <class V>
+void Campos(V& v, Display_Controlador& d) {
+    v.Objeto("Caja_Medida", [&] { Campos(v, d.Caja_Medida); });
+    v.Objeto("Caja_Consigna", [&] { Campos(v, d.Caja_Consigna); });
+    v.Objeto("Caja_Salida", [&] { Campos(v, d.Caja_Salida); });
+    v.Campo("Barra_Medida", d.Barra_Medida);
+    v.Campo("Barra_Consigna", d.Barra_Consigna);
+    v.Campo("Barra_Salida", d.Barra_Salida);
+}
+
+template <class V>
+void Campos(V& v, Controlador& c) {
+    v.Campo("Medida", c.Medida);
+    v.Campo("Medida_Anterior", c.Medida_Anterior);
+    v.Campo("Medida_Anterior2", c.Medida_Anterior2);
+    v.Campo("Rango", c.Rango, Nombrado);
+    v.Campo("Consigna", c.Consigna);
+    v.Campo("Error_Actual", c.Error_Actual);
+    v.Campo("Error_Anterior", c.Error_Anterior);
+    v.Campo("Salida", c.Salida, Nombrado);
+    v.Campo("Automatico", c.Automatico);
+    v.Campo("Remoto", c.Remoto);
+    v.Campo("Banda_Proporcional", c.Banda_Proporcional, Limites_Banda);
+    v.Campo("Tiempo_Reajuste", c.Tiempo_Reajuste, Limites_Reajuste);
+    v.Campo("Tiempo_Avance", c.Tiempo_Avance, Limites_Avance);
+    v.Campo("Accion", c.Accion);
+    v.Campo("Tiempo_Ciclo", c.Tiempo_Ciclo, Nombrado);
+    v.Campo("Tiempo_On", c.Tiempo_On, Nombrado);
+    v.Campo("Precarga", c.Precarga, Nombrado);
+    v.Campo("Medida_Filtrada", c.Medida_Filtrada);
+    v.Campo("Realimentacion", c.Realimentacion);
+    v.Campo("Ganancia_Derivada", c.Ganancia_Derivada, Nombrado);
+    v.Campo("Entrada_Reajuste", c.Entrada_Reajuste);
+    v.Campo("Valor_Tracking", c.Valor_Tracking);
+    v.Campo("Tracking", c.Tracking);
+    v.Campo("Tracking_Consigna", c.Tracking_Consigna);
+}
+
 // The smallest range the step takes a scale from; a positive range below it
 // counts as this one.
 inline constexpr double Rango_Minimo = 1e-3;

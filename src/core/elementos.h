@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/controlador.h"
+
 namespace talvek {
 
 // Dead time then first-order lag.
@@ -75,6 +77,29 @@ struct Llag {
 // A non-finite input, or a step that would give a non-finite output, leaves
 // the output where it was (and the input is not taken as the previous one).
 double Avanza_Llag(Llag& l);
+
+// The fields of the two records (see Campos in core/controlador.h).
+template <class V>
+void Campos(V& v, Retardo& r) {
+    v.Campo("Entrada", r.Entrada);
+    v.Campo("Salida_Retardo", r.Salida_Retardo);
+    v.Campo("Muestras_Retardo", r.Muestras_Retardo);
+    v.Campo("Muestras_Lag", r.Muestras_Lag);
+    // The ring's window and start index the line as the step left it.
+    v.Campo("Ventana", r.Ventana, std::int16_t{0}, std::int16_t{299});
+    v.Campo("Inicio", r.Inicio, std::int16_t{0}, r.Ventana);
+    v.Campo("Linea_Fisica", r.Linea_Fisica);
+}
+
+template <class V>
+void Campos(V& v, Llag& l) {
+    v.Campo("Entrada", l.Entrada);
+    v.Campo("Entrada_Anterior", l.Entrada_Anterior);
+    v.Campo("Salida_Llag", l.Salida_Llag);
+    v.Campo("T1", l.T1, Nombrado);
+    v.Campo("T2", l.T2, Nombrado);
+    v.Campo("Maximo", l.Maximo);
+}
 
 struct Valor_Limitado {
     double Valor = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/cascade/model.h"
+#include "model/catalogo.h"
 #include "model/nombres.h"
 #include "model/solids/model.h"
 
@@ -102,12 +102,8 @@ Resultado_Entrada Guarda_Valor_Ruido(Estado_Programa& estado, std::string_view t
 }
 
 double* Destino_Ruido(Estado_Programa& estado) {
-    switch (estado.Ejercicio_Activo) {
-        case 1: return &estado.Nivel.Ruido_LT1001;
-        case 2: return Destino_Ruido_Cascada(estado);
-        case 3: return &estado.Solidos.Ruido_Tolva;
-        default: return nullptr;
-    }
+    const Ficha_Ejercicio* f = Ficha(estado.Ejercicio_Activo);
+    return f && f->Destino_Ruido ? f->Destino_Ruido(estado) : nullptr;
 }
 
 // --- Proceso3 ---------------------------------------------------------------

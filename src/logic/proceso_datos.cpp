@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "model/catalogo.h"
 #include "model/entrada_numerica.h"
 
 namespace talvek {
@@ -23,20 +24,15 @@ struct Conjunto {
     std::string_view Rotulo_Valvula;
 };
 
+// The set of the open exercise's valve (its catalogue line's Valvula_Datos);
+// none while the exercise has no such dialog.
 template <class E>
 std::optional<Conjunto<E>> Conjunto_De(E& e) {
-    auto& p = e.Nivel;
-    auto& q = e.Cascada;
-    switch (e.Ejercicio_Activo) {
-        case 1:
-            return Conjunto<E>{p.Cv_Valvula,         p.Presion_1,       p.Presion_2,
-                               p.Caracteristica_Iso, p.Retardo_Valvula, "Válvula LV1001 :"};
-        case 2:
-            return Conjunto<E>{q.Cv_FV1001,      q.Presion_1_FV1001, q.Presion_2_FV1001, q.Caracteristica_Iso_FV1001,
-                               q.Retardo_FV1001, "Válvula FV1001 :"};
-        default:
-            return std::nullopt;
-    }
+    const Ficha_Ejercicio* f = Ficha(e.Ejercicio_Activo);
+    if (!f || !f->Valvula_Datos) return std::nullopt;
+    // The line only points into the state; a const state is only read through it.
+    const Valvula_Deposito v = f->Valvula_Datos(const_cast<Estado_Programa&>(e));
+    return Conjunto<E>{*v.Cv, *v.Presion_1, *v.Presion_2, *v.Iso, *v.Linea, v.Rotulo};
 }
 
 std::optional<double> Numero(const Textos_Proceso& t, int caja, char separador) {

@@ -3,7 +3,8 @@
 // cascade exercises: tank, inlet valve and bypass, pressures, pump capacity,
 // transmitter ranges, valve characteristic and two delay elements. The
 // inlet-valve data, the pressures, the characteristic and the valve delay
-// exist once per exercise; Ejercicio_Activo picks the set (1 or 2).
+// exist once per exercise; the open exercise's catalogue line names its
+// set (Valvula_Datos).
 //
 // Boxes Text1(0..19), by index:
 //   0 Diametro  1 Altura_Util  2 Alarma_Alto  3 Alarma_Bajo

@@ -2,7 +2,7 @@
 #include "logic/retardos.h"
 
 #include "model/entrada_numerica.h"
-#include "model/heat_exchanger/model.h"
+#include "model/catalogo.h"
 
 namespace talvek {
 namespace {
@@ -10,19 +10,22 @@ namespace {
 constexpr std::array<std::string_view, Filas_Retardos> Rotulos{
     "Válvula :", "Válvula-Medida :", "Caudal-Medida :", "Temperatura-Medida :"};
 
-template <class P>
-auto Lineas(P& p) {
-    return std::array{&p.Linea_FV1001, &p.Linea_Vapor_1, &p.Linea_Caudal, &p.Linea_Temperatura};
+// The open exercise's catalogue line, when it has the dialog.
+const Ficha_Ejercicio* Con_Retardos(const Estado_Programa& estado) {
+    const Ficha_Ejercicio* f = Ficha(estado.Ejercicio_Activo);
+    return f && f->Lineas_Retardos ? f : nullptr;
 }
 
 }  // namespace
 
 Datos_Retardos Carga_Retardos(const Estado_Programa& estado) {
     Datos_Retardos d;
-    if (estado.Ejercicio_Activo != 4) return d;
+    const Ficha_Ejercicio* f = Con_Retardos(estado);
+    if (!f) return d;
     d.Filas_Visibles = true;
     d.Rotulo = Rotulos;
-    const auto lineas = Lineas(estado.Intercambiador);
+    // The lines are only read here.
+    const auto lineas = f->Lineas_Retardos(const_cast<Estado_Programa&>(estado));
     for (std::size_t fila = 0; fila < lineas.size(); ++fila) {
         d.Caja[fila] = Valor_Caja{Segundos_Muerto(*lineas[fila])};
         d.Caja[fila + Filas_Retardos] = Valor_Caja{Segundos_Lag(*lineas[fila])};
@@ -43,10 +46,11 @@ std::string_view Guarda_Valores_Retardos(Estado_Programa& estado, const Textos_R
         if (!c) return Mensaje_Debe_Ser_Numerico;
         cuentas[fila] = *c;
     }
-    if (estado.Ejercicio_Activo != 4) return {};
-    const auto lineas = Lineas(estado.Intercambiador);
+    const Ficha_Ejercicio* f = Con_Retardos(estado);
+    if (!f) return {};
+    const auto lineas = f->Lineas_Retardos(estado);
     for (std::size_t fila = 0; fila < lineas.size(); ++fila) Aplica_Cuentas(*lineas[fila], cuentas[fila]);
-    Copia_Retardos(estado.Intercambiador);
+    if (f->Tras_Retardos) f->Tras_Retardos(estado);
     return {};
 }
 

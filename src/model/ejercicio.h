@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/campos.h"
 #include "model/estado.h"
 #include "model/nombres.h"
 
 namespace talvek {
-
-// Takes and puts back an exercise's own records for a saved situation
-// (model/situacion.cpp).
-struct Acceso_Situacion;
 
 // The four pen values of one second and their full scales.
 struct Plumas {
@@ -72,6 +69,11 @@ public:
 
     // Names the headless runner accepts.
     virtual void Nombres(Tabla_Nombres& t) = 0;
+
+    // The exercise's own records its future depends on (its display and
+    // alarm records), through their field lists: a situation takes them,
+    // puts them back, writes and reads them by this walk alone.
+    virtual void Campos_Propios(Visitante_Campos& v) { (void)v; }
 
     // Scans since the last once-a-second work; one counter per screen, kept
     // while the screen is closed and opened again.

@@ -9,18 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/controlador.h"
-#include "model/cascade/planta.h"
-#include "model/comparison/planta.h"
-#include "model/comun/planta_deposito.h"
-#include "model/heat_exchanger/planta.h"
 #include "model/plataforma.h"
-#include "model/reactor/planta.h"
-#include "model/solids/planta.h"
+#include "model/registros.h"
 
 namespace talvek {
 
-struct Estado_Programa {
+// The controllers and plants are its Registros_Planta (model/registros.h).
+struct Estado_Programa : Registros_Planta {
     Estado_Programa(Fuente_Aleatoria& azar, Reloj& reloj) : Azar(azar), Hora(reloj) {}
     Estado_Programa(const Estado_Programa&) = delete;
     Estado_Programa& operator=(const Estado_Programa&) = delete;
@@ -38,20 +33,6 @@ struct Estado_Programa {
     std::string Clave_Actual;
     std::string Clave_Maestra;
     std::int16_t Objetivo_Ruido = 0;
-
-    // Controller records with their faceplate displays. One record serves
-    // TIC-2001, the reactor's controller and the comparison's controller.
-    Controlador LIC1001, FIC1001, TIC1001, TIC2001, WIC1001;
-    Display_Controlador Display_LIC1001, Display_FIC1001, Display_TIC1001, Display_TIC2001,
-        Display_WIC1001;
-
-    // Plants. The tank of the level exercise also serves the cascade.
-    Planta_Nivel Nivel;
-    Planta_Cascada Cascada;
-    Planta_Solidos Solidos;
-    Planta_Intercambiador Intercambiador;
-    Planta_Reactor Reactor;
-    Planta_Comparacion Comparacion;
 
     Fuente_Aleatoria& Azar;
     Reloj& Hora;

@@ -42,31 +42,7 @@ void Tabla_Nombres::Boton(std::string nombre, std::function<void()> pulsa, std::
 void Tabla_Nombres::Agrega(Entrada_Nombre e) { entradas_.push_back(std::move(e)); }
 
 void Tabla_Nombres::Controlador_Completo(std::string_view tag, Controlador& c) {
-    const std::string p = std::string(tag) + ".";
-    Real(p + "Medida", c.Medida);
-    Real(p + "Medida_Anterior", c.Medida_Anterior);
-    Real(p + "Medida_Anterior2", c.Medida_Anterior2);
-    Real(p + "Rango", c.Rango);
-    Real(p + "Consigna", c.Consigna);
-    Real(p + "Error_Actual", c.Error_Actual);
-    Real(p + "Error_Anterior", c.Error_Anterior);
-    Real(p + "Salida", c.Salida);
-    Booleano(p + "Automatico", c.Automatico);
-    Booleano(p + "Remoto", c.Remoto);
-    Real(p + "Banda_Proporcional", c.Banda_Proporcional, Limites_Banda);
-    Real(p + "Tiempo_Reajuste", c.Tiempo_Reajuste, Limites_Reajuste);
-    Real(p + "Tiempo_Avance", c.Tiempo_Avance, Limites_Avance);
-    Booleano(p + "Accion", c.Accion);
-    Real(p + "Tiempo_Ciclo", c.Tiempo_Ciclo);
-    Real(p + "Tiempo_On", c.Tiempo_On);
-    Real(p + "Precarga", c.Precarga);
-    Real(p + "Medida_Filtrada", c.Medida_Filtrada);
-    Real(p + "Realimentacion", c.Realimentacion);
-    Real(p + "Ganancia_Derivada", c.Ganancia_Derivada);
-    Real(p + "Entrada_Reajuste", c.Entrada_Reajuste);
-    Real(p + "Valor_Tracking", c.Valor_Tracking);
-    Booleano(p + "Tracking", c.Tracking);
-    Booleano(p + "Tracking_Consigna", c.Tracking_Consigna);
+    Nombra_Todos(*this, c, std::string(tag) + ".");
 }
 
 const Entrada_Nombre* Tabla_Nombres::Busca(std::string_view nombre) const {

@@ -24,14 +24,12 @@
 #include <string>
 #include <variant>
 
+#include <vector>
+
 #include "model/archivo.h"
-#include "model/cascade/model.h"
-#include "model/comparison/model.h"
+#include "model/catalogo.h"
 #include "model/ejercicio.h"
-#include "model/heat_exchanger/model.h"
-#include "model/level/model.h"
-#include "model/reactor/model.h"
-#include "model/solids/model.h"
+#include "model/registros.h"
 
 namespace talvek {
 
@@ -41,7 +39,14 @@ inline constexpr int Version_Situacion = 1;
 inline constexpr std::size_t Tamano_Maximo_Situacion = 8u << 20;
 inline constexpr Limites_Lectura Limites_Situacion{Tamano_Maximo_Situacion, 64u << 10, "situación"};
 
-struct Situacion {
+// One value of an exercise's own records, in the order its Campos_Propios
+// walks them.
+using Valor_Propio =
+    std::variant<double, bool, std::int16_t, std::string, std::string_view, std::vector<std::string>>;
+
+// The controllers and plants are its Registros_Planta; only those of the
+// exercise (its Ficha_Ejercicio's Partes) are taken and put back.
+struct Situacion : Registros_Planta {
     std::int16_t Ejercicio = 0;  // 1..6
     std::int64_t Ciclos = 0;     // scans since the exercise opened
     std::int16_t Contador_Ciclos = 0;
@@ -54,25 +59,8 @@ struct Situacion {
     std::array<double, 4> Escala_Historia{};
     std::int16_t Objetivo_Ruido = 0;
 
-    // Controllers and plants; only those of the exercise are taken and put
-    // back (Partes_Situacion).
-    Controlador LIC1001, FIC1001, TIC1001, TIC2001, WIC1001;
-    Display_Controlador Display_LIC1001, Display_FIC1001, Display_TIC1001, Display_TIC2001, Display_WIC1001;
-    Planta_Nivel Nivel;
-    Planta_Cascada Cascada;
-    Planta_Solidos Solidos;
-    Planta_Intercambiador Intercambiador;
-    Planta_Reactor Reactor;
-    Planta_Comparacion Comparacion;
-
-    // The exercise's own records, those of its kind.
-    Display_Nivel Display_Deposito;  // exercises 1 and 2
-    Alarmas_Nivel Alarmas_Deposito;
-    Display_Solidos Display_Solidos_;
-    Alarmas_Solidos Alarmas_Solidos_;
-    Display_Intercambiador Display_Intercambiador_;
-    Display_Reactor Display_Reactor_;
-    Display_Comparacion Display_Comparacion_;
+    // The exercise's own records (Ejercicio::Campos_Propios), field by field.
+    std::vector<Valor_Propio> Propios;
 
     std::string Azar;  // Fuente_Aleatoria::Estado_Texto
     std::map<std::string, std::string> Pantalla;
@@ -80,12 +68,8 @@ struct Situacion {
     double Segundos() const { return static_cast<double>(Ciclos) / 5; }
 };
 
-// Which records exercise n uses.
-struct Partes_Situacion {
-    bool LIC1001 = false, FIC1001 = false, TIC1001 = false, TIC2001 = false, WIC1001 = false;
-    bool Nivel = false, Cascada = false, Solidos = false, Intercambiador = false, Reactor = false,
-         Comparacion = false;
-};
+// Which records exercise n uses (its catalogue line's Partes; none for a
+// number with no exercise).
 Partes_Situacion Partes_De(int ejercicio);
 
 // What the runner or a screen counts besides the model.

@@ -177,10 +177,13 @@ private:
         } else if (clave == "ejercicio") {
             if (t_.Ejercicio != 0) Falla("'ejercicio:' repetido");
             const auto n = Numero(valor);
-            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) Falla("ejercicio '" + valor + "' desconocido (1 a 6)");
+            const std::string desconocido = "ejercicio '" + valor + "' desconocido (1 a " +
+                                            std::to_string(Catalogo_Ejercicios().size()) + ")";
+            if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(Catalogo_Ejercicios().size()))
+                Falla(desconocido);
             t_.Ejercicio = static_cast<int>(*n);
             tabla_ = tablas_(t_.Ejercicio);
-            if (!tabla_) Falla("ejercicio '" + valor + "' desconocido (1 a 6)");
+            if (!tabla_) Falla(desconocido);
         } else if (clave == "limite") {
             if (linea_limite_ != 0) Falla("'limite:' repetido");
             std::string v = valor;
@@ -233,7 +236,8 @@ private:
     const Entrada_Nombre& Nombre(const std::string& n) const {
         const Tabla_Nombres& t = Tabla();
         if (const auto* e = t.Busca(n)) return *e;
-        for (int k = 1; k <= 6; ++k) {
+        for (const Ficha_Ejercicio& f : Catalogo_Ejercicios()) {
+            const int k = f.Numero;
             if (k == t_.Ejercicio) continue;
             const Tabla_Nombres* otra = tablas_(k);
             if (otra && otra->Busca(n)) {
@@ -482,23 +486,23 @@ private:
     bool vistos_titulo_ = false;
 };
 
-// The six exercises' tables on a state of their own, for reading a task
-// before any exercise runs.
+// Every exercise's table on a state of its own, for reading a task before
+// any exercise runs.
 struct Tablas_Propias {
     Generador_Uniforme azar;
     Reloj_Sistema reloj;
     Estado_Programa estado{azar, reloj};
-    std::array<std::unique_ptr<Ejercicio>, 6> ejercicios;
-    std::array<Tabla_Nombres, 6> tablas;
-    Tablas_Propias() {
-        for (int k = 1; k <= 6; ++k) {
-            ejercicios[static_cast<std::size_t>(k - 1)] = Crea_Ejercicio(k, estado);
-            ejercicios[static_cast<std::size_t>(k - 1)]->Nombres(tablas[static_cast<std::size_t>(k - 1)]);
+    std::vector<std::unique_ptr<Ejercicio>> ejercicios;
+    std::vector<Tabla_Nombres> tablas;
+    Tablas_Propias() : tablas(Catalogo_Ejercicios().size()) {
+        for (const Ficha_Ejercicio& f : Catalogo_Ejercicios()) {
+            ejercicios.push_back(f.Crea(estado));
+            ejercicios.back()->Nombres(tablas[static_cast<std::size_t>(f.Numero - 1)]);
         }
     }
     Tablas_Ejercicios Acceso() {
         return [this](int n) -> const Tabla_Nombres* {
-            return n >= 1 && n <= 6 ? &tablas[static_cast<std::size_t>(n - 1)] : nullptr;
+            return Ficha(n) ? &tablas[static_cast<std::size_t>(n - 1)] : nullptr;
         };
     }
 };
@@ -763,9 +767,8 @@ std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla) {
         const std::string tag = c.Es_Figura ? c.Nombre : c.Nombre.substr(0, c.Nombre.find('.'));
         if ((c.Es_Figura || c.Nombre.find('.') != std::string::npos) && lazo(tag)) return tag + ".Medida";
     }
-    static constexpr const char* Principal[] = {"LIC1001", "LIC1001", "WIC1001", "TIC1001", "TIC1001", "C1001"};
-    if (t.Ejercicio >= 1 && t.Ejercicio <= 6 && lazo(Principal[t.Ejercicio - 1]))
-        return std::string(Principal[t.Ejercicio - 1]) + ".Medida";
+    if (const Ficha_Ejercicio* f = Ficha(t.Ejercicio); f && lazo(std::string(f->Lazo_Principal)))
+        return std::string(f->Lazo_Principal) + ".Medida";
     if (t.Criterios.empty()) return {};
     const auto& c = t.Criterios.front();
     return c.Es_Figura ? c.Nombre + ".Medida" : c.Nombre;

@@ -246,7 +246,9 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         if (a == "--exercise") {
             const std::string& v = valor(i);
             const auto n = Numero(v);
-            if (!n || *n != std::floor(*n) || *n < 1 || *n > 6) throw Error_Uso{"ejercicio desconocido " + Cita(v) + " (1 a 6)"};
+            const std::size_t ultimo = Catalogo_Ejercicios().size();
+            if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(ultimo))
+                throw Error_Uso{"ejercicio desconocido " + Cita(v) + " (1 a " + std::to_string(ultimo) + ")"};
             o.Ejercicio = static_cast<int>(*n);
             con_ejercicio = true;
         } else if (a == "--seconds") {
@@ -312,7 +314,7 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
         return o;
     }
-    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"falta --exercise N (1 a 6)"};
+    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"falta --exercise N (1 a " + std::to_string(Catalogo_Ejercicios().size()) + ")"};
     if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
     return o;
 }
@@ -513,7 +515,8 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
         o.Ejercicio = inicial->Ejercicio;
     }
     const auto sesion = Sesion::Crea(o.Ejercicio, &reloj);
-    if (!sesion) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a 6)"};
+    if (!sesion) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a " +
+                                          std::to_string(Catalogo_Ejercicios().size()) + ")"};
     const Tabla_Nombres& tabla = sesion->Nombres();
     const auto sondas = Sondas(o, tabla);
     const auto escenario = Escenario_Corrida(o, tabla, inicial);

@@ -70,6 +70,19 @@ TEST_F(Nivel, NoPressureDropNoInflow) {
     EXPECT_EQ(p().Caudal_Bypass, 0);
 }
 
+// Both exercises on the tank share the law; a flow no double holds is none,
+// whichever rounding the exercise keeps.
+TEST(Ley_Valvula, AFlowTooLargeForADoubleIsNoFlowInEitherRounding) {
+    for (const auto d : {Division_Valvula::Por_Inverso, Division_Valvula::Directa}) {
+        const Caudales_Valvula iso = Ley_Valvula(50, true, 1e6, 1e308, 1e6, 7, 2, d);
+        EXPECT_EQ(iso.Valvula, 0);
+        EXPECT_EQ(iso.Bypass, 0);
+        const Caudales_Valvula lin = Ley_Valvula(50, false, 100, 0, 0, 7, 2, d);
+        EXPECT_NEAR(lin.Valvula, 50 * std::sqrt(5.0) / 1.16, 1e-12);
+        EXPECT_EQ(Ley_Valvula(50, false, 100, 10, 100, 2, 2, d).Valvula, 0);
+    }
+}
+
 TEST_F(Nivel, InletTransmitterCutToItsRangeWhileTheTankGetsTheWholeFlow) {
     p().Rango_FT1001 = 50;
     p().Apertura_Valvula = 100;

@@ -13,6 +13,7 @@
 #include "gui/dialogs/ventana_proceso.h"
 #include "gui/dialogs/ventanas_equipos.h"
 #include "logic/anotador_acciones.h"
+#include "model/catalogo.h"
 #include "store/acceso.h"
 #include "store/historia.h"
 
@@ -159,7 +160,9 @@ void Acceso_Qt::Pide_Acceso(Estado_Programa& estado) {
 }
 
 void Acceso_Qt::Muestra_Parametros(Estado_Programa& estado) {
-    if (estado.Ejercicio_Activo != 1 && estado.Ejercicio_Activo != 2) return;
+    // Only an exercise whose catalogue line has the process data.
+    const Ficha_Ejercicio* f = Ficha(estado.Ejercicio_Activo);
+    if (!f || !f->Valvula_Datos) return;
     // Built anew for each opening; one already open comes to the front.
     if (!proceso_) proceso_ = new Ventana_Proceso(estado, mensajes_qt_);
     ventanas_.Presenta(proceso_.data());

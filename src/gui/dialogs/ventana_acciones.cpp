@@ -18,6 +18,7 @@
 #include "gui/screens/pantalla_ejercicio.h"
 #include "gui/shell/escritorio.h"
 #include "logic/exportar.h"
+#include "model/catalogo.h"
 
 namespace talvek {
 
@@ -52,7 +53,7 @@ Ventana_Acciones::Ventana_Acciones(const std::string& ruta, Mensajes& mensajes, 
     filtro->addWidget(new QLabel(QStringLiteral("Ejercicio:"), this));
     ejercicio_ = new QComboBox(this);
     ejercicio_->addItem(QStringLiteral("Todos"), 0);
-    for (int n = 1; n <= 6; ++n) ejercicio_->addItem(QString::number(n), n);
+    for (const Ficha_Ejercicio& f : Catalogo_Ejercicios()) ejercicio_->addItem(QString::number(f.Numero), f.Numero);
     filtro->addWidget(ejercicio_);
     const QDateTime ahora = QDateTime::currentDateTime();
     con_desde_ = new QCheckBox(QStringLiteral("Desde"), this);

@@ -49,7 +49,7 @@ void Escritorio::Abre_Ayuda() {
 }
 
 Sesion* Escritorio::Sesion_Ejercicio(int n) {
-    if (n < 1 || n > 6) return nullptr;
+    if (!Ficha(n)) return nullptr;
     std::unique_ptr<Sesion>& s = sesiones_[static_cast<std::size_t>(n - 1)];
     if (!s) s = Sesion::Crea(n, estado_, &Reloj_Historia());
     return s.get();

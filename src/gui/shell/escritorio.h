@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/base/ventanas_ejercicio.h"
 #include "gui/faceplates/gestor_frontales.h"
@@ -21,6 +22,7 @@
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
 #include "logic/ritmo.h"
+#include "model/catalogo.h"
 #include "model/ejercicio.h"
 #include "model/estado.h"
 #include "model/sesion.h"
@@ -86,7 +88,7 @@ public:
     void Abre_Ayuda();
     Ventana_Ayuda* Ayuda() const { return ayuda_.get(); }
 
-    // Exercise n's session (1..6) on the shared state, created the first
+    // Exercise n's session (a number of the catalogue) on the shared state, created the first
     // time; nullptr for a number with no exercise.
     Sesion* Sesion_Ejercicio(int n);
 
@@ -114,7 +116,7 @@ private:
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;
     std::unique_ptr<Ventana_Ayuda> ayuda_;
-    std::array<std::unique_ptr<Sesion>, 6> sesiones_;
+    std::vector<std::unique_ptr<Sesion>> sesiones_{Catalogo_Ejercicios().size()};
     Reloj_Simulacion reloj_propio_{estado_.Hora};
 };
 

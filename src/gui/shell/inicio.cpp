@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <algorithm>
 
 #include "gui/base/arte.h"
 #include "gui/base/mensajes_qt.h"
@@ -18,28 +19,15 @@
 #include "gui/shell/escritorio.h"
 #include "gui/shell/pantallas.h"
 #include "logic/inicio.h"
+#include "model/catalogo.h"
 
 namespace talvek {
 
-const std::array<Ejercicio_Menu, 6> Ejercicios_Menu{{
-    {"Ejercicio 1", "Regulación de nivel", "LIC - Regulación de nivel"},
-    {"Ejercicio 2", "Sistema en cascada nivel / caudal",
-     "LIC/FIC - Sistema en cascada nivel/caudal, con proceso lineal y no lineal"},
-    {"Ejercicio 3", "Control continuo y muestreado de caudal de sólidos",
-     "Control continuo y muestreado de caudal de sólidos"},
-    {"Ejercicio 4", "Control Feedback / Feedforward de la temperatura de un intercambiador de calor",
-     "TIC - Control Feedback / Feedforward de la temperatura de un intercambiador de calor"},
-    {"Ejercicio 5", "Control de un reactor discontínuo", "REACTOR - Control de un reactor discontinuo"},
-    {"Ejercicio 6", "Comparación operativa de tres diseños de sistemas en cascada",
-     "SIMULADOR para comparar distintos algoritmos de Control"},
-}};
-
 namespace {
 const QString Clave_Posicion = QStringLiteral("inicio/posicion");
-// The coloured line under each description.
-const std::array<QColor, 6> Colores_Linea{QColor(30, 110, 220), QColor(0, 150, 130), QColor(200, 140, 0),
-                                          QColor(210, 60, 40), QColor(150, 60, 170), QColor(90, 90, 90)};
 constexpr int Fila_Y = 98, Fila_Paso = 47;
+// The rows the window's designed height holds; each further row adds a step.
+constexpr int Filas_Base = 6;
 }  // namespace
 
 Inicio::Inicio(Escritorio& escritorio)
@@ -48,7 +36,9 @@ Inicio::Inicio(Escritorio& escritorio)
       escritorio_(escritorio) {
     setWindowTitle(Titulo_Programa);
     const Escala_Twips e = Escala_Twips::Principal();
-    setFixedSize(e.Tamano(10320, 6585));
+    const auto fichas = Pantallas_Ejercicios();
+    const QSize base = e.Tamano(10320, 6585);
+    setFixedSize(base.width(), base.height() + std::max(0, static_cast<int>(fichas.size()) - Filas_Base) * Fila_Paso);
     Al_Terminar = [] { QCoreApplication::exit(0); };
 
     auto* banner = new Imagen_Pulsable(Imagen_Pulsable::Arte::Banner, this);
@@ -56,19 +46,22 @@ Inicio::Inicio(Escritorio& escritorio)
 
     QFont negrita = font();
     negrita.setBold(true);
-    for (std::size_t i = 0; i < 6; ++i) {
-        const Ejercicio_Menu& m = Ejercicios_Menu[i];
+    for (std::size_t i = 0; i < fichas.size(); ++i) {
+        const Ficha_Pantalla& m = fichas[i];
+        const Ficha_Ejercicio* modelo = Ficha(m.Numero);
+        const QString ayuda = modelo ? QString::fromUtf8(modelo->Titulo.data(), static_cast<qsizetype>(modelo->Titulo.size()))
+                                     : QString();
         const int y = Fila_Y + static_cast<int>(i) * Fila_Paso;
-        auto* b = new QPushButton(QString::fromUtf8(m.Boton), this);
+        auto* b = new QPushButton(QStringLiteral("Ejercicio %1").arg(m.Numero), this);
         b->setGeometry(18, y, 112, 32);
-        b->setToolTip(QString::fromUtf8(m.Ayuda));
+        b->setToolTip(ayuda);
         b->setFont(negrita);
-        const int n = static_cast<int>(i) + 1;
+        const int n = m.Numero;
         connect(b, &QPushButton::clicked, this, [this, n] { Pulsa_Ejercicio(n); });
-        botones_[i] = b;
+        botones_.push_back(b);
         auto* d = new QLabel(QString::fromUtf8(m.Descripcion), this);
         d->setGeometry(146, y + 2, width() - 164, 24);
-        d->setToolTip(QString::fromUtf8(m.Ayuda));
+        d->setToolTip(ayuda);
     }
     salir_ = new QPushButton(QStringLiteral("Salir"), this);
     salir_->setGeometry(width() - 116, height() - 42, 98, 30);
@@ -123,9 +116,10 @@ void Inicio::closeEvent(QCloseEvent* e) {
 void Inicio::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(246, 248, 251));
-    for (std::size_t i = 0; i < 6; ++i) {
+    const auto fichas = Pantallas_Ejercicios();
+    for (std::size_t i = 0; i < fichas.size(); ++i) {
         const int y = Fila_Y + static_cast<int>(i) * Fila_Paso + 29;
-        p.fillRect(QRect(146, y, width() - 164, 2), Colores_Linea[i]);
+        p.fillRect(QRect(146, y, width() - 164, 2), QColor(fichas[i].Color_Linea));
     }
 }
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main menu "Inicio": the first window, alive for the whole run. Six
-// exercise buttons, one exercise open at a time, "Salir" ending the program
+// The main menu "Inicio": the first window, alive for the whole run. A row
+// per exercise (gui/shell/pantallas.h): "Ejercicio N", its title as the
+// tooltip and its description; one exercise open at a time, "Salir" ending the program
 // at once. Every activation withdraws the password access.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <functional>
+#include <vector>
 
 class QPushButton;
 class QSettings;
@@ -16,13 +17,6 @@ namespace talvek {
 
 class Escritorio;
 class Pantalla_Ejercicio;
-
-struct Ejercicio_Menu {
-    const char* Boton;        // caption
-    const char* Ayuda;        // tooltip
-    const char* Descripcion;  // label beside the button
-};
-extern const std::array<Ejercicio_Menu, 6> Ejercicios_Menu;
 
 class Inicio : public QWidget {
     Q_OBJECT
@@ -37,7 +31,7 @@ public:
     // What ending the program does (the event loop's exit by default).
     std::function<void()> Al_Terminar;
 
-    QPushButton* Boton_Ejercicio(int n) const { return botones_[static_cast<std::size_t>(n - 1)]; }
+    QPushButton* Boton_Ejercicio(int n) const { return botones_.at(static_cast<std::size_t>(n - 1)); }
     QPushButton* Boton_Salir() const { return salir_; }
     Pantalla_Ejercicio* Pantalla() const;
 
@@ -48,7 +42,7 @@ protected:
 
 private:
     Escritorio& escritorio_;
-    std::array<QPushButton*, 6> botones_{};
+    std::vector<QPushButton*> botones_;
     QPushButton* salir_ = nullptr;
     QPointer<Pantalla_Ejercicio> pantalla_;
 };

@@ -1,25 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/shell/pantallas.h"
 
+#include <array>
+
 #include "gui/cascade/pantalla.h"
 #include "gui/comparison/pantalla.h"
 #include "gui/heat_exchanger/pantalla.h"
 #include "gui/level/pantalla.h"
 #include "gui/reactor/pantalla.h"
 #include "gui/solids/pantalla.h"
+#include "model/catalogo.h"
 
 namespace talvek {
+namespace {
+
+template <class P>
+Pantalla_Ejercicio* Crea(Escritorio& escritorio) {
+    return new P(escritorio);
+}
+
+// One line per exercise, by number.
+const std::array Fichas{
+    Ficha_Pantalla{1, &Crea<Pantalla_Nivel>, "LIC - Regulación de nivel", qRgb(30, 110, 220)},
+    Ficha_Pantalla{2, &Crea<Pantalla_Cascada>,
+                   "LIC/FIC - Sistema en cascada nivel/caudal, con proceso lineal y no lineal", qRgb(0, 150, 130)},
+    Ficha_Pantalla{3, &Crea<Pantalla_Solidos>, "Control continuo y muestreado de caudal de sólidos",
+                   qRgb(200, 140, 0)},
+    Ficha_Pantalla{4, &Crea<Pantalla_Intercambiador>,
+                   "TIC - Control Feedback / Feedforward de la temperatura de un intercambiador de calor",
+                   qRgb(210, 60, 40)},
+    Ficha_Pantalla{5, &Crea<Pantalla_Reactor>, "REACTOR - Control de un reactor discontinuo", qRgb(150, 60, 170)},
+    Ficha_Pantalla{6, &Crea<Pantalla_Comparacion>, "SIMULADOR para comparar distintos algoritmos de Control",
+                   qRgb(90, 90, 90)},
+};
+
+}  // namespace
+
+std::span<const Ficha_Pantalla> Pantallas_Ejercicios() { return Fichas; }
 
 Pantalla_Ejercicio* Crea_Pantalla(int n, Escritorio& escritorio) {
-    switch (n) {
-        case 1: return new Pantalla_Nivel(escritorio);
-        case 2: return new Pantalla_Cascada(escritorio);
-        case 3: return new Pantalla_Solidos(escritorio);
-        case 4: return new Pantalla_Intercambiador(escritorio);
-        case 5: return new Pantalla_Reactor(escritorio);
-        case 6: return new Pantalla_Comparacion(escritorio);
-        default: return nullptr;
-    }
+    if (n < 1 || n > static_cast<int>(Fichas.size()) || !Ficha(n)) return nullptr;
+    return Fichas[static_cast<std::size_t>(n - 1)].Crea(escritorio);
 }
 
 }  // namespace talvek

@@ -59,23 +59,11 @@ void Ejercicio_Cascada::Ejecuta_Proceso() {
 void Ejercicio_Cascada::Linea_Entrada() {
     Planta_Nivel& p = estado_.Nivel;
     Planta_Cascada& q = estado_.Cascada;
-    if (q.Presion_1_FV1001 > q.Presion_2_FV1001) {
-        const double k = std::sqrt(1 / (q.Presion_1_FV1001 - q.Presion_2_FV1001));
-        if (!q.Caracteristica_Iso_FV1001) {
-            q.Caudal_FV1001 = q.Cv_FV1001 / (k * 1.16) * q.Apertura_FV1001 / 100;
-        } else if (q.Apertura_FV1001 > 2) {
-            q.Caudal_FV1001 = q.Cv_FV1001 / (k * 1.16) * 0.02 * std::exp(q.Apertura_FV1001 / 100 * 3.912);
-        } else {
-            q.Caudal_FV1001 = 0;
-        }
-        p.Caudal_Bypass = p.Cv_Bypass / (k * 1.16) * p.Apertura_Bypass / 100;
-    } else {
-        q.Caudal_FV1001 = 0;
-        p.Caudal_Bypass = 0;
-    }
-    // A pressure drop too large for a double gives no usable flow.
-    if (!std::isfinite(q.Caudal_FV1001)) q.Caudal_FV1001 = 0;
-    if (!std::isfinite(p.Caudal_Bypass)) p.Caudal_Bypass = 0;
+    const Caudales_Valvula c =
+        Ley_Valvula(q.Cv_FV1001, q.Caracteristica_Iso_FV1001, q.Apertura_FV1001, p.Cv_Bypass, p.Apertura_Bypass,
+                    q.Presion_1_FV1001, q.Presion_2_FV1001, Division_Valvula::Directa);
+    q.Caudal_FV1001 = c.Valvula;
+    p.Caudal_Bypass = c.Bypass;
 
     const double r = estado_.Azar.Uniforme();
     p.Caudal_Entrada = (r - 0.5) * p.Rango_FT1001 * q.Ruido_FT1001 / 100 + p.Caudal_Bypass + q.Caudal_FV1001;
@@ -155,37 +143,18 @@ void Ejercicio_Cascada::Nombres(Tabla_Nombres& t) {
     Planta_Cascada& q = estado_.Cascada;
     t.Controlador_Completo("LIC1001", estado_.LIC1001);
     t.Controlador_Completo("FIC1001", estado_.FIC1001);
-    t.Real("Volumen", q.Volumen);
-    t.Real("Nivel", p.Nivel);
-    t.Real("LT1001", p.LT1001);
-    t.Real("FT1001", p.FT1001);
-    t.Real("FT1002", p.FT1002);
-    t.Real("Apertura_FV1001", q.Apertura_FV1001);
-    t.Real("Caudal_FV1001", q.Caudal_FV1001);
-    t.Real("Caudal_Bypass", p.Caudal_Bypass);
-    t.Real("Caudal_Entrada", p.Caudal_Entrada);
-    t.Real("Caudal_Salida", p.Caudal_Salida);
-    t.Real("Cv_FV1001", q.Cv_FV1001);
-    t.Booleano("Caracteristica_Iso_FV1001", q.Caracteristica_Iso_FV1001);
-    t.Real("Presion_1_FV1001", q.Presion_1_FV1001);
-    t.Real("Presion_2_FV1001", q.Presion_2_FV1001);
-    t.Real("Ruido_FT1001", q.Ruido_FT1001);
-    t.Real("Ruido_LT1001", p.Ruido_LT1001);
-    t.Booleano("Bomba_Marcha", p.Bomba_Marcha);
-    t.Real("Velocidad_Bomba", p.Velocidad_Bomba);
-    t.Real("Apertura_Bypass", p.Apertura_Bypass);
-    t.Real("Cv_Bypass", p.Cv_Bypass);
-    t.Real("Q_Max_Bomba", p.Q_Max_Bomba);
-    t.Real("Rango_FT1001", p.Rango_FT1001);
-    t.Real("Rango_FT1002", p.Rango_FT1002);
-    t.Real("Rango_LT1001", p.Rango_LT1001);
-    t.Real("Diametro", p.Diametro);
-    t.Real("Altura_Util", p.Altura_Util);
-    t.Real("Alarma_Alto", p.Alarma_Alto);
-    t.Real("Alarma_Bajo", p.Alarma_Bajo);
-    t.Booleano("Bomba_Aspirando", q.Bomba_Aspirando);
-    t.Booleano("Alarma_Nivel_Alto", p.Alarma_Nivel_Alto);
-    t.Booleano("Alarma_Nivel_Bajo", p.Alarma_Nivel_Bajo);
+    Nombra_Campos(t, q, {"Volumen"});
+    Nombra_Campos(t, p, {"Nivel", "LT1001", "FT1001", "FT1002"});
+    Nombra_Campos(t, q, {"Apertura_FV1001", "Caudal_FV1001"});
+    Nombra_Campos(t, p, {"Caudal_Bypass", "Caudal_Entrada", "Caudal_Salida"});
+    Nombra_Campos(t, q,
+                  {"Cv_FV1001", "Caracteristica_Iso_FV1001", "Presion_1_FV1001", "Presion_2_FV1001", "Ruido_FT1001"});
+    Nombra_Campos(t, p,
+                  {"Ruido_LT1001", "Bomba_Marcha", "Velocidad_Bomba", "Apertura_Bypass", "Cv_Bypass", "Q_Max_Bomba",
+                   "Rango_FT1001", "Rango_FT1002", "Rango_LT1001", "Diametro", "Altura_Util", "Alarma_Alto",
+                   "Alarma_Bajo"});
+    Nombra_Campos(t, q, {"Bomba_Aspirando"});
+    Nombra_Campos(t, p, {"Alarma_Nivel_Alto", "Alarma_Nivel_Bajo"});
 }
 
 }  // namespace talvek

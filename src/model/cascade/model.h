@@ -6,10 +6,8 @@
 // positions FV-1001 behind a 2 s dead time and 2 s lag. Per scan the process
 // steps once, then LIC-1001, then FIC-1001.
 //
-// Inflow, with k = sqrt(1 / (P1 - P2)) (no flow unless P1 > P2):
-//   linear FV-1001:           Q = Cv / (k 1.16) a / 100
-//   equal percentage (a > 2): Q = Cv / (k 1.16) 0.02 exp(a / 100 3.912), else 0
-//   bypass (linear):          Q = Cv_Bypass / (k 1.16) Apertura_Bypass / 100
+// Inflow: FV-1001 and the bypass follow the inlet line's law (Ley_Valvula,
+// model/comun/deposito.h), then
 //   Caudal_Entrada = (r - 0.5) Rango_FT1001 Ruido_FT1001 / 100 + bypass + valve
 // so the FT-1001 noise reaches the tank as well as the transmitter, which
 // reads Caudal_Entrada cut to 0..Rango_FT1001.
@@ -57,7 +55,22 @@ class Ejercicio_Cascada final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
 
-    std::int16_t Numero() const override { return 2; }
+    // Its line in the catalogue (model/catalogo.h): the number, the title,
+    // the records it uses and the loop a task's trace follows.
+    static constexpr std::int16_t Numero_Ficha = 2;
+    static constexpr std::string_view Titulo = "Sistema en cascada nivel / caudal";
+    static constexpr Partes_Situacion Partes{.LIC1001 = true, .FIC1001 = true, .Nivel = true, .Cascada = true};
+    static constexpr std::string_view Lazo_Principal = "LIC1001";
+    // What the shared dialogs reach: the noise dialog's amplitude and the
+    // valve of "Datos del proceso".
+    static double* Destino_Ruido(Estado_Programa& e) { return Destino_Ruido_Cascada(e); }
+    static Valvula_Deposito Valvula_Datos(Estado_Programa& e) {
+        Planta_Cascada& q = e.Cascada;
+        return {&q.Cv_FV1001, &q.Presion_1_FV1001, &q.Presion_2_FV1001, &q.Caracteristica_Iso_FV1001,
+                &q.Retardo_FV1001, "Válvula FV1001 :"};
+    }
+
+    std::int16_t Numero() const override { return Numero_Ficha; }
     std::array<std::string_view, 4> Nombres_Plumas() const override {
         return {"LT1001", "FT1001", "FIC1001.Salida", "FT1002"};
     }
@@ -71,6 +84,10 @@ public:
     void Mira_Alarmas() override;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
+    void Campos_Propios(Visitante_Campos& v) override {
+        v.Objeto("Display", [&] { Campos(v, display_); });
+        v.Objeto("Alarmas", [&] { Campos(v, alarmas_); });
+    }
 
     void Linea_Entrada();
     void Linea_Salida();
@@ -89,7 +106,6 @@ public:
     const Alarmas_Cascada& Alarmas() const { return alarmas_; }
 
 private:
-    friend struct Acceso_Situacion;
     Display_Cascada display_;
     Alarmas_Cascada alarmas_;
 };

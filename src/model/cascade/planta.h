@@ -25,4 +25,18 @@ struct Planta_Cascada {
     Retardo Retardo_FV1001;  // FIC-1001 output -> FV-1001 opening
 };
 
+template <class V>
+void Campos(V& v, Planta_Cascada& p) {
+    v.Campo("Volumen", p.Volumen);
+    v.Campo("Cv_FV1001", p.Cv_FV1001, Nombrado);
+    v.Campo("Caracteristica_Iso_FV1001", p.Caracteristica_Iso_FV1001);
+    v.Campo("Presion_1_FV1001", p.Presion_1_FV1001, Nombrado);
+    v.Campo("Presion_2_FV1001", p.Presion_2_FV1001, Nombrado);
+    v.Campo("Apertura_FV1001", p.Apertura_FV1001);
+    v.Campo("Caudal_FV1001", p.Caudal_FV1001);
+    v.Campo("Ruido_FT1001", p.Ruido_FT1001, Nombrado);
+    v.Campo("Bomba_Aspirando", p.Bomba_Aspirando);
+    v.Objeto("Retardo_FV1001", [&] { Campos(v, p.Retardo_FV1001); });
+}
+
 }  // namespace talvek

@@ -135,20 +135,14 @@ double Ejercicio_Comparacion::Segundos_Lag() const { return estado_.Comparacion.
 void Ejercicio_Comparacion::Nombres(Tabla_Nombres& t) {
     Planta_Comparacion& p = estado_.Comparacion;
     t.Controlador_Completo("C1001", estado_.TIC2001);
-    t.Real("Medida_Proceso", p.Medida_Proceso);
-    t.Real("Ganancia", p.Ganancia);
-    t.Real("Perturbacion", p.Perturbacion);
-    t.Booleano("Rampa", p.Rampa);
-    t.Booleano("Lazo_Abierto", p.Lazo_Abierto);
+    Nombra_Campos(t, p, {"Medida_Proceso", "Ganancia", "Perturbacion", "Rampa", "Lazo_Abierto"});
     // Only the three options exist; any other number leaves the choice.
     t.Agrega({"Algoritmo", Tipo_Nombre::Entero, [&p] { return static_cast<double>(p.Algoritmo_Control); },
               [this](double x) {
                   if (x == 1 || x == 2 || x == 3) Selecciona_Algoritmo(static_cast<Algoritmo>(static_cast<int>(x)));
               },
               nullptr});
-    t.Entero("Proceso.Muestras_Retardo", p.Proceso.Muestras_Retardo);
-    t.Entero("Proceso.Muestras_Lag", p.Proceso.Muestras_Lag);
-    t.Real("Entrada_Proceso", p.Entrada_Proceso);
+    Nombra_Campos(t, p, {"Proceso.Muestras_Retardo", "Proceso.Muestras_Lag", "Entrada_Proceso"});
 }
 
 }  // namespace talvek

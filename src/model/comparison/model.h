@@ -38,11 +38,25 @@ struct Display_Comparacion {
     std::string Hora;          // "hh:mm:ss", once a second
 };
 
+template <class V>
+void Campos(V& v, Display_Comparacion& d) {
+    v.Campo("Texto_Medida", d.Texto_Medida);
+    v.Campo("Texto_Entrada", d.Texto_Entrada);
+    v.Campo("Hora", d.Hora);
+}
+
 class Ejercicio_Comparacion final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
 
-    std::int16_t Numero() const override { return 6; }
+    // Its line in the catalogue (model/catalogo.h): the number, the title,
+    // the records it uses and the loop a task's trace follows.
+    static constexpr std::int16_t Numero_Ficha = 6;
+    static constexpr std::string_view Titulo = "Comparación operativa de tres diseños de sistemas en cascada";
+    static constexpr Partes_Situacion Partes{.TIC2001 = true, .Comparacion = true};
+    static constexpr std::string_view Lazo_Principal = "C1001";
+
+    std::int16_t Numero() const override { return Numero_Ficha; }
     std::array<std::string_view, 4> Nombres_Plumas() const override { return {"Medida", "Consigna", "Salida", ""}; }
     void Inicializa() override;
     void Ejecuta_Proceso() override;
@@ -50,6 +64,9 @@ public:
     Plumas Forma_Plumas() const override;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
+    void Campos_Propios(Visitante_Campos& v) override {
+        v.Objeto("Display", [&] { Campos(v, display_); });
+    }
 
     // One step of C-1001 with the selected algorithm.
     void Control_lic1001();
@@ -86,7 +103,6 @@ public:
     const Display_Comparacion& Display() const { return display_; }
 
 private:
-    friend struct Acceso_Situacion;
     Display_Comparacion display_;
     // The algorithm that ran C-1001 before the choice changed in automatic
     // since the last scan; empty when it did not. Only the scan reads it, so a

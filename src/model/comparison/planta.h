@@ -28,4 +28,16 @@ struct Planta_Comparacion {
     Retardo Proceso;  // first-order lag with dead time: Limita_Porcentaje(u + d) -> v
 };
 
+template <class V>
+void Campos(V& v, Planta_Comparacion& p) {
+    v.Campo("Ganancia", p.Ganancia, Nombrado);
+    v.Campo("Perturbacion", p.Perturbacion, Nombrado);
+    v.Campo("Medida_Proceso", p.Medida_Proceso);
+    v.Campo("Entrada_Proceso", p.Entrada_Proceso);
+    v.Campo("Rampa", p.Rampa);
+    v.Campo("Lazo_Abierto", p.Lazo_Abierto);
+    v.Campo("Algoritmo_Control", p.Algoritmo_Control, Algoritmo::No_Inter_Incremental, Algoritmo::Inter_Posicional);
+    v.Objeto("Proceso", [&] { Campos(v, p.Proceso); });
+}
+
 }  // namespace talvek

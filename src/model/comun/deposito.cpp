@@ -17,6 +17,21 @@ void Mide_Nivel(Planta_Nivel& p, double r) {
     p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
 }
 
+Caudales_Valvula Ley_Valvula(double cv, bool iso, double apertura, double cv_bypass, double apertura_bypass,
+                             double presion_1, double presion_2, Division_Valvula division) {
+    Caudales_Valvula q;
+    if (!(presion_1 > presion_2)) return q;
+    const double x = std::sqrt(1 / (presion_1 - presion_2)) * 1.16;
+    const double inverso = 1 / x;
+    auto capacidad = [&](double c) { return division == Division_Valvula::Por_Inverso ? c * inverso : c / x; };
+    if (!iso) q.Valvula = capacidad(cv) * apertura / 100;
+    else if (apertura > 2) q.Valvula = capacidad(cv) * 0.02 * std::exp(apertura / 100 * 3.912);
+    q.Bypass = capacidad(cv_bypass) * apertura_bypass / 100;
+    if (!std::isfinite(q.Valvula)) q.Valvula = 0;
+    if (!std::isfinite(q.Bypass)) q.Bypass = 0;
+    return q;
+}
+
 void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando) {
     bool entrega = false;
     if (p.Bomba_Marcha) {

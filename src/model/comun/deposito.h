@@ -4,6 +4,7 @@
 // model/cascade/model.h for the equations of each).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,30 @@ struct Display_Nivel {
     bool Lampara_Bomba = false;  // outlet flow above 0.1 m3/h
 };
 
+template <class V>
+void Campos(V& v, Display_Nivel& d) {
+    v.Campo("Texto_Nivel", d.Texto_Nivel);
+    v.Campo("Barra_Nivel", d.Barra_Nivel);
+    v.Campo("Texto_FT1001", d.Texto_FT1001);
+    v.Campo("Texto_FT1002", d.Texto_FT1002);
+    v.Campo("Hora", d.Hora);
+    v.Campo("Lampara_Alarma", d.Lampara_Alarma);
+    v.Campo("Lampara_Bomba", d.Lampara_Bomba);
+}
+
 // The alarm list and lamps as the once-a-second check leaves them.
 struct Alarmas_Nivel {
     std::vector<std::string> Lineas;  // "hh:mm:ss Nivel Alto" ...
     bool Lampara_Alto = false;
     bool Lampara_Bajo = false;
 };
+
+template <class V>
+void Campos(V& v, Alarmas_Nivel& a) {
+    v.Campo("Lineas", a.Lineas);
+    v.Campo("Lampara_Alto", a.Lampara_Alto);
+    v.Campo("Lampara_Bajo", a.Lampara_Bajo);
+}
 
 // Tank D-1001 serves the level and the cascade exercises; these steps are
 // the same in both.
@@ -49,5 +68,34 @@ void Inicia_Deposito(Planta_Nivel& p);
 // The once-a-second readings of tank D-1001, for both exercises' screens;
 // the alarm lamp blinks from what `d` held.
 void Display_Deposito(const Estado_Programa& estado, Display_Nivel& d);
+
+// The inlet line's valve law, the same for both exercises. With the
+// pressure term x = sqrt(1 / (P1 - P2)) 1.16 (no flow unless P1 > P2):
+//   linear valve:           Q = Cv / x a / 100
+//   equal percentage (a>2): Q = Cv / x 0.02 exp(3.912 a / 100), else 0
+//   bypass (linear):        Q = Cv_Bypass / x Apertura_Bypass / 100
+// A flow that is not finite (a pressure drop or an opening too large for a
+// double) is 0. The level exercise was tuned with Cv (1 / x), the cascade
+// with Cv / x: the two differ in the last bit, and each exercise keeps its
+// own rounding so that its runs stay as they were.
+enum class Division_Valvula : std::uint8_t { Por_Inverso, Directa };
+struct Caudales_Valvula {
+    double Valvula = 0;  // m3/h
+    double Bypass = 0;   // m3/h
+};
+Caudales_Valvula Ley_Valvula(double cv, bool iso, double apertura, double cv_bypass, double apertura_bypass,
+                             double presion_1, double presion_2, Division_Valvula division);
+
+// The tank's inlet valve as "Datos del proceso" edits it: its flow
+// coefficient, pressures and characteristic, its actuator line, and the
+// label of its row. Each exercise on the tank names its own valve.
+struct Valvula_Deposito {
+    double* Cv;
+    double* Presion_1;
+    double* Presion_2;
+    bool* Iso;
+    Retardo* Linea;
+    std::string_view Rotulo;
+};
 
 }  // namespace talvek

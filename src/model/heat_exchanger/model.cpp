@@ -184,20 +184,12 @@ void Ejercicio_Intercambiador::Nombres(Tabla_Nombres& t) {
     t.Controlador_Completo("TIC1001", estado_.TIC1001);
     t.Controlador_Completo("FIC1001", estado_.FIC1001);
     t.Controlador_Completo("TIC2001", estado_.TIC2001);
-    t.Real("FT1002", p.FT1002);
-    t.Real("TT1002", p.TT1002);
-    t.Real("TT1001", p.TT1001);
-    t.Real("TT2001", p.TT2001);
-    t.Real("FT1001", p.FT1001);
-    t.Real("Factor_Feedforward", p.Factor_Feedforward);
-    t.Real("Consigna_Feedforward", p.Consigna_Feedforward);
+    Nombra_Campos(t, p, {"FT1002", "TT1002", "TT1001", "TT2001", "FT1001", "Factor_Feedforward", "Consigna_Feedforward"});
+    // The lead-lag goes by the name of its box on the diagram.
     t.Real("Llag.T1", p.Llag_Caudal.T1);
     t.Real("Llag.T2", p.Llag_Caudal.T2);
     t.Real("Llag.Salida_Llag", p.Llag_Caudal.Salida_Llag);
-    t.Real("Apertura_FV1001", p.Apertura_FV1001);
-    t.Real("Apertura_TV2001", p.Apertura_TV2001);
-    t.Real("Caudal_Vapor_1", p.Caudal_Vapor_1);
-    t.Real("Caudal_Vapor_2", p.Caudal_Vapor_2);
+    Nombra_Campos(t, p, {"Apertura_FV1001", "Apertura_TV2001", "Caudal_Vapor_1", "Caudal_Vapor_2"});
 }
 
 }  // namespace talvek

@@ -36,6 +36,14 @@ struct Display_Intercambiador {
     std::string Hora;                       // "hh:mm:ss"
 };
 
+template <class V>
+void Campos(V& v, Display_Intercambiador& d) {
+    v.Campo("Texto_TT2001", d.Texto_TT2001);
+    v.Campo("Texto_TT1001", d.Texto_TT1001);
+    v.Campo("Texto_Consigna_Feedforward", d.Texto_Consigna_Feedforward);
+    v.Campo("Hora", d.Hora);
+}
+
 // What storing the delays dialog does once it has written the counts of the
 // FV-1001 valve line, steam line 1, the flow line and the temperature line:
 // the TV-2001 valve line and steam line 2 take the counts of their twins,
@@ -46,7 +54,22 @@ class Ejercicio_Intercambiador final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
 
-    std::int16_t Numero() const override { return 4; }
+    // Its line in the catalogue (model/catalogo.h): the number, the title,
+    // the records it uses and the loop a task's trace follows.
+    static constexpr std::int16_t Numero_Ficha = 4;
+    static constexpr std::string_view Titulo = "Control Feedback / Feedforward de la temperatura de un intercambiador de calor";
+    static constexpr Partes_Situacion Partes{.FIC1001 = true, .TIC1001 = true, .TIC2001 = true, .Intercambiador = true};
+    static constexpr std::string_view Lazo_Principal = "TIC1001";
+    // The delays dialog ("Retardos"): the four lines it edits (FV-1001, steam
+    // line 1, the flow line, the temperature line), and what storing them
+    // does after.
+    static std::array<Retardo*, 4> Lineas_Retardos(Estado_Programa& e) {
+        Planta_Intercambiador& p = e.Intercambiador;
+        return {&p.Linea_FV1001, &p.Linea_Vapor_1, &p.Linea_Caudal, &p.Linea_Temperatura};
+    }
+    static void Tras_Retardos(Estado_Programa& e) { talvek::Copia_Retardos(e.Intercambiador); }
+
+    std::int16_t Numero() const override { return Numero_Ficha; }
     std::array<std::string_view, 4> Nombres_Plumas() const override { return {"TT1001", "TT2001", "FT1001", "FT1002"}; }
     void Inicializa() override;
     void Ejecuta_Proceso() override;
@@ -58,6 +81,9 @@ public:
     Plumas Forma_Plumas() const override;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
+    void Campos_Propios(Visitante_Campos& v) override {
+        v.Objeto("Display", [&] { Campos(v, display_); });
+    }
 
     void Control_FIC1001();
     void Control_TIC2001();
@@ -81,7 +107,6 @@ public:
     const Display_Intercambiador& Display() const { return display_; }
 
 private:
-    friend struct Acceso_Situacion;
     Display_Intercambiador display_;
 };
 

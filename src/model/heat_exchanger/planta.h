@@ -39,4 +39,35 @@ struct Planta_Intercambiador {
     Retardo Linea_Temperatura;  // TT1002 -> inlet temperature seen by both
 };
 
+template <class V>
+void Campos(V& v, Planta_Intercambiador& p) {
+    v.Campo("FT1002", p.FT1002, Nombrado);
+    v.Campo("Rango_FT1002", p.Rango_FT1002, Nombrado);
+    v.Campo("TT1002", p.TT1002, Nombrado);
+    v.Campo("TT1001", p.TT1001);
+    v.Campo("Rango_TT1001", p.Rango_TT1001, Nombrado);
+    v.Campo("TT2001", p.TT2001);
+    v.Campo("Rango_TT2001", p.Rango_TT2001, Nombrado);
+    v.Campo("Capacidad_FV1001", p.Capacidad_FV1001, Nombrado);
+    v.Campo("Capacidad_TV2001", p.Capacidad_TV2001, Nombrado);
+    v.Campo("FT1001", p.FT1001);
+    v.Campo("Rango_FT1001", p.Rango_FT1001, Nombrado);
+    v.Campo("Coeficiente_A", p.Coeficiente_A, Nombrado);
+    v.Campo("Coeficiente_B", p.Coeficiente_B, Nombrado);
+    v.Campo("Coeficiente_C", p.Coeficiente_C, Nombrado);
+    v.Campo("Factor_Feedforward", p.Factor_Feedforward, Nombrado);
+    v.Campo("Consigna_Feedforward", p.Consigna_Feedforward);
+    v.Campo("Apertura_FV1001", p.Apertura_FV1001);
+    v.Campo("Apertura_TV2001", p.Apertura_TV2001);
+    v.Campo("Caudal_Vapor_1", p.Caudal_Vapor_1);
+    v.Campo("Caudal_Vapor_2", p.Caudal_Vapor_2);
+    v.Objeto("Llag_Caudal", [&] { Campos(v, p.Llag_Caudal); });
+    v.Objeto("Linea_FV1001", [&] { Campos(v, p.Linea_FV1001); });
+    v.Objeto("Linea_TV2001", [&] { Campos(v, p.Linea_TV2001); });
+    v.Objeto("Linea_Vapor_1", [&] { Campos(v, p.Linea_Vapor_1); });
+    v.Objeto("Linea_Vapor_2", [&] { Campos(v, p.Linea_Vapor_2); });
+    v.Objeto("Linea_Caudal", [&] { Campos(v, p.Linea_Caudal); });
+    v.Objeto("Linea_Temperatura", [&] { Campos(v, p.Linea_Temperatura); });
+}
+
 }  // namespace talvek

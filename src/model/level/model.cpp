@@ -45,20 +45,10 @@ void Ejercicio_Nivel::Ejecuta_Proceso() {
 
 void Ejercicio_Nivel::Linea_Entrada() {
     Planta_Nivel& p = estado_.Nivel;
-    if (p.Presion_1 > p.Presion_2) {
-        const double k = 1 / (std::sqrt(1 / (p.Presion_1 - p.Presion_2)) * 1.16);
-        if (!p.Caracteristica_Iso) {
-            p.Caudal_Valvula = p.Cv_Valvula * k * p.Apertura_Valvula / 100;
-        } else if (p.Apertura_Valvula > 2) {
-            p.Caudal_Valvula = p.Cv_Valvula * k * 0.02 * std::exp(p.Apertura_Valvula / 100 * 3.912);
-        } else {
-            p.Caudal_Valvula = 0;
-        }
-        p.Caudal_Bypass = p.Cv_Bypass * k * p.Apertura_Bypass / 100;
-    } else {
-        p.Caudal_Valvula = 0;
-        p.Caudal_Bypass = 0;
-    }
+    const Caudales_Valvula q = Ley_Valvula(p.Cv_Valvula, p.Caracteristica_Iso, p.Apertura_Valvula, p.Cv_Bypass,
+                                           p.Apertura_Bypass, p.Presion_1, p.Presion_2, Division_Valvula::Por_Inverso);
+    p.Caudal_Valvula = q.Valvula;
+    p.Caudal_Bypass = q.Bypass;
     p.Caudal_Entrada = p.Caudal_Bypass + p.Caudal_Valvula;
     p.FT1001 = p.Caudal_Entrada;
     if (p.FT1001 < 0) p.FT1001 = 0;
@@ -93,37 +83,13 @@ void Ejercicio_Nivel::Mira_Alarmas() {
 void Ejercicio_Nivel::display() { Display_Deposito(estado_, display_); }
 
 void Ejercicio_Nivel::Nombres(Tabla_Nombres& t) {
-    Planta_Nivel& p = estado_.Nivel;
     t.Controlador_Completo("LIC1001", estado_.LIC1001);
-    t.Real("Nivel", p.Nivel);
-    t.Real("LT1001", p.LT1001);
-    t.Real("FT1001", p.FT1001);
-    t.Real("FT1002", p.FT1002);
-    t.Real("Apertura_Valvula", p.Apertura_Valvula);
-    t.Real("Caudal_Valvula", p.Caudal_Valvula);
-    t.Real("Caudal_Bypass", p.Caudal_Bypass);
-    t.Real("Caudal_Entrada", p.Caudal_Entrada);
-    t.Real("Caudal_Salida", p.Caudal_Salida);
-    t.Booleano("Bomba_Marcha", p.Bomba_Marcha);
-    t.Real("Velocidad_Bomba", p.Velocidad_Bomba);
-    t.Real("Apertura_Bypass", p.Apertura_Bypass);
-    t.Real("Ruido_LT1001", p.Ruido_LT1001);
-    t.Real("Diametro", p.Diametro);
-    t.Real("Altura_Util", p.Altura_Util);
-    t.Real("Cv_Valvula", p.Cv_Valvula);
-    t.Real("Cv_Bypass", p.Cv_Bypass);
-    t.Real("Presion_1", p.Presion_1);
-    t.Real("Presion_2", p.Presion_2);
-    t.Booleano("Caracteristica_Iso", p.Caracteristica_Iso);
-    t.Real("Q_Max_Bomba", p.Q_Max_Bomba);
-    t.Real("Rango_FT1001", p.Rango_FT1001);
-    t.Real("Rango_FT1002", p.Rango_FT1002);
-    t.Real("Alarma_Alto", p.Alarma_Alto);
-    t.Real("Alarma_Bajo", p.Alarma_Bajo);
-    t.Real("Rango_LT1001", p.Rango_LT1001);
-    t.Booleano("Bomba_Aspirando", p.Bomba_Aspirando);
-    t.Booleano("Alarma_Nivel_Alto", p.Alarma_Nivel_Alto);
-    t.Booleano("Alarma_Nivel_Bajo", p.Alarma_Nivel_Bajo);
+    Nombra_Campos(t, estado_.Nivel,
+                  {"Nivel", "LT1001", "FT1001", "FT1002", "Apertura_Valvula", "Caudal_Valvula", "Caudal_Bypass",
+                   "Caudal_Entrada", "Caudal_Salida", "Bomba_Marcha", "Velocidad_Bomba", "Apertura_Bypass",
+                   "Ruido_LT1001", "Diametro", "Altura_Util", "Cv_Valvula", "Cv_Bypass", "Presion_1", "Presion_2",
+                   "Caracteristica_Iso", "Q_Max_Bomba", "Rango_FT1001", "Rango_FT1002", "Alarma_Alto", "Alarma_Bajo",
+                   "Rango_LT1001", "Bomba_Aspirando", "Alarma_Nivel_Alto", "Alarma_Nivel_Bajo"});
 }
 
 }  // namespace talvek

@@ -2,10 +2,9 @@
 // Exercise 1, level control of tank D-1001.
 //
 // LV-1001 (behind a 2 s dead time and 2 s lag) and a manual bypass feed the
-// tank; pump P-1001 empties it through a 2 s dead time and 6 s lag. With
-// k = sqrt(P1 - P2) / 1.16:
-//   linear valve:           Q = Cv k a / 100
-//   equal percentage (a>2): Q = Cv k 0.02 exp(3.912 a / 100), else 0
+// tank; pump P-1001 empties it through a 2 s dead time and 6 s lag. The
+// valve and bypass flows follow the inlet line's law (Ley_Valvula,
+// model/comun/deposito.h); then
 //   tank:                   dNivel = 0.2 (Qin_lagged - Qout) / (A 3600),
 //                           A = D^2 3.14159 / 4, Nivel kept in 0..Altura_Util
 //   transmitter:            LT1001 = (r - 0.5) Rango Ruido / 100
@@ -23,7 +22,22 @@ class Ejercicio_Nivel final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
 
-    std::int16_t Numero() const override { return 1; }
+    // Its line in the catalogue (model/catalogo.h): the number, the title,
+    // the records it uses and the loop a task's trace follows.
+    static constexpr std::int16_t Numero_Ficha = 1;
+    static constexpr std::string_view Titulo = "Regulación de nivel";
+    static constexpr Partes_Situacion Partes{.LIC1001 = true, .Nivel = true};
+    static constexpr std::string_view Lazo_Principal = "LIC1001";
+    // What the shared dialogs reach: the noise dialog's amplitude and the
+    // valve of "Datos del proceso".
+    static double* Destino_Ruido(Estado_Programa& e) { return &e.Nivel.Ruido_LT1001; }
+    static Valvula_Deposito Valvula_Datos(Estado_Programa& e) {
+        Planta_Nivel& p = e.Nivel;
+        return {&p.Cv_Valvula, &p.Presion_1, &p.Presion_2, &p.Caracteristica_Iso, &p.Retardo_Valvula,
+                "Válvula LV1001 :"};
+    }
+
+    std::int16_t Numero() const override { return Numero_Ficha; }
     std::array<std::string_view, 4> Nombres_Plumas() const override {
         return {"LT1001", "LIC1001.Consigna", "LIC1001.Salida", "FT1002"};
     }
@@ -34,6 +48,10 @@ public:
     void Mira_Alarmas() override;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
+    void Campos_Propios(Visitante_Campos& v) override {
+        v.Objeto("Display", [&] { Campos(v, display_); });
+        v.Objeto("Alarmas", [&] { Campos(v, alarmas_); });
+    }
 
     void Linea_Entrada();
     void Linea_Salida();
@@ -44,7 +62,6 @@ public:
     const Alarmas_Nivel& Alarmas() const { return alarmas_; }
 
 private:
-    friend struct Acceso_Situacion;
     Display_Nivel display_;
     Alarmas_Nivel alarmas_;
 };

@@ -399,27 +399,13 @@ void Ejercicio_Reactor::Nombres(Tabla_Nombres& t) {
     Planta_Reactor& p = estado_.Reactor;
     // The reactor's TIC-1001 is the record TIC-2001 of exercise 4.
     t.Controlador_Completo("TIC1001", estado_.TIC2001);
-    t.Real("TT1001", p.TT1001);
-    t.Agrega({"Paso_Actual", Tipo_Nombre::Entero, [&p] { return static_cast<double>(p.Paso_Actual); },
-              [&p](double x) { p.Paso_Actual = std::clamp<std::int16_t>(A_Entero16(x), 0, 11); }, nullptr});
-    t.Real("Nivel_Reactor", p.Nivel_Reactor);
-    t.Real("Temperatura_Vapor", p.Temperatura_Vapor);
-    t.Real("Temperatura_Agua", p.Temperatura_Agua);
-    t.Entero("Tiempo_Reaccion", p.Tiempo_Reaccion);
-    t.Real("Factor_Reaccion_I", p.Factor_Reaccion_I);
-    t.Real("Factor_Reaccion_II", p.Factor_Reaccion_II);
-    t.Real("Apertura_TICV_A", p.Apertura_TICV_A);
-    t.Real("Apertura_TICV_B", p.Apertura_TICV_B);
-    t.Real("Caudal_Vapor", p.Caudal_Vapor);
-    t.Real("Caudal_Agua", p.Caudal_Agua);
-    t.Real("Calor_Reaccion", p.Calor_Reaccion);
-    t.Real("Contenido_Calor", p.Contenido_Calor);
-    t.Entero("Contador_Paso", p.Contador_Paso);
-    t.Entero("Contador_Condicion", p.Contador_Condicion);
-    t.Entero("Linea_Calor.Muestras_Retardo", p.Linea_Calor.Muestras_Retardo);
-    t.Entero("Linea_Calor.Muestras_Lag", p.Linea_Calor.Muestras_Lag);
-    t.Booleano("Bloqueo_Vapor", p.Bloqueo_Vapor);
-    t.Booleano("Bloqueo_Agua", p.Bloqueo_Agua);
+    Nombra_Campos(t, p,
+                  {"TT1001", "Paso_Actual", "Nivel_Reactor", "Temperatura_Vapor", "Temperatura_Agua",
+                   "Tiempo_Reaccion", "Factor_Reaccion_I", "Factor_Reaccion_II", "Apertura_TICV_A", "Apertura_TICV_B",
+                   "Caudal_Vapor", "Caudal_Agua", "Calor_Reaccion", "Contenido_Calor", "Contador_Paso",
+                   "Contador_Condicion", "Linea_Calor.Muestras_Retardo", "Linea_Calor.Muestras_Lag", "Bloqueo_Vapor",
+                   "Bloqueo_Agua"});
+    // The sequence's buttons: whether each is enabled, and the click.
     t.Booleano("Iniciar_Proceso.Habilitado", display_.Iniciar_Habilitado);
     t.Booleano("Catalizador.Habilitado", display_.Catalizador_Habilitado);
     t.Boton("Iniciar_Proceso", [this] { Iniciar_Proceso(); }, [this] { return display_.Iniciar_Habilitado; });

@@ -43,6 +43,10 @@ constexpr std::int16_t Color_Lampara(bool abierta) { return abierta ? Color_Reac
 // Whole number of x, halves to even, never "-0": the "0" text pattern.
 std::string Texto_Entero(double x);
 
+// The step caption of the sequence's table that reads `texto` ("" is the
+// caption of a screen not yet opened); nullopt for any other text.
+std::optional<std::string_view> Titulo_Paso_Reactor(std::string_view texto);
+
 // Screen values the model writes: the sequence's on entering a step and on
 // each tick, the once-a-second refresh's (display). A screen that opens
 // starts from these defaults, as the window was designed.
@@ -70,9 +74,27 @@ struct Display_Reactor {
     std::string Hora;                    // "hh:mm:ss"
 };
 
-// The step caption of the sequence's table that reads `texto` ("" is the
-// caption of a screen not yet opened); nullopt for any other text.
-std::optional<std::string_view> Titulo_Paso_Reactor(std::string_view texto);
+template <class V>
+void Campos(V& v, Display_Reactor& d) {
+    // A caption of the sequence's table, kept as the table's own text.
+    v.Titulo("Texto_Paso", d.Texto_Paso, Titulo_Paso_Reactor);
+    v.Campo("Cuenta_Atras", d.Cuenta_Atras);
+    v.Campo("Progreso", d.Progreso);
+    v.Campo("Cima_Liquido", d.Cima_Liquido);
+    v.Campo("Camisa_Solida", d.Camisa_Solida);
+    v.Campo("Color_Camisa", d.Color_Camisa);
+    v.Campo("Linea_Salida_Agua", d.Linea_Salida_Agua);
+    v.Campo("Linea_Forzado_Agua", d.Linea_Forzado_Agua);
+    v.Campo("Fondo_Forzado", d.Fondo_Forzado);
+    v.Campo("Iniciar_Habilitado", d.Iniciar_Habilitado);
+    v.Campo("Catalizador_Habilitado", d.Catalizador_Habilitado);
+    v.Campo("Situacion_Habilitado", d.Situacion_Habilitado);
+    v.Campo("Texto_TICV_A", d.Texto_TICV_A);
+    v.Campo("Texto_TICV_B", d.Texto_TICV_B);
+    v.Campo("Temperatura", d.Temperatura);
+    v.Campo("Lampara_Salida", d.Lampara_Salida);
+    v.Campo("Hora", d.Hora);
+}
 
 // The seven lamps of the diagram, as palette colours.
 struct Lamparas_Reactor {
@@ -83,7 +105,14 @@ class Ejercicio_Reactor final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
 
-    std::int16_t Numero() const override { return 5; }
+    // Its line in the catalogue (model/catalogo.h): the number, the title,
+    // the records it uses and the loop a task's trace follows.
+    static constexpr std::int16_t Numero_Ficha = 5;
+    static constexpr std::string_view Titulo = "Control de un reactor discontínuo";
+    static constexpr Partes_Situacion Partes{.TIC2001 = true, .Reactor = true};
+    static constexpr std::string_view Lazo_Principal = "TIC1001";
+
+    std::int16_t Numero() const override { return Numero_Ficha; }
     std::array<std::string_view, 4> Nombres_Plumas() const override {
         return {"TT1001", "TIC1001.Consigna", "TIC1001.Salida", ""};
     }
@@ -93,6 +122,9 @@ public:
     Plumas Forma_Plumas() const override;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
+    void Campos_Propios(Visitante_Campos& v) override {
+        v.Objeto("Display", [&] { Campos(v, display_); });
+    }
 
     // Moves the sequence: 0 restarts, 1 advances, -1 goes back, anything
     // else stays; then runs the entry actions of the step it stands on.
@@ -111,7 +143,6 @@ public:
     Lamparas_Reactor Lamparas() const;
 
 private:
-    friend struct Acceso_Situacion;
     void Acciones_Paso();
     void Entra_En_Paso();
     void Cuenta(double x);

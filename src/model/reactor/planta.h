@@ -52,6 +52,43 @@ struct Planta_Reactor {
     Retardo Linea_Temperatura;  // heat content U -> T
 };
 
+template <class V>
+void Campos(V& v, Planta_Reactor& p) {
+    v.Campo("TT1001", p.TT1001);
+    v.Campo("Rango_TT1001", p.Rango_TT1001, Nombrado);
+    v.Campo("Contenido_Calor", p.Contenido_Calor);
+    v.Campo("Calor_Reaccion", p.Calor_Reaccion);
+    v.Campo("Nivel_Reactor", p.Nivel_Reactor, Nombrado);
+    v.Campo("Temperatura_Vapor", p.Temperatura_Vapor, Nombrado);
+    v.Campo("Temperatura_Agua", p.Temperatura_Agua, Nombrado);
+    v.Campo("Coeficiente_Vapor", p.Coeficiente_Vapor, Nombrado);
+    v.Campo("Coeficiente_Agua", p.Coeficiente_Agua, Nombrado);
+    v.Campo("Coeficiente_Perdidas", p.Coeficiente_Perdidas, Nombrado);
+    v.Campo("Capacidad_TICV_A", p.Capacidad_TICV_A, Nombrado);
+    v.Campo("Capacidad_TICV_B", p.Capacidad_TICV_B, Nombrado);
+    v.Campo("Apertura_TICV_A", p.Apertura_TICV_A);
+    v.Campo("Apertura_TICV_B", p.Apertura_TICV_B);
+    v.Campo("Caudal_Vapor", p.Caudal_Vapor);
+    v.Campo("Caudal_Agua", p.Caudal_Agua);
+    v.Campo("Tiempo_Reaccion", p.Tiempo_Reaccion);
+    v.Campo("Factor_Reaccion_I", p.Factor_Reaccion_I, Nombrado);
+    v.Campo("Factor_Reaccion_II", p.Factor_Reaccion_II, Nombrado);
+    v.Campo("Valvula_Producto_Final", p.Valvula_Producto_Final);
+    v.Campo("Bloqueo_Agua", p.Bloqueo_Agua);
+    v.Campo("Valvula_Producto_Inicial", p.Valvula_Producto_Inicial);
+    v.Campo("Bloqueo_Vapor", p.Bloqueo_Vapor);
+    v.Campo("Valvula_Reactivo", p.Valvula_Reactivo);
+    v.Campo("Valvula_Catalizador", p.Valvula_Catalizador);
+    v.Campo("Agitador", p.Agitador);
+    v.Campo("Paso_Actual", p.Paso_Actual, std::int16_t{0}, std::int16_t{11});
+    v.Campo("Contador_Paso", p.Contador_Paso);
+    v.Campo("Contador_Condicion", p.Contador_Condicion);
+    v.Objeto("Linea_Vapor", [&] { Campos(v, p.Linea_Vapor); });
+    v.Objeto("Linea_Agua", [&] { Campos(v, p.Linea_Agua); });
+    v.Objeto("Linea_Calor", [&] { Campos(v, p.Linea_Calor); });
+    v.Objeto("Linea_Temperatura", [&] { Campos(v, p.Linea_Temperatura); });
+}
+
 // What the reactor-parameters dialog accepts; the dialog brings a typed
 // value to these limits before it stores it.
 namespace Limites_Reactor {

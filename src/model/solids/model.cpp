@@ -137,19 +137,10 @@ void Ejercicio_Solidos::display() {
 void Ejercicio_Solidos::Nombres(Tabla_Nombres& t) {
     Planta_Solidos& s = estado_.Solidos;
     t.Controlador_Completo("WIC1001", estado_.WIC1001);
-    t.Real("WT1001", s.WT1001);
-    t.Entero("Slider1", s.Slider1);
-    t.Real("Apertura_Tolva", s.Apertura_Tolva);
-    t.Real("Ruido_Tolva", s.Ruido_Tolva);
-    t.Entero("Tiempo_Transporte", s.Tiempo_Transporte);
-    t.Real("Rango_WT1001", s.Rango_WT1001);
-    t.Real("Limite_Alto_Caudal", s.Limite_Alto_Caudal);
-    t.Real("Limite_Bajo_Caudal", s.Limite_Bajo_Caudal);
-    t.Booleano("Alto_Caudal", s.Alto_Caudal);
-    t.Booleano("Bajo_Caudal", s.Bajo_Caudal);
-    t.Booleano("Tolva_Abierta", s.Tolva_Abierta);
-    t.Booleano("Tolva_Cerrada", s.Tolva_Cerrada);
-    t.Entero("Contador_Cinta", s.Contador_Cinta);
+    Nombra_Campos(t, s,
+                  {"WT1001", "Slider1", "Apertura_Tolva", "Ruido_Tolva", "Tiempo_Transporte", "Rango_WT1001",
+                   "Limite_Alto_Caudal", "Limite_Bajo_Caudal", "Alto_Caudal", "Bajo_Caudal", "Tolva_Abierta",
+                   "Tolva_Cerrada", "Contador_Cinta"});
     // A segment holds 0..100 pixels whatever is written to it.
     for (double& v : s.Segmento) {
         const std::string nombre = "S(" + std::to_string(&v - s.Segmento.data()) + ")";

@@ -46,10 +46,25 @@ struct Display_Solidos {
     bool Lampara_Muestreo_Verde = true;
 };
 
+template <class V>
+void Campos(V& v, Display_Solidos& d) {
+    v.Campo("Texto_WT1001", d.Texto_WT1001);
+    v.Campo("Gauge2", d.Gauge2);
+    v.Campo("Hora", d.Hora);
+    v.Campo("Lampara_Alarma", d.Lampara_Alarma);
+    v.Campo("Descarga_Visible", d.Descarga_Visible);
+    v.Campo("Lampara_Muestreo_Verde", d.Lampara_Muestreo_Verde);
+}
+
 // The alarm list; this diagram has no alarm lamps of its own.
 struct Alarmas_Solidos {
     std::vector<std::string> Lineas;  // "hh:mm:ss Alto Caudal" ...
 };
+
+template <class V>
+void Campos(V& v, Alarmas_Solidos& a) {
+    v.Campo("Lineas", a.Lineas);
+}
 
 // The transport time the "Velocidad de la Cinta" dialog stores for a typed
 // number of seconds: the nearest whole number (halves to even), cut to
@@ -60,7 +75,16 @@ class Ejercicio_Solidos final : public Ejercicio {
 public:
     using Ejercicio::Ejercicio;
 
-    std::int16_t Numero() const override { return 3; }
+    // Its line in the catalogue (model/catalogo.h): the number, the title,
+    // the records it uses and the loop a task's trace follows.
+    static constexpr std::int16_t Numero_Ficha = 3;
+    static constexpr std::string_view Titulo = "Control continuo y muestreado de caudal de sólidos";
+    static constexpr Partes_Situacion Partes{.WIC1001 = true, .Solidos = true};
+    static constexpr std::string_view Lazo_Principal = "WIC1001";
+    // The noise dialog's amplitude: the hopper feeder's.
+    static double* Destino_Ruido(Estado_Programa& e) { return &e.Solidos.Ruido_Tolva; }
+
+    std::int16_t Numero() const override { return Numero_Ficha; }
     std::array<std::string_view, 4> Nombres_Plumas() const override {
         return {"WT1001", "WIC1001.Consigna", "WIC1001.Salida", ""};
     }
@@ -76,6 +100,10 @@ public:
     void Mira_Alarmas() override;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
+    void Campos_Propios(Visitante_Campos& v) override {
+        v.Objeto("Display", [&] { Campos(v, display_); });
+        v.Objeto("Alarmas", [&] { Campos(v, alarmas_); });
+    }
 
     void Avanza_Cinta();
     void Control_WIC();
@@ -92,7 +120,6 @@ public:
     const Alarmas_Solidos& Alarmas() const { return alarmas_; }
 
 private:
-    friend struct Acceso_Situacion;
     Display_Solidos display_;
     Alarmas_Solidos alarmas_;
 };

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/controlador.h"
+
 namespace talvek {
 
 struct Planta_Solidos {
@@ -30,5 +32,26 @@ struct Planta_Solidos {
     std::int16_t Contador_Cinta = 0;  // belt calls since the last advance
     std::int64_t Contador_Muestreo = 0;  // n, ticks into the sampling cycle
 };
+
+template <class V>
+void Campos(V& v, Planta_Solidos& p) {
+    v.Campo("Segmento", p.Segmento, Limites{0, 100});
+    v.Campo("WT1001", p.WT1001);
+    v.Campo("Rango_WT1001", p.Rango_WT1001, Nombrado);
+    v.Campo("Limite_Alto_Caudal", p.Limite_Alto_Caudal, Nombrado);
+    v.Campo("Limite_Bajo_Caudal", p.Limite_Bajo_Caudal, Nombrado);
+    v.Campo("Alto_Caudal", p.Alto_Caudal);
+    v.Campo("Bajo_Caudal", p.Bajo_Caudal);
+    v.Campo("Apertura_Tolva", p.Apertura_Tolva, Nombrado);
+    v.Campo("Slider1", p.Slider1);
+    v.Campo("Ruido_Tolva", p.Ruido_Tolva, Nombrado);
+    v.Campo("Tiempo_Transporte", p.Tiempo_Transporte);
+    v.Campo("Limite_Tolva_Abierta", p.Limite_Tolva_Abierta, Nombrado);
+    v.Campo("Limite_Tolva_Cerrada", p.Limite_Tolva_Cerrada, Nombrado);
+    v.Campo("Tolva_Abierta", p.Tolva_Abierta);
+    v.Campo("Tolva_Cerrada", p.Tolva_Cerrada);
+    v.Campo("Contador_Cinta", p.Contador_Cinta);
+    v.Campo("Contador_Muestreo", p.Contador_Muestreo, std::int64_t{0}, Ciclos_Maximos);
+}
 
 }  // namespace talvek
