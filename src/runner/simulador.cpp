@@ -19,8 +19,8 @@
 #include "model/tareas.h"
 #include "runner/analisis.h"
 #include "runner/fila_csv.h"
-#include "store/acciones.h"
-#include "store/historia.h"
+#include "model/captura.h"
+#include "store/almacen.h"
 
 namespace talvek {
 namespace {
@@ -53,7 +53,7 @@ class Consumidor_Csv final : public Consumidor_Muestras {
 public:
     // The question "Quiere iniciar una nueva historia ?" is answered by
     // `nueva_historia` (--new-history).
-    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, Historia* historia,
+    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, Escritor_Historia* historia,
                    const std::int16_t& periodo, bool nueva_historia)
         : out_(out), sondas_(std::move(sondas)), historia_(historia), periodo_(periodo), nueva_(nueva_historia),
           filas_(out, 4 + sondas_.size()) {}
@@ -69,7 +69,7 @@ public:
             for (const auto* s : sondas_) filas_.Columna(s->Lee());
             filas_.Termina();
         }
-        if (historia_) historia_->Anotar_Historia(Contador_Captura, periodo_, v);
+        if (historia_ && Toca_Captura(Contador_Captura, periodo_)) historia_->Anota(v);
     }
     void Abrir_Historia() override {
         if (historia_ && historia_->Abrir_Historia() && nueva_) historia_->Nueva_Historia();
@@ -84,7 +84,7 @@ public:
 private:
     std::ostream& out_;
     std::vector<const Entrada_Nombre*> sondas_;
-    Historia* historia_;
+    Escritor_Historia* historia_;
     const std::int16_t& periodo_;
     bool nueva_;
     Filas_Csv filas_;
@@ -225,7 +225,12 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         } else if (a == "--list") {
             o.Lista = true;
         } else if (a == "--history") {
-            o.Archivo_Historia = valor(i);
+            // A store's URI (sqlite:PATH) or a plain path: the file is what
+            // the checks below compare.
+            const std::string uri = valor(i);
+            const Lectura_Uri l = Lee_Uri(uri);
+            if (!l.Uri) throw Error_Uso{"--history " + uri + ": " + l.Error};
+            o.Archivo_Historia = l.Uri->Ruta;
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
         } else if (a == "--save-at") {
@@ -275,10 +280,9 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
 // With a history file, each scenario action applied goes to its action log
 // too, as the desktop program records a scenario's: window "Escenario",
 // origin escenario, the simulated time of its scan.
-Programa_Acciones::Observador Anota_Escenario(std::optional<Diario_Acciones>& diario, int ejercicio,
-                                              const std::int64_t& ciclo) {
+Programa_Acciones::Observador Anota_Escenario(Escritor_Acciones* diario, int ejercicio, const std::int64_t& ciclo) {
     if (!diario) return nullptr;
-    return [&diario, ejercicio, &ciclo](const Accion_Escenario& a, std::optional<double> antes,
+    return [diario, ejercicio, &ciclo](const Accion_Escenario& a, std::optional<double> antes,
                                         std::optional<double> despues) {
         Accion x;
         x.Tiempo_Simulado = 0.2 * static_cast<double>(ciclo - 1);
@@ -330,10 +334,15 @@ int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out)
     auto evaluador = Evaluador_Tarea::Crea(t, tabla, error);
     if (!evaluador) throw Error_Uso{error};
 
-    std::optional<Historia> historia;
-    if (o.Archivo_Historia) historia.emplace(*o.Archivo_Historia, estado.Hora);
+    std::unique_ptr<Almacen> almacen;
+    std::unique_ptr<Escritor_Historia> historia;
+    if (o.Archivo_Historia) {
+        almacen = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + *o.Archivo_Historia);
+        historia = almacen->Nuevo_Escritor_Historia(estado.Hora);
+        historia->Pon_Autor(t.Ejercicio, {});
+    }
     std::ostream nada(nullptr);  // no CSV: the rows go nowhere
-    Consumidor_Csv csv(nada, {}, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
+    Consumidor_Csv csv(nada, {}, historia.get(), estado.Periodo_Captura, o.Nueva_Historia);
     Abre_Ejercicio(estado, *ejercicio, csv);
     if (inicial) {
         Pon_Situacion(*inicial, estado, *ejercicio);
@@ -341,10 +350,10 @@ int Ejecuta_Tarea(const Opciones& o, Estado_Programa& estado, std::ostream& out)
         csv.Contador_Captura = inicial->Contador_Captura;
     }
     Aplica_Poner(t, tabla);
-    std::optional<Diario_Acciones> diario;
-    if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
+    std::unique_ptr<Escritor_Acciones> diario;
+    if (historia) diario = almacen->Nuevo_Diario(estado.Hora);
     std::int64_t k = inicio + 1;
-    const auto anota = Anota_Escenario(diario, t.Ejercicio, k);
+    const auto anota = Anota_Escenario(diario.get(), t.Ejercicio, k);
     for (; k <= inicio + t.Ciclos; ++k) {
         programa.Aplica_Debidas(k, anota);
         Ejecuta_Ciclo(*ejercicio, csv);
@@ -446,9 +455,14 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
 
         // --list only reads the names: it never opens, let alone empties, a
         // history.
-        std::optional<Historia> historia;
-        if (o.Archivo_Historia && !o.Lista) historia.emplace(*o.Archivo_Historia, estado.Hora);
-        Consumidor_Csv csv(out, sondas, historia ? &*historia : nullptr, estado.Periodo_Captura, o.Nueva_Historia);
+        std::unique_ptr<Almacen> almacen;
+        std::unique_ptr<Escritor_Historia> historia;
+        if (o.Archivo_Historia && !o.Lista) {
+            almacen = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + *o.Archivo_Historia);
+            historia = almacen->Nuevo_Escritor_Historia(estado.Hora);
+            historia->Pon_Autor(ejercicio->Numero(), {});
+        }
+        Consumidor_Csv csv(out, sondas, historia.get(), estado.Periodo_Captura, o.Nueva_Historia);
         Abre_Ejercicio(estado, *ejercicio, csv);
         if (inicial) {
             Pon_Situacion(*inicial, estado, *ejercicio);
@@ -483,10 +497,10 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
                 throw Fallo_Guardar{e.what()};
             }
         };
-        std::optional<Diario_Acciones> diario;
-        if (historia) diario.emplace(*o.Archivo_Historia, estado.Hora);
+        std::unique_ptr<Escritor_Acciones> diario;
+        if (historia) diario = almacen->Nuevo_Diario(estado.Hora);
         std::int64_t ciclo = inicio + 1;
-        const auto anota = Anota_Escenario(diario, o.Ejercicio, ciclo);
+        const auto anota = Anota_Escenario(diario.get(), o.Ejercicio, ciclo);
         for (; ciclo <= ciclos; ++ciclo) {
             if (ciclo == ciclo_guardar) guarda(ciclo - 1);
             programa.Aplica_Debidas(ciclo, anota);

@@ -26,16 +26,16 @@ private slots:
         Mensajes_Guion m{true};
         int terminadas = 0;
         Historia_Almacen a(h, m, [&] { ++terminadas; });
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         QVERIFY(m.preguntas.empty());
         std::int32_t contador = 1;
         a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         QCOMPARE(m.preguntas, std::vector<std::string>{std::string(Pregunta_Nueva_Historia)});
         QCOMPARE(Cuenta(ruta), 0);
         m.respuesta = false;
         a.Anotar_Historia({5, 6, 7, 8}, contador, 1);
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         QCOMPARE(Cuenta(ruta), 1);
         QCOMPARE(terminadas, 0);
     }
@@ -48,7 +48,7 @@ private slots:
         Mensajes_Guion m;
         int terminadas = 0;
         Historia_Almacen a(h, m, [&] { ++terminadas; });
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         std::int32_t contador = 1;
         a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
         a.Cerrar_Historia();
@@ -69,7 +69,7 @@ private slots:
         Mensajes_Guion m;
         int terminadas = 0;
         Historia_Almacen a(h, m, [&] { ++terminadas; });
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         std::int32_t contador = 1;
         a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
         QVERIFY(m.avisos.empty());

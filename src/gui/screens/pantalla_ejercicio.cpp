@@ -54,7 +54,9 @@ public:
     void Anotar_Historia(const std::array<double, 4>& v) override {
         p_.escritorio_.Historia().Anotar_Historia(v, p_.datos_.Contador_Captura, p_.escritorio_.Estado().Periodo_Captura);
     }
-    void Abrir_Historia() override { p_.escritorio_.Historia().Abrir_Historia(); }
+    void Abrir_Historia() override {
+        p_.escritorio_.Historia().Abrir_Historia(p_.escritorio_.Estado().Ejercicio_Activo);
+    }
 
 private:
     Pantalla_Ejercicio& p_;
