@@ -40,6 +40,23 @@ private slots:
         QCOMPARE(terminadas, 0);
     }
 
+    // The rows are the exercise's that opened the history; the capture
+    // period is counted here, above the store.
+    void las_filas_llevan_el_ejercicio_y_el_periodo() {
+        Directorio_Temporal dir;
+        const std::string ruta = dir / "historia.mdb";
+        Nueva_Base(ruta);
+        Reloj_Fijo reloj;
+        Historia h(ruta, reloj);
+        Mensajes_Guion m{false};
+        Historia_Almacen a(h, m, [] {});
+        a.Abrir_Historia(4);
+        std::int32_t contador = 1;
+        for (int s = 0; s < 5; ++s) a.Anotar_Historia({double(s), 0, 0, 0}, contador, 2);
+        QCOMPARE(Sql(ruta).Filas("SELECT valor1, ejercicio, alumno FROM datos ORDER BY rowid"),
+                 (std::vector<std::string>{"1.0|4|", "3.0|4|"}));
+    }
+
     void un_fallo_se_muestra_una_vez_y_termina() {
         Directorio_Temporal dir;
         const std::string ruta = dir / "falta.mdb";
