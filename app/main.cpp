@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,10 @@
 #include "gui/shell/escritorio.h"
 #include "gui/shell/inicio.h"
 #include "gui/shell/primera_vez.h"
+#include "logic/ordenes.h"
 #include "logic/ritmo.h"
 #include "model/estado.h"
-#include "store/acciones.h"
-#include "store/historia.h"
+#include "store/almacen.h"
 #include "store/instalacion.h"
 
 namespace {
@@ -63,13 +64,25 @@ int main(int argc, char** argv) {
         std::cerr << "talvek: " << ordenes.Error << "\nPruebe 'talvek --help' para ver las opciones.\n";
         return 2;
     }
-    const Lugar_Historia lugar = Busca_Historia(ordenes.Historia, Entorno_Proceso());
+    // --historia names a store by its URI (store/almacen.h): sqlite:PATH or
+    // a plain path, the file the search below then takes.
+    std::optional<std::string> archivo;
+    if (ordenes.Historia) {
+        const Lectura_Uri uri = Lee_Uri(*ordenes.Historia);
+        if (!uri.Uri) {
+            std::cerr << "talvek: --historia " << *ordenes.Historia << ": " << uri.Error
+                      << "\nPruebe 'talvek --help' para ver las opciones.\n";
+            return 2;
+        }
+        archivo = uri.Uri->Ruta;
+    }
+    const Lugar_Historia lugar = Busca_Historia(archivo, Entorno_Proceso());
     if (ordenes.Que == Ordenes_Programa::Accion::Ayuda) {
-        std::cout << Ayuda_Programa(lugar);
+        std::cout << Ayuda_Programa(Texto_Busqueda_Historia(), Texto_Lugar_Historia(lugar));
         return 0;
     }
     if (ordenes.Que == Ordenes_Programa::Accion::Version) {
-        std::cout << Version_Programa(TALVEK_VERSION, lugar);
+        std::cout << Version_Programa(TALVEK_VERSION, Texto_Lugar_Historia(lugar));
         return 0;
     }
     if (!Hay_Pantalla()) {
@@ -112,27 +125,28 @@ int main(int argc, char** argv) {
         if (sin_base.exec() != QDialog::Accepted) return 1;
     }
     // A database failure is shown once by the service that met it; the
-    // program then ends with status 1.
-    const std::string ruta = lugar.Ruta;
+    // program then ends with status 1. The store found is the one every
+    // service uses; nothing below names its file.
+    const std::unique_ptr<Almacen> almacen = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + lugar.Ruta);
     const auto termina = [] { QCoreApplication::exit(1); };
     // History rows carry the simulation's clock: the moment the exercise
     // opened plus its simulated time.
     Reloj_Simulacion reloj_historia(reloj);
-    Historia almacen(ruta, reloj_historia);
-    Historia_Almacen historia(almacen, mensajes, termina);
-    Visor_Qt visor(*estado, mensajes, ruta, termina);
+    const std::unique_ptr<Escritor_Historia> escritor = almacen->Nuevo_Escritor_Historia(reloj_historia);
+    Historia_Almacen historia(*escritor, mensajes, termina);
+    Visor_Qt visor(*estado, mensajes, *almacen, termina);
     // The open exercise's windows, whoever opens them.
     Ventanas_Ejercicio ventanas;
-    Acceso_Qt acceso(ruta, mensajes, termina, almacen, ventanas);
+    Acceso_Qt acceso(almacen->Acceso(), mensajes, termina, ventanas);
     Dialogos_Qt dialogos(*estado, mensajes, ventanas);
     Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos, &reloj_historia}, ventanas);
     // The action log: every window's actions, the access dialog's outcomes,
     // on the history's clock, so its marks and the rows agree.
-    Diario_Acciones diario(ruta, reloj_historia);
-    Acciones_Almacen acciones(diario, mensajes, termina);
-    Acciones_Qt registro(ruta, mensajes, termina);
+    const std::unique_ptr<Escritor_Acciones> diario = almacen->Nuevo_Diario(reloj_historia);
+    Acciones_Almacen acciones(*diario, mensajes, termina);
+    Acciones_Qt registro(*almacen, mensajes, termina);
     escritorio.Pon_Acciones(acciones, registro);
-    Resultados_Almacen resultados(ruta, mensajes, termina);
+    Resultados_Almacen resultados(almacen->Resultados(), mensajes, termina);
     escritorio.Pon_Resultados(resultados);
     acceso.Pon_Anotador(&escritorio.Acciones());
     Inicio inicio(escritorio);

@@ -80,7 +80,7 @@ std::string Tabla(long n) {
     Sql(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; BEGIN");
     sqlite3_stmt* s = nullptr;
     sqlite3_stmt* a = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO datos VALUES (?1, ?2, ?3, ?4, ?5)", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &s, nullptr);
     sqlite3_prepare_v2(db,
                        "INSERT INTO acciones (fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
                        "origen) VALUES (?1, ?2, 1 + ?2 % 6, 'f_LIC', 'LIC1001.Consigna', ?3, ?3 + 1, '', 'alumno')",

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "logic/visor.h"
+#include "model/captura.h"
 #include "store/historia.h"
 #include "store/instalacion.h"
 
@@ -87,7 +88,7 @@ std::string Tabla(long n) {
     sqlite3_open(ruta.c_str(), &db);
     Sql(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; BEGIN");
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO datos VALUES (?1, ?2, ?3, ?4, ?5)", -1, &s, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &s, nullptr);
     for (long i = 0; i < n; ++i) {
         const Fecha_Hora f{2026, 1, 1 + int(i / 86400 % 28), int(i / 3600 % 24), int(i / 60 % 60), int(i % 60)};
         const std::string t = Texto_Fecha(f);
@@ -116,7 +117,7 @@ void Anotar(benchmark::State& state) {
     for (auto _ : state) {
         std::int32_t contador = 1;
         const auto t0 = std::chrono::steady_clock::now();
-        h.Anotar_Historia(contador, 1, {x, x + 1, x + 2, x + 3});
+        if (Toca_Captura(contador, 1)) h.Anota({x, x + 1, x + 2, x + 3});
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         x += 0.5;
     }

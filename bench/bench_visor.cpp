@@ -22,6 +22,7 @@
 #include "gui/level/pantalla.h"
 #include "gui/shell/escritorio.h"
 #include "store/acceso.h"
+#include "store/almacen_sqlite.h"
 #include "store/historia.h"
 #include "store/instalacion.h"
 
@@ -41,7 +42,7 @@ bool Llena(const std::string& ruta, int filas) {
     if (sqlite3_open(ruta.c_str(), &db) != SQLITE_OK) return false;
     const std::string sql =
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + std::to_string(filas) +
-        ") INSERT INTO datos SELECT printf('2026-01-01 %02d:%02d:%02d', i / 3600 % 24, i / 60 % 60, i % 60), "
+        ") INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) SELECT printf('2026-01-01 %02d:%02d:%02d', i / 3600 % 24, i / 60 % 60, i % 60), "
         "i % 100, (i * 7) % 100, (i * 13) % 100, (i * 3) % 200 FROM c";
     const bool ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     };
     espera(1500);
 
-    auto* v = new Ventana_Visor(*estado, mensajes, ruta);
+    Almacen_Sqlite base(ruta);
+    auto* v = new Ventana_Visor(*estado, mensajes, base);
     v->Pon_Plumas({"LT1001", "LIC1001.Consigna", "LIC1001.Salida", "FT1002"}, {100, 100, 100, 200});
     std::vector<double> ms;
     for (int i = 0; i < paginas; ++i) {

@@ -11,8 +11,9 @@ namespace talvek {
 class Acceso_Sink {
 public:
     virtual ~Acceso_Sink() = default;
-    // Main menu load: the stored password into Clave_Actual.
-    virtual void Carga_Clave(Estado_Programa& /*estado*/) {}
+    // Main menu load: the stored forms of the passwords, which the access
+    // service keeps to itself (never in the simulation's state).
+    virtual void Carga_Clave() {}
     // Every activation of the main menu, and the exercise's exit button.
     virtual void Retira_Acceso(Estado_Programa& estado) { estado.Acceso_Concedido = false; }
     // Whether the process-parameter commands lead anywhere yet.

@@ -13,11 +13,13 @@ namespace talvek {
 class Historia_Sink {
 public:
     virtual ~Historia_Sink() = default;
-    // While the exercise opens, after its Inicializa (the store's adapter
-    // asks "Quiere iniciar una nueva historia ?" when the table holds rows).
-    virtual void Abrir_Historia() {}
+    // While exercise `ejercicio` opens, after its Inicializa (the store's
+    // adapter asks "Quiere iniciar una nueva historia ?" when the table holds
+    // rows); the rows written after are that exercise's.
+    virtual void Abrir_Historia(int /*ejercicio*/) {}
     // Once a second with the four history values. The counter is the
-    // screen's own; the store writes a row when it has reached the period.
+    // screen's own; a row is written when it has reached the period
+    // (Toca_Captura, model/captura.h).
     virtual void Anotar_Historia(const std::array<double, 4>& /*valores*/, std::int32_t& /*Contador_Captura*/,
                                  std::int16_t /*Periodo_Captura*/) {}
     // On a confirmed exit through the exercise's exit commands.

@@ -5,7 +5,7 @@ namespace talvek {
 
 void Carga_Inicio(Estado_Programa& estado, Acceso_Sink& acceso) {
     estado.Ejercicio_Abierto = false;
-    acceso.Carga_Clave(estado);
+    acceso.Carga_Clave();
 }
 
 void Activa_Inicio(Estado_Programa& estado, Acceso_Sink& acceso) { acceso.Retira_Acceso(estado); }

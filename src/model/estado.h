@@ -28,10 +28,6 @@ struct Estado_Programa : Registros_Planta {
     std::array<double, 4> Escala_Historia{};
     std::int16_t Color_Fondo = 0;       // 0 black, 15 white
     bool Acceso_Concedido = false;
-    // Stored forms (Argon2id hashes) of the password in force and of the
-    // master password chosen at installation; never the passwords.
-    std::string Clave_Actual;
-    std::string Clave_Maestra;
     std::int16_t Objetivo_Ruido = 0;
 
     Fuente_Aleatoria& Azar;

@@ -32,6 +32,7 @@ struct Accion {
     std::optional<double> Antes, Despues;
     std::string Boton;
     Origen_Accion Origen = Origen_Accion::Alumno;
+    std::string Alumno;  // the trainee's name; empty when none is known
 };
 
 // Where a row stands in the log's order: newest is the greatest

@@ -18,8 +18,8 @@
 #include "model/tareas.h"
 #include "runner/analisis.h"
 #include "runner/fila_csv.h"
-#include "store/acciones.h"
-#include "store/historia.h"
+#include "model/captura.h"
+#include "store/almacen.h"
 
 namespace talvek {
 namespace {
@@ -53,7 +53,7 @@ public:
     // The question "Quiere iniciar una nueva historia ?" is answered by
     // `nueva_historia` (--new-history).
     Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, const Sesion& sesion,
-                   Historia* historia, bool nueva_historia)
+                   Escritor_Historia* historia, bool nueva_historia)
         : out_(out), sondas_(std::move(sondas)), sesion_(sesion), historia_(historia), nueva_(nueva_historia),
           filas_(out, 4 + sondas_.size()) {}
 
@@ -65,7 +65,7 @@ public:
             for (const auto* s : sondas_) filas_.Columna(s->Lee());
             filas_.Termina();
         }
-        if (historia_) historia_->Anotar_Historia(contador, periodo, v);
+        if (historia_ && Toca_Captura(contador, periodo)) historia_->Anota(v);
     }
     void Abrir_Historia() override {
         if (historia_ && historia_->Abrir_Historia() && nueva_) historia_->Nueva_Historia();
@@ -78,7 +78,7 @@ private:
     std::ostream& out_;
     std::vector<const Entrada_Nombre*> sondas_;
     const Sesion& sesion_;
-    Historia* historia_;
+    Escritor_Historia* historia_;
     bool nueva_;
     Filas_Csv filas_;
 };
@@ -88,7 +88,7 @@ private:
 // origin escenario, the simulated time of its scan.
 class Anotador_Escenario final : public Observador_Sesion {
 public:
-    Anotador_Escenario(Diario_Acciones& diario, const Sesion& sesion) : diario_(diario), sesion_(sesion) {}
+    Anotador_Escenario(Escritor_Acciones& diario, const Sesion& sesion) : diario_(diario), sesion_(sesion) {}
     void Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes,
                          std::optional<double> despues) override {
         Accion x;
@@ -103,21 +103,28 @@ public:
     }
 
 private:
-    Diario_Acciones& diario_;
+    Escritor_Acciones& diario_;
     const Sesion& sesion_;
 };
 
 // The history and its action log, when the run keeps them.
 struct Historia_Corrida {
-    std::optional<Historia> Datos;
-    std::optional<Diario_Acciones> Diario;
+    std::unique_ptr<Almacen> Base;
+    std::unique_ptr<Escritor_Historia> Datos;
+    std::unique_ptr<Escritor_Acciones> Diario;
     std::optional<Anotador_Escenario> Anotador;
-    Historia* Puntero() { return Datos ? &*Datos : nullptr; }
+    // The store of the file, its history writer with the rows' exercise.
+    void Abre(const std::string& archivo, const Sesion& s) {
+        Base = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + archivo);
+        Datos = Base->Nuevo_Escritor_Historia(s.Estado().Hora);
+        Datos->Pon_Autor(s.Numero(), {});
+    }
+    Escritor_Historia* Puntero() { return Datos.get(); }
     // The action log opens once the history is open, and hears the
     // session's scenario actions.
-    void Abre_Diario(const std::string& archivo, Sesion& s) {
+    void Abre_Diario(Sesion& s) {
         if (!Datos) return;
-        Diario.emplace(archivo, s.Estado().Hora);
+        Diario = Base->Nuevo_Diario(s.Estado().Hora);
         Anotador.emplace(*Diario, s);
         s.Observa(*Anotador);
     }
@@ -269,7 +276,12 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         } else if (a == "--list") {
             o.Lista = true;
         } else if (a == "--history") {
-            o.Archivo_Historia = valor(i);
+            // A store's URI (sqlite:PATH) or a plain path: the file is what
+            // the checks below compare.
+            const std::string uri = valor(i);
+            const Lectura_Uri l = Lee_Uri(uri);
+            if (!l.Uri) throw Error_Uso{"--history " + uri + ": " + l.Error};
+            o.Archivo_Historia = l.Uri->Ruta;
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
         } else if (a == "--save-at") {
@@ -351,14 +363,14 @@ int Ejecuta_Tarea(const Opciones& o, Reloj& reloj, std::ostream& out) {
     }
 
     Historia_Corrida historia;
-    if (o.Archivo_Historia) historia.Datos.emplace(*o.Archivo_Historia, sesion->Estado().Hora);
+    if (o.Archivo_Historia) historia.Abre(*o.Archivo_Historia, *sesion);
     std::ostream nada(nullptr);  // no CSV: the rows go nowhere
     Consumidor_Csv csv(nada, {}, *sesion, historia.Puntero(), o.Nueva_Historia);
     sesion->Observa(csv);
     sesion->Abre();
     (void)sesion->Empieza_Tarea(std::move(t), inicial ? &*inicial : nullptr);
     sesion->Programa().Programa(alumno, inicio);
-    if (o.Archivo_Historia) historia.Abre_Diario(*o.Archivo_Historia, *sesion);
+    if (o.Archivo_Historia) historia.Abre_Diario(*sesion);
     for (std::int64_t k = 0; k < sesion->Tarea_En_Curso()->Ciclos; ++k) sesion->Ciclo();
     if (historia.Datos) historia.Datos->Cerrar_Historia();
     const auto fin = sesion->Termina_Tarea();
@@ -528,7 +540,7 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     // --list only reads the names: it never opens, let alone empties, a
     // history.
     Historia_Corrida historia;
-    if (o.Archivo_Historia && !o.Lista) historia.Datos.emplace(*o.Archivo_Historia, sesion->Estado().Hora);
+    if (o.Archivo_Historia && !o.Lista) historia.Abre(*o.Archivo_Historia, *sesion);
     Consumidor_Csv csv(out, sondas, *sesion, historia.Puntero(), o.Nueva_Historia);
     sesion->Observa(csv);
     sesion->Abre();
@@ -540,7 +552,7 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     sesion->Programa().Programa(escenario, 0);
     sesion->Observa(informes);
     out << Cabecera(sesion->Modelo(), o) << '\n';
-    if (o.Archivo_Historia) historia.Abre_Diario(*o.Archivo_Historia, *sesion);
+    if (o.Archivo_Historia) historia.Abre_Diario(*sesion);
     while (sesion->Ciclos() < tramo.Ciclos) {
         if (sesion->Ciclos() + 1 == tramo.Ciclo_Guardar) Guarda(*sesion, o, *salidas.Situacion);
         sesion->Ciclo();

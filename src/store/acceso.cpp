@@ -5,12 +5,9 @@
 
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <stdexcept>
 
-#include "store/historia.h"
 
 namespace talvek {
 namespace {
@@ -84,33 +81,6 @@ bool Longitud_Clave_Valida(std::string_view clave) {
     return n >= 4 && n <= 8;
 }
 
-void Carga_Claves(Estado_Programa& estado, const std::string& ruta, int espera_ms) {
-    bd::Conexion c(ruta, bd::Modo::Lectura, espera_ms);
-    // At start, as when the history opens: a small file is checked whole.
-    std::error_code ec;
-    const std::uintmax_t tam = std::filesystem::file_size(ruta, ec);
-    if (!ec && tam <= Tamano_Revision_Rapida) {
-        const auto lineas = c.Revisa_Integridad(false);
-        if (lineas.size() != 1 || lineas[0] != "ok") {
-            c.Falla(std::string(Mensaje_Archivo_Danado) + (lineas.empty() ? "" : " (" + lineas[0] + ")"));
-        }
-    }
-    auto primera = [&c](const char* sql, std::string_view tabla) {
-        bd::Sentencia s(c, sql);
-        if (!s.Paso()) {
-            s.Reinicia();
-            c.Falla("the table " + std::string(tabla) + " holds no record");
-        }
-        std::string t = s.Texto(0);
-        s.Reinicia();
-        return t;
-    };
-    std::string clave = primera("SELECT * FROM codes ORDER BY rowid LIMIT 1", "codes");
-    std::string maestra = primera("SELECT * FROM clave_maestra ORDER BY rowid LIMIT 1", "clave_maestra");
-    estado.Clave_Actual = std::move(clave);
-    estado.Clave_Maestra = std::move(maestra);
-}
-
 bool Puerta_Acceso(Estado_Programa& estado, const std::function<void()>& muestra_acceso) {
     if (!estado.Acceso_Concedido && muestra_acceso) muestra_acceso();
     return estado.Acceso_Concedido;
@@ -124,11 +94,11 @@ Verificacion_Acceso Verifica_Acceso(const std::string& actual, const std::string
     return v;
 }
 
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, const Verificacion_Acceso& v,
-                               std::string_view nueva, std::string_view confirmacion) {
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Claves& claves, Almacen_Claves& almacen,
+                               const Verificacion_Acceso& v, std::string_view nueva, std::string_view confirmacion) {
     if (!v.Coincide) {
-        const bool actual = Hash_Aceptable(estado.Clave_Actual);
-        const bool maestra = Hash_Aceptable(estado.Clave_Maestra);
+        const bool actual = Hash_Aceptable(claves.Actual);
+        const bool maestra = Hash_Aceptable(claves.Maestra);
         const std::string_view texto = actual && maestra ? Texto_Clave_No_Valida
                                        : maestra         ? Texto_Clave_Danada
                                        : actual          ? Texto_Maestra_Danada
@@ -138,16 +108,16 @@ Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, cons
     estado.Acceso_Concedido = true;
     if (Longitud_Clave_Valida(nueva)) {
         if (nueva != confirmacion) return {true, {Texto_Confirmacion_Distinta}};
-        estado.Clave_Actual = v.Hash_Nueva.empty() ? Cifra_Clave(nueva) : v.Hash_Nueva;
-        historia.Guarda_Clave(estado.Clave_Actual);
+        claves.Actual = v.Hash_Nueva.empty() ? Cifra_Clave(nueva) : v.Hash_Nueva;
+        almacen.Guarda_Clave(claves.Actual);
     }
     return {true, {}};
 }
 
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
-                               std::string_view nueva, std::string_view confirmacion) {
-    return Acepta_Acceso(estado, historia,
-                         Verifica_Acceso(estado.Clave_Actual, estado.Clave_Maestra, clave, nueva, confirmacion), nueva,
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Claves& claves, Almacen_Claves& almacen,
+                               std::string_view clave, std::string_view nueva, std::string_view confirmacion) {
+    return Acepta_Acceso(estado, claves, almacen,
+                         Verifica_Acceso(claves.Actual, claves.Maestra, clave, nueva, confirmacion), nueva,
                          confirmacion);
 }
 

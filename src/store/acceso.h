@@ -2,12 +2,12 @@
 // Access to the process-parameter dialogs: the gate, the password check and
 // the password change, as routines the access dialog calls. No window here.
 //
-// Passwords are never kept: `codes` holds an Argon2id hash (libsodium's
+// Passwords are never kept: the store holds an Argon2id hash (libsodium's
 // crypto_pwhash_str, interactive limits) of the password exactly as typed,
-// and Estado_Programa::Clave_Actual holds that hash. The master password is
-// chosen at installation (talvek-initdb) and kept only as a hash too, in the
-// table `clave_maestra`. No routine here writes a password anywhere but into
-// the hash.
+// and the access service holds that hash in its Claves (store/almacen.h),
+// never in the simulation's state. The master password is chosen at
+// installation (talvek-initdb) and kept only as a hash too. No routine here
+// writes a password anywhere but into the hash.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,9 @@
 
 #include "model/estado.h"
 #include "model/plataforma.h"
-#include "store/base_datos.h"
+#include "store/almacen.h"
 
 namespace talvek {
-
-class Historia;
 
 inline constexpr std::string_view Texto_Clave_No_Valida = "La contraseña no es válida. Vuelva a intentarlo";
 inline constexpr std::string_view Titulo_Clave_No_Valida = "Acceso a parámetros";
@@ -53,11 +51,6 @@ std::size_t Caracteres(std::string_view texto);
 // A password has 4 to 8 characters.
 bool Longitud_Clave_Valida(std::string_view clave);
 
-// Start-up, when the main menu loads: Clave_Actual from the first field of
-// the first record of `codes`, Clave_Maestra from `clave_maestra`. A missing
-// file, table or record is a database failure (thrown).
-void Carga_Claves(Estado_Programa& estado, const std::string& ruta, int espera_ms = Espera_Bloqueo_ms);
-
 // The gate before a parameter dialog. Without access it runs
 // `muestra_acceso` (the modal access dialog; it returns when the dialog
 // closes). Returns whether the parameter dialog opens.
@@ -75,12 +68,12 @@ struct Resultado_Acceso {
 //   message says so instead: Texto_Clave_Danada (the master password still
 //   works), Texto_Maestra_Danada, or Texto_Claves_Danadas for both.
 // - Otherwise access is granted. A new password of 4 to 8 characters that
-//   equals the confirmation becomes the password in force and is written at
-//   once through the exercise's connection; one that differs brings
+//   equals the confirmation becomes the password in force (`claves.Actual`)
+//   and is written to the store at once; one that differs brings
 //   Texto_Confirmacion_Distinta and changes nothing. A new password of any
 //   other length is ignored without a word.
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, std::string_view clave,
-                               std::string_view nueva, std::string_view confirmacion);
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Claves& claves, Almacen_Claves& almacen,
+                               std::string_view clave, std::string_view nueva, std::string_view confirmacion);
 
 // Acepta_Acceso in two halves, so that a window can run the costly one on a
 // thread of its own while its own thread goes on with the scan.
@@ -94,9 +87,9 @@ struct Verificacion_Acceso {
 };
 Verificacion_Acceso Verifica_Acceso(const std::string& actual, const std::string& maestra, std::string_view clave,
                                     std::string_view nueva, std::string_view confirmacion);
-// The rest, on the thread that owns `estado` and `historia`.
-Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Historia& historia, const Verificacion_Acceso& v,
-                               std::string_view nueva, std::string_view confirmacion);
+// The rest, on the thread that owns `estado`, `claves` and the store.
+Resultado_Acceso Acepta_Acceso(Estado_Programa& estado, Claves& claves, Almacen_Claves& almacen,
+                               const Verificacion_Acceso& v, std::string_view nueva, std::string_view confirmacion);
 
 // "Cancelar" of the access dialog.
 void Cancela_Acceso(Estado_Programa& estado);

@@ -6,24 +6,10 @@
 #include <limits>
 #include <utility>
 
+#include "store/esquema.h"
 #include "store/historia.h"
 
 namespace talvek {
-
-void Crea_Tabla_Acciones(bd::Conexion& c) {
-    // id orders the rows recorded in the same second; the indexes carry it
-    // so a page is one seek in (fecha, id) order, for one exercise or all.
-    c.Ejecuta(
-        "CREATE TABLE IF NOT EXISTS acciones (id INTEGER PRIMARY KEY, fecha TEXT NOT NULL, tiempo_sim REAL NOT NULL, "
-        "ejercicio INTEGER NOT NULL, ventana TEXT NOT NULL, nombre TEXT NOT NULL, antes REAL, despues REAL, "
-        "boton TEXT NOT NULL, origen TEXT NOT NULL)");
-    c.Ejecuta("CREATE INDEX IF NOT EXISTS acciones_fecha ON acciones (fecha, id)");
-    c.Ejecuta("CREATE INDEX IF NOT EXISTS acciones_ejercicio ON acciones (ejercicio, fecha, id)");
-}
-
-void Asegura_Tabla_Acciones(const std::string& ruta, int espera_ms) {
-    bd::Asegura_Tabla(ruta, espera_ms, "acciones_ejercicio", Crea_Tabla_Acciones);
-}
 
 std::string Texto_Desde(const Filtro_Acciones& f) { return f.Desde ? Texto_Fecha(*f.Desde) : std::string(); }
 std::string Texto_Hasta(const Filtro_Acciones& f) {
@@ -33,7 +19,7 @@ std::string Texto_Hasta(const Filtro_Acciones& f) {
 namespace {
 
 constexpr const char* Columnas =
-    "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, origen FROM acciones ";
+    "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, origen, alumno FROM acciones ";
 
 Fila_Accion Lee_Accion(const bd::Sentencia& s) {
     Fila_Accion f;
@@ -50,6 +36,7 @@ Fila_Accion Lee_Accion(const bd::Sentencia& s) {
     if (!s.Nulo(7)) a.Despues = s.Real(7);
     a.Boton = s.Texto(8);
     a.Origen = Lee_Origen(s.Texto(9)).value_or(Origen_Accion::Alumno);
+    a.Alumno = s.Texto(10);
     return f;
 }
 
@@ -67,20 +54,12 @@ std::vector<Fila_Accion> Lee_Filas(bd::Sentencia& s, int n) {
 // Writer
 
 struct Diario_Acciones::Abierta {
-    Abierta(const std::string& ruta, int espera_ms) : c(ruta, bd::Modo::Lectura_Escritura, espera_ms) {
-        bd::Sentencia modo(c, "PRAGMA journal_mode=WAL");
-        if (!modo.Paso() || modo.Texto(0) != "wal") {
-            const std::string actual = modo.Texto(0);
-            modo.Reinicia();
-            c.Falla("cannot use the WAL journal (journal mode is '" + actual + "')");
-        }
-        modo.Reinicia();
-        c.Ejecuta("PRAGMA synchronous=NORMAL");
-        inserta = bd::Sentencia(c,
-                                "INSERT INTO acciones (fecha, tiempo_sim, ejercicio, ventana, nombre, antes, "
-                                "despues, boton, origen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    }
-    bd::Conexion c;
+    Abierta(const std::string& ruta, int espera_ms)
+        : c(ruta, bd::Uso::Escritura, espera_ms),
+          inserta(c,
+                  "INSERT INTO acciones (fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
+                  "origen, alumno) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)") {}
+    bd::Conexion_Almacen c;
     bd::Sentencia inserta;
 };
 
@@ -91,7 +70,6 @@ Diario_Acciones::~Diario_Acciones() = default;
 
 void Diario_Acciones::Abrir() {
     a_.reset();
-    Asegura_Tabla_Acciones(ruta_, espera_ms_);
     a_ = std::make_unique<Abierta>(ruta_, espera_ms_);
 }
 
@@ -110,6 +88,7 @@ void Diario_Acciones::Anota(const Accion& a) {
     if (a.Despues && std::isfinite(*a.Despues)) s.Liga(7, *a.Despues);
     s.Liga(8, a.Boton);
     s.Liga(9, Texto_Origen(a.Origen));
+    s.Liga(10, a.Alumno);
     s.Ejecuta();  // autocommit: the row is committed when this returns
 }
 
@@ -135,12 +114,12 @@ const std::string Sql_Posteriores_Ej = std::string(Columnas) +
 
 struct Cursor_Acciones::Abierto {
     Abierto(const std::string& ruta, int espera_ms)
-        : c((Asegura_Tabla_Acciones(ruta, espera_ms), ruta), bd::Modo::Lectura, espera_ms),
+        : c(ruta, bd::Uso::Lectura_Migrada, espera_ms),
           anteriores(c, Sql_Anteriores.c_str()),
           anteriores_ej(c, Sql_Anteriores_Ej.c_str()),
           posteriores(c, Sql_Posteriores.c_str()),
           posteriores_ej(c, Sql_Posteriores_Ej.c_str()) {}
-    bd::Conexion c;
+    bd::Conexion_Almacen c;
     bd::Sentencia anteriores, anteriores_ej, posteriores, posteriores_ej;
 };
 
@@ -185,17 +164,16 @@ std::vector<Fila_Accion> Cursor_Acciones::Posteriores(const Filtro_Acciones& f, 
 struct Recorrido_Acciones::Abierto {
     Abierto(const std::string& ruta, const Filtro_Acciones& filtro, int espera_ms)
         : f(filtro),
-          c((Asegura_Tabla_Acciones(ruta, espera_ms), ruta), bd::Modo::Lectura, espera_ms),
-          filas(c, f.Ejercicio ? "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
-                                 "origen FROM acciones WHERE ejercicio = ?3 AND fecha >= ?1 AND fecha <= ?2 "
-                                 "ORDER BY fecha, id"
-                               : "SELECT id, fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
-                                 "origen FROM acciones WHERE fecha >= ?1 AND fecha <= ?2 ORDER BY fecha, id") {
+          c(ruta, bd::Uso::Lectura_Migrada, espera_ms),
+          filas(c, (std::string(Columnas) + (f.Ejercicio ? "WHERE ejercicio = ?3 AND fecha >= ?1 AND fecha <= ?2 "
+                                                           "ORDER BY fecha, id"
+                                                         : "WHERE fecha >= ?1 AND fecha <= ?2 ORDER BY fecha, id"))
+                       .c_str()) {
         filas.Liga(1, Texto_Desde(f)).Liga(2, Texto_Hasta(f));
         if (f.Ejercicio) filas.Liga(3, static_cast<std::int64_t>(f.Ejercicio));
     }
     Filtro_Acciones f;
-    bd::Conexion c;
+    bd::Conexion_Almacen c;
     bd::Sentencia filas;
     bool fin = false;
 };

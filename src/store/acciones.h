@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The action log: the table `acciones` of historia.mdb, one row per
-// operator action, committed as it is recorded (see model/lector_acciones.h
-// for what a row holds).
+// The action log on SQLite: the table `acciones` of historia.mdb, one row
+// per operator action, committed as it is recorded (see
+// model/lector_acciones.h for what a row holds).
 //
-//   Diario_Acciones     the writer, on a connection of its own;
+//   Diario_Acciones     the writer (Escritor_Acciones), on a connection of its own;
 //   Cursor_Acciones     the log window's reader, paging by key;
 //   Recorrido_Acciones  every row of a filter, oldest first, one at a time
 //                       (the CSV export).
 //
-// talvek-initdb makes the table with the others. A file made before the
-// log existed gets it on first use (Asegura_Tabla_Acciones): the table and
-// its indexes are created if missing, nothing else in the file is touched.
-// Failures are thrown as Fallo_Base_Datos, as the history's are.
+// The table is defined in store/esquema.cpp; a file made before the log
+// existed gets it through the schema's migration when the writer or a
+// reader first opens it. Failures are thrown as Fallo_Base_Datos, as the
+// history's are.
 #pragma once
 
 #include <cstdint>
@@ -22,37 +22,31 @@
 
 #include "model/lector_acciones.h"
 #include "model/plataforma.h"
-#include "store/base_datos.h"
+#include "store/almacen.h"
 
 namespace talvek {
-
-// The table and its two indexes, each made only when missing, in the
-// connection's current transaction (or its own).
-void Crea_Tabla_Acciones(bd::Conexion& c);
-// The same through a short connection of its own on `ruta`.
-void Asegura_Tabla_Acciones(const std::string& ruta, int espera_ms = Espera_Bloqueo_ms);
 
 // "YYYY-MM-DD hh:mm:ss" bounds of a filter; the open ends are the smallest
 // and greatest texts a stored date can have.
 std::string Texto_Desde(const Filtro_Acciones& f);
 std::string Texto_Hasta(const Filtro_Acciones& f);
 
-class Diario_Acciones {
+class Diario_Acciones final : public Escritor_Acciones {
 public:
     Diario_Acciones(std::string ruta, Reloj& reloj, int espera_ms = Espera_Bloqueo_ms);
-    ~Diario_Acciones();
+    ~Diario_Acciones() override;
     Diario_Acciones(const Diario_Acciones&) = delete;
     Diario_Acciones& operator=(const Diario_Acciones&) = delete;
 
-    // Opens the file (an open connection is replaced) and makes the table
-    // when the file has none.
+    // Opens the file (an open connection is replaced), migrating an older
+    // schema.
     void Abrir();
     // Appends and commits one row stamped with the clock's local time
     // (opening the file first when it is not open). Before each row the file
     // must still be the one opened (Mensaje_Archivo_Movido). Non-finite
     // values are stored as missing.
-    void Anota(const Accion& a);
-    void Cerrar();
+    void Anota(const Accion& a) override;
+    void Cerrar() override;
     bool Abierto() const { return a_ != nullptr; }
     const std::string& Ruta() const { return ruta_; }
 
@@ -66,7 +60,7 @@ private:
 
 // The log window's reader on its own connection. Each call is one index
 // seek and a walk of at most n rows, whatever the table's size. The
-// connection opens read-only after the table has been made sure of.
+// connection opens read-only after an older file has been migrated.
 class Cursor_Acciones final : public Lector_Acciones {
 public:
     explicit Cursor_Acciones(std::string ruta, int espera_ms = Espera_Bloqueo_ms);
@@ -85,16 +79,14 @@ private:
 
 // Every row of a filter, oldest first, read one at a time by one open
 // statement; memory stays the same whatever the table's size.
-class Recorrido_Acciones {
+class Recorrido_Acciones final : public Recorrido<Fila_Accion> {
 public:
     Recorrido_Acciones(std::string ruta, const Filtro_Acciones& f, int espera_ms = Espera_Bloqueo_ms);
-    ~Recorrido_Acciones();
+    ~Recorrido_Acciones() override;
     Recorrido_Acciones(const Recorrido_Acciones&) = delete;
     Recorrido_Acciones& operator=(const Recorrido_Acciones&) = delete;
-    // The next row; false after the last.
-    bool Siguiente(Fila_Accion& fila);
-    // How many rows the filter holds (a count; for a progress bar).
-    std::int64_t Total();
+    bool Siguiente(Fila_Accion& fila) override;
+    std::int64_t Total() override;
 
 private:
     struct Abierto;

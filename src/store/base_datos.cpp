@@ -57,6 +57,7 @@ void Conexion::Ejecuta(const char* sql) {
 }
 
 std::int64_t Conexion::Cambios() const { return sqlite3_changes64(db_); }
+std::int64_t Conexion::Ultimo_Id() const { return sqlite3_last_insert_rowid(db_); }
 
 void Conexion::Comprueba_Archivo() {
     int movido = 0;
@@ -142,26 +143,6 @@ std::string Sentencia::Texto(int col) const {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
     const int n = sqlite3_column_bytes(s_, col);
     return t ? std::string(t, static_cast<std::size_t>(n)) : std::string();
-}
-
-void Asegura_Tabla(const std::string& ruta, int espera_ms, const char* indice, void (*crea)(Conexion&)) {
-    Conexion c(ruta, Modo::Lectura_Escritura, espera_ms);
-    Sentencia hay(c, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1");
-    hay.Liga(1, std::string_view(indice));
-    const bool hecha = hay.Paso() && hay.Entero(0) == 1;
-    hay.Reinicia();
-    if (hecha) return;
-    c.Ejecuta("BEGIN IMMEDIATE");
-    try {
-        crea(c);
-        c.Ejecuta("COMMIT");
-    } catch (...) {
-        try {
-            c.Ejecuta("ROLLBACK");
-        } catch (const Fallo_Base_Datos&) {
-        }
-        throw;
-    }
 }
 
 }  // namespace talvek::bd

@@ -1,39 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Thin RAII over the SQLite C API, shared by the history store, the access
-// control and talvek-initdb. Every failure is thrown as Fallo_Base_Datos,
-// with the file's path and SQLite's own message; the store shows nothing
-// itself. Whoever called the store (the desktop program's adapters, the
-// runner, the installer) reports it once and ends with a non-zero status.
+// Thin RAII over the SQLite C API, under the store's SQLite implementation
+// and talvek-initdb (store/esquema.h sets a connection up for the store).
+// Every failure is thrown as Fallo_Base_Datos (store/fallo.h) with the
+// file's path and SQLite's own message.
 // SQL text is always constant; values travel as bound parameters.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/fallo.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace talvek {
-
-// A failure of the database file: its path and SQLite's message. what()
-// is "<path>: <message>", the text every boundary reports.
-class Fallo_Base_Datos : public std::runtime_error {
-public:
-    Fallo_Base_Datos(std::string_view ruta, std::string_view mensaje)
-        : std::runtime_error(std::string(ruta) + ": " + std::string(mensaje)), ruta_(ruta), mensaje_(mensaje) {}
-    const std::string& Ruta() const { return ruta_; }
-    const std::string& Mensaje() const { return mensaje_; }
-
-private:
-    std::string ruta_, mensaje_;
-};
-
-// How long a statement waits for a lock held by another program before it
-// fails with "database is locked".
-inline constexpr int Espera_Bloqueo_ms = 3000;
 
 namespace bd {
 
@@ -92,6 +75,8 @@ public:
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t Cambios() const;
+    // The rowid of the last row this connection inserted.
+    std::int64_t Ultimo_Id() const;
 
     // Throws when the file this connection opened was deleted, renamed or
     // replaced since (SQLite's SQLITE_FCNTL_HAS_MOVED; a stat of the path).
@@ -109,14 +94,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// A table added on first use to a file made before it: when the index
-// `indice` (the last thing `crea` makes) is missing, `crea` runs in one
-// transaction, rolled back on failure. A file that has it is not written.
-void Asegura_Tabla(const std::string& ruta, int espera_ms, const char* indice, void (*crea)(Conexion&));
-
 }  // namespace bd
-
-inline constexpr std::string_view Mensaje_Archivo_Movido = "the file was deleted or moved while in use";
-inline constexpr std::string_view Mensaje_Archivo_Danado = "the file is damaged";
 
 }  // namespace talvek

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "store/esquema.h"
+
 namespace talvek {
 
 std::string Ruta_Historia_Aplicacion() {
@@ -53,25 +55,16 @@ Fecha_Hora Lee_Fecha(std::string_view t) {
 // Writer
 
 struct Historia::Abierto {
-    explicit Abierto(const std::string& ruta, int espera_ms) : c(ruta, bd::Modo::Lectura_Escritura, espera_ms) {
-        // The table first: a file that is not a history (an empty one
-        // included) is refused before anything is written to it.
-        hay_filas = bd::Sentencia(c, "SELECT 1 FROM datos LIMIT 1");
-        inserta = bd::Sentencia(c, "INSERT INTO datos VALUES (?1, ?2, ?3, ?4, ?5)");
-        // WAL: the viewer reads while the exercise writes. A commit is safe
-        // from a crash of the program as soon as it returns; only a power
-        // cut may take the last rows back, and the file stays sound.
-        bd::Sentencia modo(c, "PRAGMA journal_mode=WAL");
-        if (!modo.Paso() || modo.Texto(0) != "wal") {
-            const std::string actual = modo.Texto(0);
-            modo.Reinicia();
-            c.Falla("cannot use the WAL journal (journal mode is '" + actual + "')");
-        }
-        modo.Reinicia();
-        c.Ejecuta("PRAGMA synchronous=NORMAL");
-    }
+    explicit Abierto(const std::string& ruta, int espera_ms)
+        : c(ruta, bd::Uso::Escritura, espera_ms),
+          // The table first: a file that is not a history is refused before
+          // anything is written to it.
+          hay_filas(c, "SELECT 1 FROM datos LIMIT 1"),
+          inserta(c,
+                  "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4, ejercicio, alumno) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)") {}
 
-    bd::Conexion c;
+    bd::Conexion_Almacen c;
     bd::Sentencia hay_filas;
     bd::Sentencia inserta;
 };
@@ -105,60 +98,46 @@ void Historia::Nueva_Historia() {
     if (conexion_) bd::Sentencia(conexion_->c, "DELETE FROM datos").Ejecuta();
 }
 
-bool Historia::Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Periodo_Captura,
-                               const std::array<double, 4>& valores) {
-    bool escrita = false;
-    if (Contador_Captura >= Periodo_Captura) {
-        if (conexion_) {
-            conexion_->c.Comprueba_Archivo();
-            bd::Sentencia& s = conexion_->inserta;
-            s.Liga(1, Texto_Fecha(reloj_.Ahora()));
-            for (int k = 0; k < 4; ++k) s.Liga(k + 2, valores[static_cast<std::size_t>(k)]);
-            s.Ejecuta();  // autocommit: the row is committed when this returns
-            escrita = true;
-        }
-        Contador_Captura = 0;
-    }
-    if (Contador_Captura < std::numeric_limits<std::int32_t>::max()) ++Contador_Captura;
-    return escrita;
+void Historia::Pon_Autor(int ejercicio, std::string alumno) {
+    ejercicio_ = ejercicio;
+    alumno_ = std::move(alumno);
+}
+
+bool Historia::Anota(const std::array<double, 4>& valores) {
+    if (!conexion_) return false;
+    conexion_->c.Comprueba_Archivo();
+    bd::Sentencia& s = conexion_->inserta;
+    s.Liga(1, Texto_Fecha(reloj_.Ahora()));
+    for (int k = 0; k < 4; ++k) s.Liga(k + 2, valores[static_cast<std::size_t>(k)]);
+    s.Liga(6, static_cast<std::int64_t>(ejercicio_)).Liga(7, alumno_);
+    s.Ejecuta();  // autocommit: the row is committed when this returns
+    return true;
 }
 
 void Historia::Cerrar_Historia() { conexion_.reset(); }
-
-void Historia::Guarda_Clave(std::string_view hash) {
-    auto escribe = [hash](bd::Conexion& c) {
-        bd::Sentencia s(c, "UPDATE codes SET clave = ?1 WHERE rowid = (SELECT min(rowid) FROM codes)");
-        s.Liga(1, hash).Ejecuta();
-        if (c.Cambios() != 1) c.Falla("the table codes holds no record");
-    };
-    if (conexion_) {
-        escribe(conexion_->c);
-    } else {
-        bd::Conexion c(ruta_, bd::Modo::Lectura_Escritura, espera_ms_);
-        escribe(c);
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Reader
 
 namespace {
-constexpr const char* Sql_Ultima = "SELECT rowid, * FROM datos ORDER BY rowid DESC LIMIT 1";
-constexpr const char* Sql_Primera = "SELECT rowid, * FROM datos ORDER BY rowid LIMIT 1";
-constexpr const char* Sql_Anterior = "SELECT rowid, * FROM datos WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1";
-constexpr const char* Sql_Siguiente =
-    "SELECT rowid, * FROM datos WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT 1";
+// Named columns: a file of any known version reads the same.
+#define TALVEK_FILA "SELECT rowid, fecha, valor1, valor2, valor3, valor4 FROM datos "
+constexpr const char* Sql_Ultima = TALVEK_FILA "ORDER BY rowid DESC LIMIT 1";
+constexpr const char* Sql_Primera = TALVEK_FILA "ORDER BY rowid LIMIT 1";
+constexpr const char* Sql_Anterior = TALVEK_FILA "WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1";
+constexpr const char* Sql_Siguiente = TALVEK_FILA "WHERE rowid > ?1 AND rowid <= ?2 ORDER BY rowid LIMIT 1";
+#undef TALVEK_FILA
 }  // namespace
 
 struct Cursor_Historia::Abierto {
     Abierto(const std::string& ruta, int espera_ms)
-        : c(ruta, bd::Modo::Lectura, espera_ms),
+        : c(ruta, bd::Uso::Lectura, espera_ms),
           ultima(c, Sql_Ultima),
           primera(c, Sql_Primera),
           anterior(c, Sql_Anterior),
           siguiente(c, Sql_Siguiente) {}
 
-    bd::Conexion c;
+    bd::Conexion_Almacen c;
     bd::Sentencia ultima, primera, anterior, siguiente;
 };
 
@@ -235,14 +214,15 @@ struct Recorrido_Historia::Abierto {
         : desde(d ? Texto_Fecha(*d) : std::string()),
           hasta(h ? Texto_Fecha(*h) : std::string("9999-99-99 99:99:99")),
           todo(!d && !h),
-          c(ruta, bd::Modo::Lectura, espera_ms),
-          filas(c, todo ? "SELECT * FROM datos ORDER BY rowid"
-                        : "SELECT * FROM datos WHERE fecha >= ?1 AND fecha <= ?2 ORDER BY rowid") {
+          c(ruta, bd::Uso::Lectura, espera_ms),
+          filas(c, todo ? "SELECT fecha, valor1, valor2, valor3, valor4 FROM datos ORDER BY rowid"
+                        : "SELECT fecha, valor1, valor2, valor3, valor4 FROM datos "
+                          "WHERE fecha >= ?1 AND fecha <= ?2 ORDER BY rowid") {
         if (!todo) filas.Liga(1, desde).Liga(2, hasta);
     }
     std::string desde, hasta;
     bool todo;
-    bd::Conexion c;
+    bd::Conexion_Almacen c;
     bd::Sentencia filas;
     bool fin = false;
 };

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history store: the table `datos` of historia.mdb, one row per capture,
-// a date and time and the four history values of the exercise that wrote it,
-// kept in the order they were appended.
+// The history on SQLite: the table `datos` of historia.mdb, one row per
+// capture, a date and time, the four history values, the exercise and the
+// trainee that wrote it, kept in the order they were appended.
 //
-//   Historia         the writer, on the open exercise's connection;
-//   Cursor_Historia  the viewer's reader, on a connection of its own.
+//   Historia            the writer (Escritor_Historia), on a connection of its own;
+//   Cursor_Historia     the viewer's reader, on a connection of its own;
+//   Recorrido_Historia  the export's walk.
 //
-// The file is in WAL mode, so the writer and any number of readers never
-// wait for one another. Every row is committed as it is appended. Any
-// database failure is thrown as Fallo_Base_Datos with the file's path and
-// SQLite's own message; the caller reports it and the program ends with a
-// non-zero status. The program never creates the file or its tables:
+// The file is in WAL mode (store/esquema.h), so the writer and any number
+// of readers never wait for one another. Every row is committed as it is
+// appended. Any database failure is thrown as Fallo_Base_Datos with the
+// file's path and SQLite's own message. The program never creates the file:
 // talvek-initdb does, at installation.
 #pragma once
 
@@ -23,12 +23,11 @@
 
 #include "model/lector_historia.h"
 #include "model/plataforma.h"
-#include "store/base_datos.h"
+#include "store/almacen.h"
 
 namespace talvek {
 
 inline constexpr std::string_view Nombre_Archivo_Historia = "historia.mdb";
-inline constexpr std::string_view Pregunta_Nueva_Historia = "Quiere iniciar una nueva historia ?";
 
 // Files up to this size get PRAGMA quick_check when the history opens: on
 // this machine class it reads such a file in well under 100 ms. Damage in a
@@ -43,53 +42,42 @@ std::string Ruta_Historia_Aplicacion();
 std::string Texto_Fecha(const Fecha_Hora& f);
 Fecha_Hora Lee_Fecha(std::string_view t);
 
-// The writer. One per program; each exercise screen keeps its own
-// Contador_Captura and hands it in with every sample.
-class Historia {
+// The writer. One per open exercise; the capture period is counted by its
+// caller (model/captura.h), which calls Anota when a row is due.
+class Historia final : public Escritor_Historia {
 public:
     Historia(std::string ruta, Reloj& reloj, int espera_ms = Espera_Bloqueo_ms);
-    ~Historia();
+    ~Historia() override;
     Historia(const Historia&) = delete;
     Historia& operator=(const Historia&) = delete;
 
-    // Opens the file and `datos` (an open connection is replaced); a file of
-    // at most Tamano_Revision_Rapida bytes is checked first, and one that
-    // fails the check is a failure (Mensaje_Archivo_Danado). Returns
-    // whether the table holds rows: the caller then asks
-    // Pregunta_Nueva_Historia, and on Yes calls Nueva_Historia; otherwise
-    // new rows follow the old ones.
-    bool Abrir_Historia();
+    // Opens the file and `datos` (an open connection is replaced), migrating
+    // an older schema; a file of at most Tamano_Revision_Rapida bytes is
+    // checked first, and one that fails the check is a failure
+    // (Mensaje_Archivo_Danado). Returns whether the table holds rows.
+    bool Abrir_Historia() override;
     // Deletes every row of the open history in one transaction, whichever
     // exercise wrote them.
-    void Nueva_Historia();
-
-    // Once a second, with the screen's capture counter: when the counter
-    // has reached the period, appends and commits one row stamped with the
-    // clock's local time and sets the counter to 0; then, in every call,
-    // adds 1 to the counter. A period change therefore takes effect at once
-    // and never resets the counter. Returns whether a row was written.
-    // Before each row the file must still be the one opened: deleted,
-    // renamed or replaced, it is a failure (Mensaje_Archivo_Movido).
-    // Without an open history nothing is written and the counter still runs.
-    bool Anotar_Historia(std::int32_t& Contador_Captura, std::int16_t Periodo_Captura,
-                         const std::array<double, 4>& valores);
-
+    void Nueva_Historia() override;
+    void Pon_Autor(int ejercicio, std::string alumno) override;
+    // Appends and commits one row stamped with the clock's local time. Before
+    // each row the file must still be the one opened: deleted, renamed or
+    // replaced, it is a failure (Mensaje_Archivo_Movido). Without an open
+    // history nothing is written.
+    bool Anota(const std::array<double, 4>& valores) override;
     // Closes the connection. The rows are already committed.
-    void Cerrar_Historia();
+    void Cerrar_Historia() override;
 
-    bool Abierta() const { return conexion_ != nullptr; }
+    bool Abierta() const override { return conexion_ != nullptr; }
     const std::string& Ruta() const { return ruta_; }
-
-    // Writes `hash` into the first field of the first record of `codes`
-    // through the exercise's connection (a short connection of its own when
-    // no history is open).
-    void Guarda_Clave(std::string_view hash);
 
 private:
     struct Abierto;
     std::string ruta_;
     Reloj& reloj_;
     int espera_ms_;
+    int ejercicio_ = 0;
+    std::string alumno_;
     std::unique_ptr<Abierto> conexion_;
 };
 
@@ -104,7 +92,7 @@ class Cursor_Historia final : public Lector_Historia {
 public:
     // Opens the file and stands on the first row.
     explicit Cursor_Historia(std::string ruta, int espera_ms = Espera_Bloqueo_ms);
-    ~Cursor_Historia();
+    ~Cursor_Historia() override;
     Cursor_Historia(const Cursor_Historia&) = delete;
     Cursor_Historia& operator=(const Cursor_Historia&) = delete;
 
@@ -130,17 +118,15 @@ private:
 // is open), in append order, read one at a time by one open statement on a
 // read-only connection of its own: memory stays the same whatever the
 // table's size (the CSV export).
-class Recorrido_Historia {
+class Recorrido_Historia final : public Recorrido<Fila_Historia> {
 public:
     Recorrido_Historia(std::string ruta, std::optional<Fecha_Hora> desde, std::optional<Fecha_Hora> hasta,
                        int espera_ms = Espera_Bloqueo_ms);
-    ~Recorrido_Historia();
+    ~Recorrido_Historia() override;
     Recorrido_Historia(const Recorrido_Historia&) = delete;
     Recorrido_Historia& operator=(const Recorrido_Historia&) = delete;
-    // The next row; false after the last.
-    bool Siguiente(Fila_Historia& fila);
-    // How many rows the span holds (for a progress bar; one pass of its own).
-    std::int64_t Total();
+    bool Siguiente(Fila_Historia& fila) override;
+    std::int64_t Total() override;
 
 private:
     struct Abierto;

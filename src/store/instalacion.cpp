@@ -20,9 +20,8 @@
 
 #include "model/archivo.h"
 #include "store/acceso.h"
-#include "store/acciones.h"
-#include "store/resultados.h"
 #include "store/base_datos.h"
+#include "store/esquema.h"
 #include "store/historia.h"
 
 namespace talvek {
@@ -153,68 +152,15 @@ std::string Orden_Crear_Historia(const std::string& ruta) {
     return "mkdir -p -m 700 " + Cita_Shell(dir) + " && " + crea;
 }
 
-// ---- talvek's command line
-
-Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args) {
-    using A = Ordenes_Programa::Accion;
-    Ordenes_Programa o;
-    const auto error = [&o](std::string texto) {
-        o.Que = A::Error;
-        o.Historia.reset();
-        o.Error = std::move(texto);
-        return o;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.Que = A::Ayuda;
-            return o;
-        }
-        if (a == "--version") {
-            o.Que = A::Version;
-            return o;
-        }
-        std::optional<std::string> valor;
-        if (a == "--historia") {
-            if (i + 1 >= args.size()) return error("la opción --historia necesita un archivo");
-            valor = args[++i];
-        } else if (a.starts_with("--historia=")) {
-            valor = a.substr(11);
-        } else if (a.starts_with("-")) {
-            return error("opción desconocida '" + a + "'");
-        } else {
-            return error("argumento inesperado '" + a + "'");
-        }
-        if (valor->empty()) return error("la opción --historia necesita un archivo");
-        if (o.Historia) return error("la opción --historia aparece más de una vez");
-        o.Historia = std::move(valor);
-    }
-    return o;
-}
-
-std::string Ayuda_Programa(const Lugar_Historia& l) {
-    return "Uso: talvek [--historia ARCHIVO]\n"
-           "     talvek --help | --version\n"
-           "\n"
-           "TALVEK: simulador de entrenamiento en control de procesos industriales.\n"
-           "\n"
-           "  --historia ARCHIVO  usa esa base de datos (historia y contraseñas)\n"
-           "  --help, -h          muestra esta ayuda y termina\n"
-           "  --version           muestra la versión y la base de datos, y termina\n"
-           "\n"
-           "La base de datos se busca en este orden:\n"
+std::string Texto_Busqueda_Historia() {
+    return "La base de datos se busca en este orden:\n"
            "  1. la opción --historia ARCHIVO;\n"
            "  2. la variable de entorno " + std::string(Variable_Historia) + ";\n"
            "  3. historia.mdb junto al programa;\n"
            "  4. $XDG_DATA_HOME/talvek/historia.mdb (por omisión ~/.local/share/talvek/historia.mdb);\n"
            "  5. " + std::string(Ruta_Historia_Sistema) + " (instalación compartida de un aula).\n"
            "Si no existe ninguna, el programa ofrece crearla en el lugar del usuario;\n"
-           "también la crea talvek-initdb (véase talvek-initdb(1)).\n"
-           "\n" + Texto_Lugar_Historia(l) + "\n";
-}
-
-std::string Version_Programa(std::string_view version, const Lugar_Historia& l) {
-    return "talvek " + std::string(version) + "\n" + Texto_Lugar_Historia(l) + "\n";
+           "también la crea talvek-initdb (véase talvek-initdb(1)).\n";
 }
 
 // ---- Making the database
@@ -309,14 +255,9 @@ void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_vie
     bd::Conexion c(ruta, bd::Modo::Crear);
     c.Ejecuta("PRAGMA journal_mode=WAL");
     c.Ejecuta("BEGIN IMMEDIATE");
-    c.Ejecuta("CREATE TABLE datos (fecha TEXT NOT NULL, valor1 REAL, valor2 REAL, valor3 REAL, valor4 REAL)");
-    c.Ejecuta("CREATE TABLE codes (clave TEXT NOT NULL)");
-    c.Ejecuta("CREATE TABLE clave_maestra (clave TEXT NOT NULL)");
-    Crea_Tabla_Acciones(c);
-    Crea_Tabla_Resultados(c);
+    bd::Crea_Esquema(c);
     bd::Sentencia(c, "INSERT INTO codes VALUES (?1)").Liga(1, hash).Ejecuta();
     bd::Sentencia(c, "INSERT INTO clave_maestra VALUES (?1)").Liga(1, hash_maestra).Ejecuta();
-    c.Ejecuta(("PRAGMA user_version = " + std::to_string(Version_Esquema)).c_str());
     c.Ejecuta("COMMIT");
 }
 
@@ -342,13 +283,8 @@ std::string Falta_En_Esquema(bd::Conexion& c) {
             }
         }
     }
-    bd::Sentencia v(c, "PRAGMA user_version");
-    const std::int64_t version = v.Paso() ? v.Entero(0) : 0;
-    v.Reinicia();
-    if (version < 0 || version > Version_Esquema) {
-        return "made by another version of TALVEK (schema version " + std::to_string(version) +
-               ", this program knows up to " + std::to_string(Version_Esquema) + ")";
-    }
+    const std::int64_t version = bd::Version(c);
+    if (version < 0 || version > Version_Esquema) return Texto_Version_Ajena(version);
     return {};
 }
 

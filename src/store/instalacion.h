@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The installation: where the database file lives, talvek's command line,
-// and the making of historia.mdb (by talvek-initdb, or by the desktop
-// program's first-run window when the user asks for it), the one place
-// where the file and its tables are created.
+// The installation: where the database file lives and the making of
+// historia.mdb (by talvek-initdb, or by the desktop program's first-run
+// window when the user asks for it), the one place where a file is created
+// (its tables are defined in store/esquema.cpp).
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/plataforma.h"
+#include "store/esquema.h"
 
 namespace talvek {
 
@@ -67,21 +68,9 @@ std::string Cita_Shell(std::string_view texto);
 // the first-run window shows it.
 std::string Orden_Crear_Historia(const std::string& ruta);
 
-// ---- talvek's command line
-
-struct Ordenes_Programa {
-    enum class Accion { Ejecutar, Ayuda, Version, Error };
-    Accion Que = Accion::Ejecutar;
-    std::optional<std::string> Historia;  // --historia FILE
-    std::string Error;                    // with Accion::Error, in Spanish
-};
-// --historia FILE (or --historia=FILE), --help (-h), --version; anything
-// else is an error. The first --help or --version wins over what follows.
-Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args);
-// talvek --help, in Spanish, ending with where the database was found.
-std::string Ayuda_Programa(const Lugar_Historia& l);
-// talvek --version.
-std::string Version_Programa(std::string_view version, const Lugar_Historia& l);
+// How the database is searched for, the lines talvek --help ends with
+// (in Spanish).
+std::string Texto_Busqueda_Historia();
 
 // ---- Making the database
 
@@ -113,14 +102,11 @@ std::string Crea_Directorios(const std::string& dir);
 std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std::string_view maestra,
                             std::optional<gid_t> grupo = std::nullopt);
 
-// Makes the tables in the database file `ruta` (created when missing): the
-// empty `datos`, and `codes` and `clave_maestra` with one record holding
-// the given stored forms, and the empty action log `acciones`. A failure is thrown as Fallo_Base_Datos.
+// Makes the tables of the current schema in the database file `ruta`
+// (created when missing), with `codes` and `clave_maestra` each holding one
+// record of the given stored forms and every other table empty. A failure
+// is thrown as Fallo_Base_Datos.
 void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra);
-
-// The schema version a new database gets (PRAGMA user_version); files made
-// before it was stamped have 0.
-inline constexpr std::int64_t Version_Esquema = 1;
 
 // Runs PRAGMA integrity_check on the existing file `ruta` and checks that it
 // holds TALVEK's tables, of a schema version this program knows (nothing

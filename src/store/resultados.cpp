@@ -4,29 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "store/esquema.h"
 #include "store/historia.h"
 
 namespace talvek {
-
-void Crea_Tabla_Resultados(bd::Conexion& c) {
-    c.Ejecuta(
-        "CREATE TABLE IF NOT EXISTS resultados_tareas (id INTEGER PRIMARY KEY, alumno TEXT NOT NULL, "
-        "ejercicio INTEGER NOT NULL, titulo TEXT NOT NULL, archivo TEXT NOT NULL, inicio TEXT NOT NULL, "
-        "fin TEXT NOT NULL, segundos REAL NOT NULL, puntuacion REAL NOT NULL, informe TEXT NOT NULL)");
-    c.Ejecuta("CREATE INDEX IF NOT EXISTS resultados_tareas_inicio ON resultados_tareas (inicio, id)");
-}
-
-void Asegura_Tabla_Resultados(const std::string& ruta, int espera_ms) {
-    bd::Asegura_Tabla(ruta, espera_ms, "resultados_tareas_inicio", Crea_Tabla_Resultados);
-}
 
 namespace {
 double Finito(double v) { return std::isfinite(v) ? v : 0.0; }
 }  // namespace
 
 void Guarda_Resultado(const std::string& ruta, const Registro_Tarea& r, int espera_ms) {
-    Asegura_Tabla_Resultados(ruta, espera_ms);
-    bd::Conexion c(ruta, bd::Modo::Lectura_Escritura, espera_ms);
+    bd::Conexion_Almacen c(ruta, bd::Uso::Escritura, espera_ms);
     bd::Sentencia s(c,
                     "INSERT INTO resultados_tareas (alumno, ejercicio, titulo, archivo, inicio, fin, segundos, "
                     "puntuacion, informe) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
@@ -43,8 +31,7 @@ void Guarda_Resultado(const std::string& ruta, const Registro_Tarea& r, int espe
 }
 
 std::vector<Fila_Resultado> Lee_Resultados(const std::string& ruta, int n, int espera_ms) {
-    Asegura_Tabla_Resultados(ruta, espera_ms);
-    bd::Conexion c(ruta, bd::Modo::Lectura, espera_ms);
+    bd::Conexion_Almacen c(ruta, bd::Uso::Lectura_Migrada, espera_ms);
     bd::Sentencia s(c,
                     "SELECT id, alumno, ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe "
                     "FROM resultados_tareas ORDER BY inicio DESC, id DESC LIMIT ?1");
@@ -66,6 +53,12 @@ std::vector<Fila_Resultado> Lee_Resultados(const std::string& ruta, int n, int e
         v.push_back(std::move(f));
     }
     s.Reinicia();
+    return v;
+}
+
+std::vector<Registro_Tarea> Resultados_Sqlite::Lista(int n) {
+    std::vector<Registro_Tarea> v;
+    for (auto& f : Lee_Resultados(ruta_, n, espera_ms_)) v.push_back(std::move(f.Datos));
     return v;
 }
 

@@ -64,10 +64,10 @@ private slots:
         ent = std::make_unique<Entorno_Real>();
         diario = std::make_unique<Diario_Acciones>(ent->ruta, ent->prog.reloj);
         almacen = std::make_unique<Acciones_Almacen>(*diario, ent->mensajes, [] {});
-        registro = std::make_unique<Acciones_Qt>(ent->ruta, ent->mensajes, [] {});
+        registro = std::make_unique<Acciones_Qt>(ent->almacen, ent->mensajes, [] {});
         ent->escritorio.Pon_Acciones(*almacen, *registro);
         ent->acceso.Pon_Anotador(&ent->escritorio.Acciones());
-        ent->acceso.Carga_Clave(ent->estado);
+        ent->acceso.Carga_Clave();
         pant = new Pantalla_Nivel(ent->escritorio);
         pant->Abre();
         pant->Temporizador().stop();
@@ -191,16 +191,18 @@ private slots:
     // Actions marked on the viewer's time axis; a click on a mark shows it.
     void el_visor_marca_las_acciones_y_exporta() {
         // A row older than the page with the same time as its oldest row.
-        Sql(ent->ruta).Ejecuta("INSERT INTO datos VALUES ('2026-12-15 10:01:40', -1, -1, -1, -1)");
         Sql(ent->ruta).Ejecuta(
-            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1100) INSERT INTO datos "
+            "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) VALUES ('2026-12-15 10:01:40', -1, -1, -1, -1)");
+        Sql(ent->ruta).Ejecuta(
+            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1100) "
+            "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) "
             "SELECT printf('2026-12-15 10:%02d:%02d', i / 60 % 60, i % 60), i, 2 * i, 50, 0 FROM c");
         ent->prog.reloj.hora = {2026, 12, 15, 10, 15, 0};  // row 900, position 200 on the page
-        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno});
+        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno, {}});
         ent->prog.reloj.hora = {2026, 12, 15, 9, 0, 0};  // before the page
-        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno});
+        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno, {}});
 
-        Ventana_Visor v(ent->estado, ent->mensajes, ent->ruta);
+        Ventana_Visor v(ent->estado, ent->mensajes, ent->almacen);
         v.Pon_Plumas({"LT1001", "SP", "Salida", ""}, {2000, 4000, 100, 1});
         v.show();
         v.Termina_Dibujo();

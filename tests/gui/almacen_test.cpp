@@ -26,18 +26,35 @@ private slots:
         Mensajes_Guion m{true};
         int terminadas = 0;
         Historia_Almacen a(h, m, [&] { ++terminadas; });
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         QVERIFY(m.preguntas.empty());
         std::int32_t contador = 1;
         a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         QCOMPARE(m.preguntas, std::vector<std::string>{std::string(Pregunta_Nueva_Historia)});
         QCOMPARE(Cuenta(ruta), 0);
         m.respuesta = false;
         a.Anotar_Historia({5, 6, 7, 8}, contador, 1);
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         QCOMPARE(Cuenta(ruta), 1);
         QCOMPARE(terminadas, 0);
+    }
+
+    // The rows are the exercise's that opened the history; the capture
+    // period is counted here, above the store.
+    void las_filas_llevan_el_ejercicio_y_el_periodo() {
+        Directorio_Temporal dir;
+        const std::string ruta = dir / "historia.mdb";
+        Nueva_Base(ruta);
+        Reloj_Fijo reloj;
+        Historia h(ruta, reloj);
+        Mensajes_Guion m{false};
+        Historia_Almacen a(h, m, [] {});
+        a.Abrir_Historia(4);
+        std::int32_t contador = 1;
+        for (int s = 0; s < 5; ++s) a.Anotar_Historia({double(s), 0, 0, 0}, contador, 2);
+        QCOMPARE(Sql(ruta).Filas("SELECT valor1, ejercicio, alumno FROM datos ORDER BY rowid"),
+                 (std::vector<std::string>{"1.0|4|", "3.0|4|"}));
     }
 
     void un_fallo_se_muestra_una_vez_y_termina() {
@@ -48,7 +65,7 @@ private slots:
         Mensajes_Guion m;
         int terminadas = 0;
         Historia_Almacen a(h, m, [&] { ++terminadas; });
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         std::int32_t contador = 1;
         a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
         a.Cerrar_Historia();
@@ -69,7 +86,7 @@ private slots:
         Mensajes_Guion m;
         int terminadas = 0;
         Historia_Almacen a(h, m, [&] { ++terminadas; });
-        a.Abrir_Historia();
+        a.Abrir_Historia(1);
         std::int32_t contador = 1;
         a.Anotar_Historia({1, 2, 3, 4}, contador, 1);
         QVERIFY(m.avisos.empty());

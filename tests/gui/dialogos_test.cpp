@@ -60,7 +60,7 @@ private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
         ent = std::make_unique<Entorno_Dialogos>();
-        ent->acceso.Carga_Clave(ent->estado);
+        ent->acceso.Carga_Clave();
         pant = new Pantalla_Nivel(ent->escritorio);
         pant->Abre();
         pant->Temporizador().stop();
@@ -216,7 +216,7 @@ private slots:
         QFETCH(bool, concedido);
         QFETCH(QString, aviso);
         QFETCH(bool, cambia);
-        Ventana_Acceso d(ent->estado, ent->almacen, ent->mensajes);
+        Ventana_Acceso d(ent->estado, ent->acceso.Hashes(), ent->almacen.Acceso(), ent->mensajes);
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Acceso a Parámetros de Proceso"));
         QCOMPARE(d.Caja_Clave()->echoMode(), QLineEdit::Password);
@@ -224,7 +224,7 @@ private slots:
         d.Caja_Clave()->setText(clave);
         d.Caja_Nueva()->setText(nueva);
         d.Caja_Confirmacion()->setText(confirmacion);
-        const std::string antes = ent->estado.Clave_Actual;
+        const std::string antes = ent->acceso.Hashes().Actual;
         QTest::mouseClick(d.Boton_Aceptar(), Qt::LeftButton);
         QCOMPARE(ent->estado.Acceso_Concedido, concedido);
         QCOMPARE(d.isVisible(), !concedido);
@@ -234,14 +234,13 @@ private slots:
             QCOMPARE(ent->mensajes.titulos.back(), std::string(Titulo_Clave_No_Valida));
             QCOMPARE(d.Caja_Clave()->selectedText(), clave);
         }
-        QCOMPARE(ent->estado.Clave_Actual != antes, cambia);
+        QCOMPARE(ent->acceso.Hashes().Actual != antes, cambia);
         if (cambia) {
             // Stored at once: the next start accepts only the new password.
-            Estado_Programa otro(ent->prog.azar, ent->prog.reloj);
-            Carga_Claves(otro, ent->ruta);
-            QVERIFY(Clave_Coincide(otro.Clave_Actual, "nueva1"));
-            QVERIFY(!Clave_Coincide(otro.Clave_Actual, Clave_Prueba));
-            QVERIFY(Clave_Coincide(otro.Clave_Maestra, Maestra_Prueba));
+            const Claves otras = Carga_Claves(ent->ruta);
+            QVERIFY(Clave_Coincide(otras.Actual, "nueva1"));
+            QVERIFY(!Clave_Coincide(otras.Actual, Clave_Prueba));
+            QVERIFY(Clave_Coincide(otras.Maestra, Maestra_Prueba));
         }
         // Each showing starts empty; Esc cancels and withdraws.
         d.hide();
@@ -255,8 +254,8 @@ private slots:
     // go on while it runs; here a timer due at once fires before Acepta
     // returns, with the buttons off.
     void la_clave_se_comprueba_fuera_del_hilo() {
-        ent->estado.Clave_Actual = Cifra_Clave("lenta1");  // the program's own costs
-        Ventana_Acceso d(ent->estado, ent->almacen, ent->mensajes);
+        ent->acceso.Hashes().Actual = Cifra_Clave("lenta1");  // the program's own costs
+        Ventana_Acceso d(ent->estado, ent->acceso.Hashes(), ent->almacen.Acceso(), ent->mensajes);
         d.show();
         d.Caja_Clave()->setText(QStringLiteral("lenta1"));
         bool corrio = false, botones = true;
@@ -274,8 +273,8 @@ private slots:
     // A stored password that is not a hash the program makes is refused at
     // once, saying so; the master password still opens.
     void una_clave_guardada_danada_se_rechaza_y_vale_la_maestra() {
-        ent->estado.Clave_Actual = Clave_Prueba;  // plain text
-        Ventana_Acceso d(ent->estado, ent->almacen, ent->mensajes);
+        ent->acceso.Hashes().Actual = Clave_Prueba;  // plain text
+        Ventana_Acceso d(ent->estado, ent->acceso.Hashes(), ent->almacen.Acceso(), ent->mensajes);
         d.show();
         d.Caja_Clave()->setText(QString(Clave_Prueba));
         QTest::mouseClick(d.Boton_Aceptar(), Qt::LeftButton);

@@ -17,7 +17,10 @@
 namespace talvek::prueba {
 
 struct Historia_Contada final : Historia_Sink {
-    void Abrir_Historia() override { ++aperturas; }
+    void Abrir_Historia(int abierto) override {
+        ++aperturas;
+        ejercicio = abierto;
+    }
     void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
         if (contador >= periodo) {
             filas.push_back(v);
@@ -26,7 +29,7 @@ struct Historia_Contada final : Historia_Sink {
         ++contador;
     }
     void Cerrar_Historia() override { ++cierres; }
-    int aperturas = 0, cierres = 0;
+    int aperturas = 0, cierres = 0, ejercicio = 0;
     std::vector<std::array<double, 4>> filas;
 };
 

@@ -9,7 +9,7 @@
 #include "entorno.h"
 #include "gui/dialogs/ventana_acceso.h"
 #include "gui/dialogs/ventanas_equipos.h"
-#include "store/historia.h"
+#include "store/almacen_sqlite.h"
 
 namespace talvek::prueba {
 
@@ -23,10 +23,10 @@ struct Entorno_Real {
     Programa prog;
     Mensajes_Guion mensajes;
     Historia_Contada historia;
-    Historia almacen{ruta, prog.reloj};
+    Almacen_Sqlite almacen{ruta};
     Visor_Historia_Sink visor;
     Ventanas_Ejercicio ventanas;
-    Acceso_Qt acceso{ruta, mensajes, [] {}, almacen, ventanas};
+    Acceso_Qt acceso{almacen.Acceso(), mensajes, [] {}, ventanas};
     Dialogos_Qt dialogos{prog.estado, mensajes, ventanas};
     Escritorio escritorio{prog.estado, mensajes, Servicios{historia, visor, acceso, dialogos}, ventanas};
     Estado_Programa& estado = prog.estado;

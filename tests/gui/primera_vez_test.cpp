@@ -87,10 +87,9 @@ private slots:
         QCOMPARE(Modo(dir / "share"), mode_t(0700));
         QCOMPARE(Modo(dir / "share/talvek"), mode_t(0700));
         QCOMPARE(Modo(ruta), mode_t(0600));
-        Programa prog;
-        Carga_Claves(prog.estado, ruta);
-        QVERIFY(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
-        QVERIFY(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
+        const Claves claves = Carga_Claves(ruta);
+        QVERIFY(Clave_Coincide(claves.Actual, "ñandú 1"));
+        QVERIFY(Clave_Coincide(claves.Maestra, "QwErT"));
     }
 
     void un_fallo_al_crear_se_muestra_y_la_ventana_sigue() {

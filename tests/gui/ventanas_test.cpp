@@ -42,7 +42,7 @@ class Prueba_Ventanas : public QObject {
 
     void Abre(int n) {
         ent = std::make_unique<Entorno_Ventanas>();
-        ent->acceso.Carga_Clave(ent->estado);
+        ent->acceso.Carga_Clave();
         pant = Crea_Pantalla(n, ent->escritorio);
         pant->Abre();
         pant->Temporizador().stop();

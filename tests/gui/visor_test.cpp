@@ -26,7 +26,7 @@ void Llena(const std::string& ruta, int n) {
     if (n == 0) return;
     Sql(ruta).Ejecuta(
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < " + std::to_string(n) +
-        ") INSERT INTO datos SELECT printf('2026-01-01 %02d:%02d:%02d', i / 3600, i / 60 % 60, i % 60), i, i, i, i "
+        ") INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) SELECT printf('2026-01-01 %02d:%02d:%02d', i / 3600, i / 60 % 60, i % 60), i, i, i, i "
         "FROM c");
 }
 
@@ -39,13 +39,14 @@ class Prueba_Visor : public QObject {
 
     std::unique_ptr<Directorio_Temporal> dir;
     std::string ruta;
+    std::unique_ptr<Almacen_Sqlite> almacen;
     std::unique_ptr<Programa> prog;
     Mensajes_Guion mensajes;
     QPointer<Ventana_Visor> v;
 
     void Abre(int filas) {
         Llena(ruta, filas);
-        v = new Ventana_Visor(prog->estado, mensajes, ruta);
+        v = new Ventana_Visor(prog->estado, mensajes, *almacen);
         v->Pon_Plumas({"LT1001", "LIC1001.Consigna", "LIC1001.Salida", "FT1002"}, {2000, 4000, 8000, 0});
         v->show();  // the first activation draws the newest page
         v->Termina_Dibujo();
@@ -58,11 +59,13 @@ private slots:
         dir = std::make_unique<Directorio_Temporal>();
         ruta = *dir / "historia.mdb";
         Nueva_Base(ruta);
+        almacen = std::make_unique<Almacen_Sqlite>(ruta);
         prog = std::make_unique<Programa>();
     }
     void cleanup() {
         delete v.data();
         prog.reset();
+        almacen.reset();
         dir.reset();
     }
 
@@ -169,7 +172,7 @@ private slots:
         mensajes.respuesta = false;  // keep the rows
         h.Abrir_Historia();
         std::int32_t contador = 1;
-        QVERIFY(h.Anotar_Historia(contador, 1, {1, 2, 3, 4}));
+        QVERIFY(prueba::Anotar_Historia(h, contador, 1, {1, 2, 3, 4}));
         const QString nueva = Q(Texto_Hora(prog->reloj.Ahora()));
         QCOMPARE(v->Hora_Derecha()->text(), Hora(10));
         v->Boton_Iniciar()->click();
@@ -190,7 +193,7 @@ private slots:
     // The page is drawn from the event loop, row by row.
     void dibujo_por_el_bucle() {
         Llena(ruta, 1200);
-        v = new Ventana_Visor(prog->estado, mensajes, ruta);
+        v = new Ventana_Visor(prog->estado, mensajes, *almacen);
         v->show();
         QVERIFY(v->Logica().Dibujando());
         QCOMPARE(v->cursor().shape(), Qt::WaitCursor);

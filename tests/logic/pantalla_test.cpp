@@ -19,7 +19,7 @@ struct Historia_Contada final : Historia_Sink {
 };
 
 struct Acceso_Contado final : Acceso_Sink {
-    void Carga_Clave(Estado_Programa& e) override { e.Clave_Actual = "cargada"; }
+    void Carga_Clave() override { clave = "cargada"; }
     void Pide_Acceso(Estado_Programa& e) override {
         ++pedidos;
         e.Acceso_Concedido = concede;
@@ -27,6 +27,7 @@ struct Acceso_Contado final : Acceso_Sink {
     void Muestra_Parametros(Estado_Programa&) override { ++dialogos; }
     int pedidos = 0, dialogos = 0;
     bool concede = true;
+    std::string clave;  // the service's own stored form
 };
 
 TEST(Pantalla_Logica, ExitByButtonAndByMenu) {
@@ -105,7 +106,7 @@ TEST(Inicio_Logica, LoadActivationAndOneExerciseAtATime) {
     prog.estado.Ejercicio_Abierto = true;
     Carga_Inicio(prog.estado, a);
     EXPECT_FALSE(prog.estado.Ejercicio_Abierto);
-    EXPECT_EQ(prog.estado.Clave_Actual, "cargada");
+    EXPECT_EQ(a.clave, "cargada");
     EXPECT_TRUE(Puede_Abrir_Ejercicio(prog.estado));
     prog.estado.Ejercicio_Abierto = true;
     EXPECT_FALSE(Puede_Abrir_Ejercicio(prog.estado));

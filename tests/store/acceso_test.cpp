@@ -8,7 +8,7 @@
 
 #include "../ayudas.h"
 #include "ayudas_historia.h"
-#include "store/historia.h"
+#include "store/almacen_sqlite.h"
 
 namespace talvek {
 namespace {
@@ -16,9 +16,9 @@ namespace {
 // The dialog's "Aceptar" as the window runs it: the result, with the
 // problem it returned shown through `m`.
 enum class R { Cerrar, Clave_No_Valida };
-R Acepta(Estado_Programa& e, Historia& h, Mensajes& m, std::string_view clave, std::string_view nueva,
-         std::string_view confirmacion) {
-    const Resultado_Acceso r = Acepta_Acceso(e, h, clave, nueva, confirmacion);
+R Acepta(Estado_Programa& e, Claves& k, Almacen_Claves& a, Mensajes& m, std::string_view clave,
+         std::string_view nueva, std::string_view confirmacion) {
+    const Resultado_Acceso r = Acepta_Acceso(e, k, a, clave, nueva, confirmacion);
     m.Informa(r.Aviso);
     return r.Cerrar ? R::Cerrar : R::Clave_No_Valida;
 }
@@ -28,22 +28,23 @@ using prueba::Mensajes_Guion;
 struct Acceso : ::testing::Test {
     Acceso() {
         prueba::Nueva_Base(ruta);
-        Carga_Claves(prog.estado, ruta);
-        historia.Abrir_Historia();
+        claves = Carga_Claves(ruta);
     }
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Programa prog;
     Mensajes_Guion mensajes{false};
-    Historia historia{ruta, prog.reloj};
+    // The access service's own: never in the simulation's state.
+    Claves claves;
+    Claves_Sqlite almacen{ruta};
 };
 
 TEST_F(Acceso, StartUpLoadsTheStoredFormsNotThePasswords) {
-    EXPECT_EQ(prog.estado.Clave_Actual, prueba::Sql(ruta).Uno("SELECT clave FROM codes"));
-    EXPECT_TRUE(prog.estado.Clave_Actual.starts_with("$argon2id$"));
-    EXPECT_TRUE(prog.estado.Clave_Maestra.starts_with("$argon2id$"));
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, prueba::Clave_Prueba));
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, prueba::Maestra_Prueba));
+    EXPECT_EQ(claves.Actual, prueba::Sql(ruta).Uno("SELECT clave FROM codes"));
+    EXPECT_TRUE(claves.Actual.starts_with("$argon2id$"));
+    EXPECT_TRUE(claves.Maestra.starts_with("$argon2id$"));
+    EXPECT_TRUE(Clave_Coincide(claves.Actual, prueba::Clave_Prueba));
+    EXPECT_TRUE(Clave_Coincide(claves.Maestra, prueba::Maestra_Prueba));
     EXPECT_FALSE(Clave_Coincide("", ""));
     EXPECT_FALSE(Clave_Coincide("not a hash", prueba::Clave_Prueba));
 }
@@ -81,29 +82,28 @@ TEST_P(Aceptar, GrantsChangesAndWarnsAsTheRulesSay) {
     const auto& k = GetParam();
     Estado_Programa& e = prog.estado;
     e.Acceso_Concedido = k.acceso_antes;
-    const std::string antes = e.Clave_Actual;
+    const std::string antes = claves.Actual;
 
-    EXPECT_EQ(Acepta(e, historia, mensajes, k.clave, k.nueva, k.confirmacion), k.resultado);
+    EXPECT_EQ(Acepta(e, claves, almacen, mensajes, k.clave, k.nueva, k.confirmacion), k.resultado);
     EXPECT_EQ(e.Acceso_Concedido, k.acceso_despues);
     EXPECT_EQ(mensajes.avisos, k.avisos);
     EXPECT_EQ(mensajes.titulos,
               k.resultado == R::Clave_No_Valida ? std::vector<std::string>{"Acceso a parámetros"}
                                                                : std::vector<std::string>{});
-    EXPECT_TRUE(e.Clave_Actual.starts_with("$argon2id$"));
-    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), e.Clave_Actual);  // written at once
+    EXPECT_TRUE(claves.Actual.starts_with("$argon2id$"));
+    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), claves.Actual);  // written at once
     if (!k.clave_nueva) {
-        EXPECT_EQ(e.Clave_Actual, antes);
+        EXPECT_EQ(claves.Actual, antes);
         return;
     }
     // After the next start: the new password and the master password, and
     // nothing else.
-    prueba::Programa otro;
-    Carga_Claves(otro.estado, ruta);
-    EXPECT_TRUE(Clave_Coincide(otro.estado.Clave_Actual, k.clave_nueva));
-    EXPECT_TRUE(Clave_Coincide(otro.estado.Clave_Maestra, prueba::Maestra_Prueba));
+    const Claves otras = Carga_Claves(ruta);
+    EXPECT_TRUE(Clave_Coincide(otras.Actual, k.clave_nueva));
+    EXPECT_TRUE(Clave_Coincide(otras.Maestra, prueba::Maestra_Prueba));
     for (const char* r : k.rechazadas_despues) {
-        EXPECT_FALSE(Clave_Coincide(otro.estado.Clave_Actual, r)) << r;
-        EXPECT_FALSE(Clave_Coincide(otro.estado.Clave_Maestra, r)) << r;
+        EXPECT_FALSE(Clave_Coincide(otras.Actual, r)) << r;
+        EXPECT_FALSE(Clave_Coincide(otras.Maestra, r)) << r;
     }
 }
 
@@ -137,24 +137,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Acceso, NastyEntriesAreRefusedAndChangeNothing) {
     using namespace std::string_literals;
-    const std::string antes = prog.estado.Clave_Actual;
+    const std::string antes = claves.Actual;
     for (const std::string& t : {""s, " "s, "clave1\0"s, "\0clave1"s, "clave1\r"s, "' OR '1'='1"s, "\xff\xfe\xfd\xfc"s,
                                  "clave1'); DELETE FROM codes; --"s, std::string(10000, 'a'), "nan"s, "\t"s}) {
         mensajes.avisos.clear();
-        EXPECT_EQ(Acepta(prog.estado, historia, mensajes, t, t, t), R::Clave_No_Valida);
+        EXPECT_EQ(Acepta(prog.estado, claves, almacen, mensajes, t, t, t), R::Clave_No_Valida);
         EXPECT_EQ(mensajes.avisos, No_Valida);
     }
     EXPECT_FALSE(prog.estado.Acceso_Concedido);
-    EXPECT_EQ(prog.estado.Clave_Actual, antes);
+    EXPECT_EQ(claves.Actual, antes);
     EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT clave FROM codes"), antes);
 }
 
 TEST_F(Acceso, TheMasterPasswordStillOpensAfterAChange) {
-    ASSERT_EQ(Acepta(prog.estado, historia, mensajes, "clave1", "nueva1", "nueva1"), R::Cerrar);
+    ASSERT_EQ(Acepta(prog.estado, claves, almacen, mensajes, "clave1", "nueva1", "nueva1"), R::Cerrar);
     Retira_Acceso(prog.estado);
-    EXPECT_EQ(Acepta(prog.estado, historia, mensajes, "Maest", "", ""), R::Cerrar);
-    EXPECT_EQ(Acepta(prog.estado, historia, mensajes, "clave1", "", ""), R::Clave_No_Valida);
-    EXPECT_EQ(Acepta(prog.estado, historia, mensajes, "nueva1", "", ""), R::Cerrar);
+    EXPECT_EQ(Acepta(prog.estado, claves, almacen, mensajes, "Maest", "", ""), R::Cerrar);
+    EXPECT_EQ(Acepta(prog.estado, claves, almacen, mensajes, "clave1", "", ""), R::Clave_No_Valida);
+    EXPECT_EQ(Acepta(prog.estado, claves, almacen, mensajes, "nueva1", "", ""), R::Cerrar);
 }
 
 TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
@@ -165,8 +165,8 @@ TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
     auto dialogo = [&] { guion.at(static_cast<std::size_t>(mostrado++))(); };
 
     guion.push_back([&] {
-        EXPECT_EQ(Acepta(e, historia, mensajes, "mala", "", ""), R::Clave_No_Valida);
-        EXPECT_EQ(Acepta(e, historia, mensajes, "clave1", "", ""), R::Cerrar);
+        EXPECT_EQ(Acepta(e, claves, almacen, mensajes, "mala", "", ""), R::Clave_No_Valida);
+        EXPECT_EQ(Acepta(e, claves, almacen, mensajes, "clave1", "", ""), R::Cerrar);
     });
     EXPECT_TRUE(Puerta_Acceso(e, dialogo));
     EXPECT_TRUE(Puerta_Acceso(e, dialogo));  // granted: straight to the parameter dialog
@@ -177,7 +177,7 @@ TEST_F(Acceso, TheGateShowsTheDialogOnlyWithoutAccess) {
     EXPECT_FALSE(Puerta_Acceso(e, dialogo));
     EXPECT_EQ(mostrado, 2);
 
-    guion.push_back([&] { EXPECT_EQ(Acepta(e, historia, mensajes, "x", "", ""), R::Clave_No_Valida); });
+    guion.push_back([&] { EXPECT_EQ(Acepta(e, claves, almacen, mensajes, "x", "", ""), R::Clave_No_Valida); });
     EXPECT_FALSE(Puerta_Acceso(e, dialogo));  // closed by its window box: nothing granted
     EXPECT_EQ(mostrado, 3);
 }
@@ -207,18 +207,18 @@ TEST_F(Acceso, AStoredHashOutsideTheProgramsBoundsIsRefusedAtOnceAndTheMasterPas
     for (const auto& [nombre, hash] : casos) {
         Estado_Programa& e = prog.estado;
         e.Acceso_Concedido = false;
-        e.Clave_Actual = hash;
+        claves.Actual = hash;
         EXPECT_FALSE(Hash_Aceptable(hash)) << nombre;
-        const auto r = Acepta_Acceso(e, historia, prueba::Clave_Prueba, "", "");
+        const auto r = Acepta_Acceso(e, claves, almacen, prueba::Clave_Prueba, "", "");
         EXPECT_FALSE(r.Cerrar) << nombre;
         EXPECT_EQ(r.Aviso.Texto, Texto_Clave_Danada) << nombre;
         EXPECT_FALSE(e.Acceso_Concedido) << nombre;
         // The master password still opens, and a new password repairs the
         // stored one.
-        const auto m = Acepta_Acceso(e, historia, prueba::Maestra_Prueba, "nueva1", "nueva1");
+        const auto m = Acepta_Acceso(e, claves, almacen, prueba::Maestra_Prueba, "nueva1", "nueva1");
         EXPECT_TRUE(m.Cerrar) << nombre;
-        EXPECT_TRUE(Hash_Aceptable(e.Clave_Actual)) << nombre;
-        EXPECT_TRUE(Clave_Coincide(e.Clave_Actual, "nueva1")) << nombre;
+        EXPECT_TRUE(Hash_Aceptable(claves.Actual)) << nombre;
+        EXPECT_TRUE(Clave_Coincide(claves.Actual, "nueva1")) << nombre;
     }
     EXPECT_TRUE(Hash_Aceptable(ejemplo));
     EXPECT_TRUE(Hash_Aceptable(Cifra_Clave("abcd")));
@@ -226,12 +226,12 @@ TEST_F(Acceso, AStoredHashOutsideTheProgramsBoundsIsRefusedAtOnceAndTheMasterPas
 
 TEST_F(Acceso, ADamagedMasterHashIsNamedToo) {
     Estado_Programa& e = prog.estado;
-    e.Clave_Maestra = Con_Parametros(",t=1,", ",t=4000000000,");
-    EXPECT_EQ(Acepta_Acceso(e, historia, "otra", "", "").Aviso.Texto, Texto_Maestra_Danada);
-    EXPECT_TRUE(Acepta_Acceso(e, historia, prueba::Clave_Prueba, "", "").Cerrar);
-    e.Clave_Actual = "plana";
-    EXPECT_EQ(Acepta_Acceso(e, historia, prueba::Clave_Prueba, "", "").Aviso.Texto, Texto_Claves_Danadas);
-    EXPECT_EQ(Acepta_Acceso(e, historia, "plana", "", "").Aviso.Texto, Texto_Claves_Danadas);
+    claves.Maestra = Con_Parametros(",t=1,", ",t=4000000000,");
+    EXPECT_EQ(Acepta_Acceso(e, claves, almacen, "otra", "", "").Aviso.Texto, Texto_Maestra_Danada);
+    EXPECT_TRUE(Acepta_Acceso(e, claves, almacen, prueba::Clave_Prueba, "", "").Cerrar);
+    claves.Actual = "plana";
+    EXPECT_EQ(Acepta_Acceso(e, claves, almacen, prueba::Clave_Prueba, "", "").Aviso.Texto, Texto_Claves_Danadas);
+    EXPECT_EQ(Acepta_Acceso(e, claves, almacen, "plana", "", "").Aviso.Texto, Texto_Claves_Danadas);
 }
 
 }  // namespace

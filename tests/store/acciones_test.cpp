@@ -19,18 +19,21 @@ namespace {
 // The tables exactly as talvek-initdb made them before the action log
 // existed, with a few rows in each.
 void Base_Anterior(const std::string& ruta) {
-    prueba::Nueva_Base(ruta);
+    prueba::Base_Version(ruta, 0);
     prueba::Sql s(ruta);
-    s.Ejecuta("DROP TABLE acciones");
     s.Ejecuta("INSERT INTO datos VALUES ('2026-12-15 09:00:00', 1.5, 2, 3, 4)");
     s.Ejecuta("INSERT INTO datos VALUES ('2026-12-15 09:00:01', 1.25, 2, 3, 4)");
 }
 
+// What a migration keeps of an older file: the tables it does not change,
+// and every row with the columns it had.
 std::vector<std::string> Volcado(const std::string& ruta) {
     prueba::Sql s(ruta);
-    std::vector<std::string> v = s.Filas("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'acciones%' ORDER BY name");
-    for (const char* t : {"datos", "codes", "clave_maestra"})
-        for (auto& f : s.Filas(std::string("SELECT rowid, * FROM ") + t)) v.push_back(std::string(t) + ":" + f);
+    std::vector<std::string> v =
+        s.Filas("SELECT type, name, sql FROM sqlite_master WHERE name IN ('codes', 'clave_maestra') ORDER BY name");
+    for (const char* t : {"rowid, fecha, valor1, valor2, valor3, valor4 FROM datos", "rowid, * FROM codes",
+                          "rowid, * FROM clave_maestra"})
+        for (auto& f : s.Filas(std::string("SELECT ") + t)) v.push_back(std::string(t) + ":" + f);
     return v;
 }
 

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "../ayudas.h"
+#include "model/captura.h"
 #include "model/plataforma.h"
+#include "store/almacen_sqlite.h"
+#include "store/historia.h"
 #include "store/instalacion.h"
 
 namespace talvek::prueba {
@@ -63,6 +66,51 @@ inline std::string Hash_Rapido(std::string_view clave) {
 inline void Nueva_Base(const std::string& ruta) {
     static const std::string hash = Hash_Rapido(Clave_Prueba), hash_maestra = Hash_Rapido(Maestra_Prueba);
     Crea_Tablas(ruta, hash, hash_maestra);
+}
+
+// Files as earlier installations made them, with the passwords of
+// Nueva_Base: version 0, the three first tables and no stamp; version 1,
+// the five tables as talvek-initdb made them before rows carried their
+// exercise and trainee.
+inline void Base_Version(const std::string& ruta, int version) {
+    static const std::string hash = Hash_Rapido(Clave_Prueba), hash_maestra = Hash_Rapido(Maestra_Prueba);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(ruta.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot make " + ruta);
+    std::string sql =
+        "PRAGMA journal_mode=WAL; BEGIN;"
+        "CREATE TABLE datos (fecha TEXT NOT NULL, valor1 REAL, valor2 REAL, valor3 REAL, valor4 REAL);"
+        "CREATE TABLE codes (clave TEXT NOT NULL);"
+        "CREATE TABLE clave_maestra (clave TEXT NOT NULL);"
+        "INSERT INTO codes VALUES ('" + hash + "');"
+        "INSERT INTO clave_maestra VALUES ('" + hash_maestra + "');";
+    if (version >= 1) {
+        sql +=
+            "CREATE TABLE acciones (id INTEGER PRIMARY KEY, fecha TEXT NOT NULL, tiempo_sim REAL NOT NULL, "
+            "ejercicio INTEGER NOT NULL, ventana TEXT NOT NULL, nombre TEXT NOT NULL, antes REAL, despues REAL, "
+            "boton TEXT NOT NULL, origen TEXT NOT NULL);"
+            "CREATE INDEX acciones_fecha ON acciones (fecha, id);"
+            "CREATE INDEX acciones_ejercicio ON acciones (ejercicio, fecha, id);"
+            "CREATE TABLE resultados_tareas (id INTEGER PRIMARY KEY, alumno TEXT NOT NULL, "
+            "ejercicio INTEGER NOT NULL, titulo TEXT NOT NULL, archivo TEXT NOT NULL, inicio TEXT NOT NULL, "
+            "fin TEXT NOT NULL, segundos REAL NOT NULL, puntuacion REAL NOT NULL, informe TEXT NOT NULL);"
+            "CREATE INDEX resultados_tareas_inicio ON resultados_tareas (inicio, id);"
+            "PRAGMA user_version = 1;";
+    }
+    sql += "COMMIT;";
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string e = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error(ruta + ": " + e);
+}
+
+// One second of an exercise feeding the history as the desktop program
+// does: the capture period counted, a row appended when one is due.
+// Whether a row was written.
+inline bool Anotar_Historia(Escritor_Historia& h, std::int32_t& contador, std::int16_t periodo,
+                            const std::array<double, 4>& valores) {
+    return Toca_Captura(contador, periodo) && h.Anota(valores);
 }
 
 // A plain connection for the tests' own looks and changes.

@@ -36,8 +36,8 @@ struct Exportacion : ::testing::Test {
         prueba::Nueva_Base(ruta);
         // Row i (0..9999) i seconds after 10:00:00.
         prueba::Sql(ruta).Ejecuta(
-            "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 9999) INSERT INTO datos "
-            "SELECT printf('2026-12-15 %02d:%02d:%02d', 10 + i / 3600, i / 60 % 60, i % 60), i + 0.5, -0.125, 1e-7, "
+            "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 9999) "
+            "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) SELECT printf('2026-12-15 %02d:%02d:%02d', 10 + i / 3600, i / 60 % 60, i % 60), i + 0.5, -0.125, 1e-7, "
             "100 FROM c");
     }
     Fin_Exportacion Exporta(Salida_Texto& salida, const Progreso_Exportacion& progreso,

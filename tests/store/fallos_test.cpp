@@ -142,12 +142,12 @@ struct Anotacion : Fallos {
         prueba::Nueva_Base(ruta);
         h.Abrir_Historia();
         std::int32_t c = 1;
-        h.Anotar_Historia(c, 1, {1, 2, 3, 4});
-        h.Anotar_Historia(c, 1, {5, 6, 7, 8});
+        prueba::Anotar_Historia(h, c, 1, {1, 2, 3, 4});
+        prueba::Anotar_Historia(h, c, 1, {5, 6, 7, 8});
     }
     std::string Anota() {
         std::int32_t c = 1;
-        return Intenta([&] { h.Anotar_Historia(c, 1, {9, 9, 9, 9}); });
+        return Intenta([&] { prueba::Anotar_Historia(h, c, 1, {9, 9, 9, 9}); });
     }
     void Sigue_Sano() {
         EXPECT_EQ(prueba::Sql(ruta).Filas("SELECT valor1 FROM datos ORDER BY rowid"),
@@ -207,7 +207,7 @@ TEST_F(Fallos, DamageInASmallFileFailsTheStart) {
     prueba::Nueva_Base(ruta);
     Escribe_Basura(ruta, 4096, 8);  // the header of page 2: the root of `datos`
     prueba::Programa prog;
-    const std::string r = Intenta([&] { Carga_Claves(prog.estado, ruta, 100); });
+    const std::string r = Intenta([&] { Carga_Claves(ruta, 100); });
     EXPECT_TRUE(r.starts_with(ruta + ": ")) << r;
 }
 
@@ -255,16 +255,14 @@ TEST_F(Fallos, PasswordsNeedTheirTablesAndRecords) {
         std::filesystem::remove(ruta);
         prueba::Nueva_Base(ruta);
         prueba::Sql(ruta).Ejecuta(k.sql);
-        prueba::Programa prog;
         const std::string texto = ruta + ": " + k.mensaje;
-        EXPECT_EQ(Intenta([&] { Carga_Claves(prog.estado, ruta, 100); }), texto + " | " + texto);
+        EXPECT_EQ(Intenta([&] { Carga_Claves(ruta, 100); }), texto + " | " + texto);
     }
     // A change with no record to hold it.
     prueba::Sql(ruta).Ejecuta("DELETE FROM codes");
-    Historia h(ruta, reloj, 100);
-    h.Abrir_Historia();
+    Claves_Sqlite claves(ruta, 100);
     const std::string texto = ruta + ": the table codes holds no record";
-    EXPECT_EQ(Intenta([&] { h.Guarda_Clave("x"); }), texto + " | " + texto);
+    EXPECT_EQ(Intenta([&] { claves.Guarda_Clave("x"); }), texto + " | " + texto);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_P(Captura, RowsComeWhenTheCounterReachesThePeriod) {
         for (const auto& c : k.cambios) {
             if (c.desde == s) periodo = c.periodo;
         }
-        if (h.Anotar_Historia(contador, periodo, {double(s), 0, 0, 0})) con_fila.push_back(s);
+        if (prueba::Anotar_Historia(h, contador, periodo, {double(s), 0, 0, 0})) con_fila.push_back(s);
     }
     EXPECT_EQ(con_fila, k.con_fila);
     std::vector<std::string> esperadas;
@@ -73,7 +73,7 @@ TEST_F(Almacen, ARowHoldsTheClockTimeAndTheFourValuesUnscaled) {
     Historia h(ruta, reloj);
     h.Abrir_Historia();
     std::int32_t contador = 1;
-    ASSERT_TRUE(h.Anotar_Historia(contador, 1, {96.379103567, -0.5, 1e300, 0}));
+    ASSERT_TRUE(prueba::Anotar_Historia(h, contador, 1, {96.379103567, -0.5, 1e300, 0}));
     EXPECT_EQ(contador, 1);
     h.Cerrar_Historia();
     Cursor_Historia c(ruta);
@@ -97,7 +97,7 @@ TEST(Fecha, TextAndBack) {
 // Writes `n` rows with first values desde, desde + 1, ...
 void Escribe(Historia& h, int desde, int n) {
     std::int32_t contador = 1;
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(h.Anotar_Historia(contador, 1, {double(desde + i), 0, 0, 0}));
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(prueba::Anotar_Historia(h, contador, 1, {double(desde + i), 0, 0, 0}));
 }
 
 // Opening tells whether the table holds rows, for the caller to ask
@@ -137,8 +137,8 @@ TEST_F(Almacen, NoKeepsTheRowsAndAppendsAfterThem) {
 TEST_F(Almacen, AClosedHistoryWritesNothingButTheCounterRuns) {
     Historia h(ruta, reloj);
     std::int32_t contador = 0;
-    EXPECT_FALSE(h.Anotar_Historia(contador, 1, {1, 2, 3, 4}));
-    EXPECT_FALSE(h.Anotar_Historia(contador, 1, {1, 2, 3, 4}));
+    EXPECT_FALSE(prueba::Anotar_Historia(h, contador, 1, {1, 2, 3, 4}));
+    EXPECT_FALSE(prueba::Anotar_Historia(h, contador, 1, {1, 2, 3, 4}));
     EXPECT_EQ(contador, 1);
     EXPECT_EQ(prueba::Cuenta(ruta), 0);
 }

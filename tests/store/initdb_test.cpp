@@ -57,10 +57,10 @@ TEST_F(Initdb_Prueba, DrawsBothPasswordsPrintsThemOnceAndStoresOnlyTheirHashes) 
     EXPECT_EQ(sql.Uno("SELECT count(*) FROM codes"), "1");
     prueba::Programa prog;
     prueba::Mensajes_Guion m{false};
-    Carga_Claves(prog.estado, ruta);
-    EXPECT_EQ(prog.estado.Clave_Actual.find(clave), std::string::npos);
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, clave));
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, maestra));
+    const Claves claves = Carga_Claves(ruta);
+    EXPECT_EQ(claves.Actual.find(clave), std::string::npos);
+    EXPECT_TRUE(Clave_Coincide(claves.Actual, clave));
+    EXPECT_TRUE(Clave_Coincide(claves.Maestra, maestra));
 }
 
 TEST_F(Initdb_Prueba, GivenPasswordsAreNeverPrinted) {
@@ -70,9 +70,9 @@ TEST_F(Initdb_Prueba, GivenPasswordsAreNeverPrinted) {
     EXPECT_EQ(r.err, "");
     prueba::Programa prog;
     prueba::Mensajes_Guion m{false};
-    Carga_Claves(prog.estado, ruta);
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
+    const Claves claves = Carga_Claves(ruta);
+    EXPECT_TRUE(Clave_Coincide(claves.Actual, "ñandú 1"));
+    EXPECT_TRUE(Clave_Coincide(claves.Maestra, "QwErT"));
 }
 
 TEST_F(Initdb_Prueba, AnExistingFileIsLeftAlone) {
@@ -103,7 +103,7 @@ TEST_F(Initdb_Prueba, ANameLikeAUriIsAPlainFile) {
     Historia h(nombre, reloj);
     h.Abrir_Historia();
     std::int32_t contador = 1;
-    h.Anotar_Historia(contador, 1, {1, 2, 3, 4});
+    prueba::Anotar_Historia(h, contador, 1, {1, 2, 3, 4});
     h.Cerrar_Historia();
     std::filesystem::current_path(antes);
     EXPECT_EQ(r.estado, 0) << r.err;
@@ -180,7 +180,8 @@ TEST_F(Initdb_Prueba, CheckRefusesWhatIsNotATalvekDatabaseAndLeavesNoJournals) {
         {dir / "vacio.mdb", "not a TALVEK database (no table 'datos')"},
         {dir / "otra.mdb", "not a TALVEK database (no table 'datos')"},
         {dir / "sin-columna.mdb", "not a TALVEK database (table 'datos' has no column 'valor2')"},
-        {dir / "futura.mdb", "made by another version of TALVEK (schema version 99, this program knows up to 1)"},
+        {dir / "futura.mdb", "made by another version of TALVEK (schema version 99, this program knows up to " +
+                                 std::to_string(Version_Esquema) + ")"},
         {dir / "fifo", "no es un archivo normal, sino una tubería (FIFO)"},
         {"/dev/zero", "no es un archivo normal, sino un dispositivo"},
     };
@@ -208,7 +209,7 @@ TEST_F(Initdb_Prueba, TheFileAndItsJournalsAreForTheOwnerOnly) {
     Historia h(ruta, reloj);
     h.Abrir_Historia();
     std::int32_t c = 1;
-    h.Anotar_Historia(c, 1, {1, 2, 3, 4});
+    prueba::Anotar_Historia(h, c, 1, {1, 2, 3, 4});
     for (const char* sufijo : {"", "-wal", "-shm"}) {
         struct stat st {};
         ASSERT_EQ(stat((ruta + sufijo).c_str(), &st), 0) << sufijo;
@@ -225,9 +226,9 @@ TEST_F(Initdb_Prueba, PasswordsFromStandardInputOnePerLineUnderTheSameRules) {
     EXPECT_EQ(r.out, "");  // given, so never printed
     prueba::Programa prog;
     prueba::Mensajes_Guion m{false};
-    Carga_Claves(prog.estado, ruta);
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "ñandú 1"));
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
+    const Claves claves = Carga_Claves(ruta);
+    EXPECT_TRUE(Clave_Coincide(claves.Actual, "ñandú 1"));
+    EXPECT_TRUE(Clave_Coincide(claves.Maestra, "QwErT"));
 
     const std::string otra = dir / "otra.mdb";
     const std::string clave = "the password must have 4 to 8 characters, none of them a control character";
@@ -266,7 +267,7 @@ TEST_F(Initdb_Prueba, WithGroupTheFileAndItsJournalsAreTheGroupsToo) {
     Historia h(ruta, reloj);
     h.Abrir_Historia();
     std::int32_t c = 1;
-    h.Anotar_Historia(c, 1, {1, 2, 3, 4});
+    prueba::Anotar_Historia(h, c, 1, {1, 2, 3, 4});
     for (const char* sufijo : {"", "-wal", "-shm"}) {
         struct stat st {};
         ASSERT_EQ(stat((ruta + sufijo).c_str(), &st), 0) << sufijo;

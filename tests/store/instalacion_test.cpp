@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the database lives, talvek's command line, and what the first-run
-// window relies on: the password rules and the making of the directories.
+// Where the database lives, talvek's help, and what the first-run window
+// relies on: the password rules and the making of the directories.
 #include "store/instalacion.h"
 
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ayudas_historia.h"
+#include "logic/ordenes.h"
 #include "store/acceso.h"
 
 namespace talvek {
@@ -73,40 +74,9 @@ TEST(Orden_Crear_Historia, IsACommandAShellRunsAsShown) {
     EXPECT_EQ(Cita_Shell("$HOME"), "'$HOME'");
 }
 
-TEST(Lee_Ordenes_Programa, ReadsItsOptionsAndRefusesTheRest) {
-    using A = Ordenes_Programa::Accion;
-    struct Caso {
-        std::vector<std::string> args;
-        A que;
-        std::optional<std::string> historia;
-        std::string error;
-    };
-    const std::vector<Caso> casos = {
-        {{}, A::Ejecutar, {}, ""},
-        {{"--historia", "/a b.mdb"}, A::Ejecutar, "/a b.mdb", ""},
-        {{"--historia=x.mdb"}, A::Ejecutar, "x.mdb", ""},
-        {{"--help"}, A::Ayuda, {}, ""},
-        {{"-h", "--nada"}, A::Ayuda, {}, ""},
-        {{"--version"}, A::Version, {}, ""},
-        {{"--historia"}, A::Error, {}, "la opción --historia necesita un archivo"},
-        {{"--historia="}, A::Error, {}, "la opción --historia necesita un archivo"},
-        {{"--historia", "a", "--historia", "b"}, A::Error, {}, "la opción --historia aparece más de una vez"},
-        {{"--nada"}, A::Error, {}, "opción desconocida '--nada'"},
-        {{"-platform", "offscreen"}, A::Error, {}, "opción desconocida '-platform'"},
-        {{"archivo.mdb"}, A::Error, {}, "argumento inesperado 'archivo.mdb'"},
-    };
-    for (const auto& k : casos) {
-        const Ordenes_Programa o = Lee_Ordenes_Programa(k.args);
-        const std::string cual = k.args.empty() ? "(none)" : k.args[0];
-        EXPECT_EQ(o.Que, k.que) << cual;
-        EXPECT_EQ(o.Historia, k.historia) << cual;
-        EXPECT_EQ(o.Error, k.error) << cual;
-    }
-}
-
 TEST(Ayuda_Programa, ListsTheSearchOrderAndWhatWasFound) {
     const Lugar_Historia l{"/var/lib/talvek/historia.mdb", Origen_Historia::Sistema, true};
-    const std::string a = Ayuda_Programa(l);
+    const std::string a = Ayuda_Programa(Texto_Busqueda_Historia(), Texto_Lugar_Historia(l));
     std::size_t pos = 0;
     for (const char* paso : {"--historia ARCHIVO;", "TALVEK_HISTORIA;", "junto al programa;",
                              "~/.local/share/talvek/historia.mdb", "/var/lib/talvek/historia.mdb (",
@@ -114,7 +84,7 @@ TEST(Ayuda_Programa, ListsTheSearchOrderAndWhatWasFound) {
         pos = a.find(paso, pos);
         ASSERT_NE(pos, std::string::npos) << paso;
     }
-    EXPECT_EQ(Version_Programa("0.1", l), "talvek 0.1\nBase de datos: /var/lib/talvek/historia.mdb (la del sistema)\n");
+    EXPECT_EQ(Version_Programa("0.1", Texto_Lugar_Historia(l)), "talvek 0.1\nBase de datos: /var/lib/talvek/historia.mdb (la del sistema)\n");
 }
 
 TEST(Revisa_Claves_Nuevas, TheFirstBrokenRuleOrNothing) {
@@ -162,13 +132,10 @@ TEST(Crea_Base_Datos, MakesAFileThatOpensWithItsPasswordsAndNeverReplacesOne) {
     const std::string ruta = dir / "historia.mdb";
     ASSERT_EQ(Crea_Base_Datos(ruta, "abcd", "QwErT"), "");
     EXPECT_EQ(Modo(ruta), 0600u);
-    prueba::Programa prog;
-    Carga_Claves(prog.estado, ruta);
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "abcd"));
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Maestra, "QwErT"));
+    EXPECT_TRUE(Clave_Coincide(Carga_Claves(ruta).Actual, "abcd"));
+    EXPECT_TRUE(Clave_Coincide(Carga_Claves(ruta).Maestra, "QwErT"));
     EXPECT_EQ(Crea_Base_Datos(ruta, "efgh", "AsDfG"), ruta + ": already exists; nothing changed");
-    Carga_Claves(prog.estado, ruta);
-    EXPECT_TRUE(Clave_Coincide(prog.estado.Clave_Actual, "abcd"));
+    EXPECT_TRUE(Clave_Coincide(Carga_Claves(ruta).Actual, "abcd"));
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 namespace talvek {
 namespace {
 
+// What a migration keeps of an older file: the tables it does not change,
+// and every row with the columns it had.
 std::vector<std::string> Volcado(const std::string& ruta) {
     prueba::Sql s(ruta);
     std::vector<std::string> v =
-        s.Filas("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'resultados%' ORDER BY name");
-    for (const char* t : {"datos", "codes", "clave_maestra", "acciones"})
-        for (auto& f : s.Filas(std::string("SELECT rowid, * FROM ") + t)) v.push_back(std::string(t) + ":" + f);
+        s.Filas("SELECT type, name, sql FROM sqlite_master WHERE name IN ('codes', 'clave_maestra') ORDER BY name");
+    for (const char* t : {"rowid, fecha, valor1, valor2, valor3, valor4 FROM datos", "rowid, * FROM codes",
+                          "rowid, * FROM clave_maestra"})
+        for (auto& f : s.Filas(std::string("SELECT ") + t)) v.push_back(std::string(t) + ":" + f);
     return v;
 }
 
@@ -58,12 +61,8 @@ TEST_F(Resultados, InitdbMakesTheTableAndResultsReadBackNewestFirst) {
 }
 
 TEST_F(Resultados, AnOlderFileGetsTheTableAndKeepsEverythingElse) {
-    prueba::Nueva_Base(ruta);
-    {
-        prueba::Sql s(ruta);
-        s.Ejecuta("DROP TABLE resultados_tareas");
-        s.Ejecuta("INSERT INTO datos VALUES ('2026-12-15 09:00:00', 1.5, 2, 3, 4)");
-    }
+    prueba::Base_Version(ruta, 0);  // made before the results existed
+    prueba::Sql(ruta).Ejecuta("INSERT INTO datos VALUES ('2026-12-15 09:00:00', 1.5, 2, 3, 4)");
     const auto antes = Volcado(ruta);
     Guarda_Resultado(ruta, Resultado("Ana", 1, 50));
     EXPECT_EQ(Volcado(ruta), antes);

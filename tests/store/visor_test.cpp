@@ -30,7 +30,7 @@ TEST(Visor_Almacen, ARowWrittenByTheExerciseAppearsAfterIniciar) {
     std::int32_t contador = 1;  // a row at every call
     for (int s = 0; s < 3; ++s) {
         prog.reloj.hora.Segundo = s;
-        h.Anotar_Historia(contador, 1, {1.0 * s, 2, 3, 4});
+        prueba::Anotar_Historia(h, contador, 1, {1.0 * s, 2, 3, 4});
     }
     Cursor_Historia cursor(ruta);
     Lienzo_Lineas lienzo;
@@ -41,7 +41,7 @@ TEST(Visor_Almacen, ARowWrittenByTheExerciseAppearsAfterIniciar) {
     EXPECT_EQ(lienzo.lineas, 8u);
 
     prog.reloj.hora.Segundo = 30;
-    h.Anotar_Historia(contador, 1, {7, 2, 3, 4});
+    prueba::Anotar_Historia(h, contador, 1, {7, 2, 3, 4});
     v.Iniciar();
     v.Termina_Dibujo();
     EXPECT_EQ(v.Texto_Derecha, "09:05:30");

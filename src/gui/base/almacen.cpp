@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "model/captura.h"
+
 namespace talvek {
 
 template <class F>
@@ -10,15 +12,18 @@ void Historia_Almacen::Protege(F&& f) {
     guardia_.Protege(std::forward<F>(f), [this] { historia_.Cerrar_Historia(); });
 }
 
-void Historia_Almacen::Abrir_Historia() {
+void Historia_Almacen::Abrir_Historia(int ejercicio) {
     Protege([&] {
+        historia_.Pon_Autor(ejercicio, {});
         if (historia_.Abrir_Historia() && mensajes_.Pregunta_Si_No(Pregunta_Nueva_Historia)) historia_.Nueva_Historia();
     });
 }
 
 void Historia_Almacen::Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
                                        std::int16_t Periodo_Captura) {
-    Protege([&] { historia_.Anotar_Historia(Contador_Captura, Periodo_Captura, valores); });
+    Protege([&] {
+        if (Toca_Captura(Contador_Captura, Periodo_Captura)) historia_.Anota(valores);
+    });
 }
 
 void Historia_Almacen::Cerrar_Historia() {
@@ -30,19 +35,17 @@ void Acciones_Almacen::Anota_Accion(const Accion& a) {
 }
 
 void Resultados_Almacen::Guarda(const Registro_Tarea& r) {
-    guardia_.Protege([&] { Guarda_Resultado(ruta_, r); });
+    guardia_.Protege([&] { almacen_.Guarda(r); });
 }
 
 std::vector<Registro_Tarea> Resultados_Almacen::Lista(int n) {
     std::vector<Registro_Tarea> v;
-    guardia_.Protege([&] {
-        for (auto& f : Lee_Resultados(ruta_, n)) v.push_back(std::move(f.Datos));
-    });
+    guardia_.Protege([&] { v = almacen_.Lista(n); });
     return v;
 }
 
-void Acceso_Almacen::Carga_Clave(Estado_Programa& estado) {
-    guardia_.Protege([&] { Carga_Claves(estado, ruta_); });
+void Acceso_Almacen::Carga_Clave() {
+    guardia_.Protege([&] { claves_ = almacen_.Carga(); });
 }
 
 }  // namespace talvek

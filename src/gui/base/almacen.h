@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The history store and the stored password behind the screens' services.
+// The store's services behind the screens' interfaces (logic/*_sink.h):
+// the history, the action log, the task results and the stored passwords.
 // Here the store meets the trainee: the question "Quiere iniciar una nueva
 // historia ?" is asked, and a database failure is shown once (the file's
 // path and SQLite's message), marks the service failed and calls
@@ -14,10 +15,9 @@
 #include "logic/acciones_sink.h"
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
+#include "model/plataforma.h"
 #include "store/acceso.h"
-#include "store/acciones.h"
-#include "store/historia.h"
-#include "store/resultados.h"
+#include "store/almacen.h"
 
 namespace talvek {
 
@@ -64,10 +64,13 @@ private:
 
 class Historia_Almacen final : public Historia_Sink {
 public:
-    Historia_Almacen(Historia& historia, Mensajes& mensajes, std::function<void()> termina)
+    Historia_Almacen(Escritor_Historia& historia, Mensajes& mensajes, std::function<void()> termina)
         : historia_(historia), mensajes_(mensajes), guardia_(mensajes, std::move(termina)) {}
 
-    void Abrir_Historia() override;
+    // The rows are the exercise's; no trainee is named in the desktop
+    // program yet.
+    void Abrir_Historia(int ejercicio) override;
+    // The capture period is counted here (Toca_Captura), above the store.
     void Anotar_Historia(const std::array<double, 4>& valores, std::int32_t& Contador_Captura,
                          std::int16_t Periodo_Captura) override;
     void Cerrar_Historia() override;
@@ -78,7 +81,7 @@ private:
     template <class F>
     void Protege(F&& f);
 
-    Historia& historia_;
+    Escritor_Historia& historia_;
     Mensajes& mensajes_;
     Guardia_Almacen guardia_;
 };
@@ -88,23 +91,22 @@ private:
 // program, as the history's does, and nothing more is recorded.
 class Acciones_Almacen final : public Acciones_Sink {
 public:
-    Acciones_Almacen(Diario_Acciones& diario, Mensajes& mensajes, std::function<void()> termina)
+    Acciones_Almacen(Escritor_Acciones& diario, Mensajes& mensajes, std::function<void()> termina)
         : diario_(diario), guardia_(mensajes, std::move(termina)) {}
 
     void Anota_Accion(const Accion& a) override;
     bool Fallo() const { return guardia_.Fallo(); }
 
 private:
-    Diario_Acciones& diario_;
+    Escritor_Acciones& diario_;
     Guardia_Almacen guardia_;
 };
 
-// The task results: each saved at once on a short connection; the file gets
-// its table at the first use.
+// The task results: each saved at once.
 class Resultados_Almacen final : public Resultados_Sink {
 public:
-    Resultados_Almacen(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
-        : ruta_(std::move(ruta)), guardia_(mensajes, std::move(termina)) {}
+    Resultados_Almacen(Almacen_Resultados& almacen, Mensajes& mensajes, std::function<void()> termina)
+        : almacen_(almacen), guardia_(mensajes, std::move(termina)) {}
 
     bool Disponible() const override { return !guardia_.Fallo(); }
     void Guarda(const Registro_Tarea& r) override;
@@ -112,22 +114,28 @@ public:
     bool Fallo() const { return guardia_.Fallo(); }
 
 private:
-    std::string ruta_;
+    Almacen_Resultados& almacen_;
     Guardia_Almacen guardia_;
 };
 
+// The access service's store side: it holds the stored forms of the two
+// passwords (loaded with the main menu), which are never part of the
+// simulation's state, and writes a new password through the store.
 class Acceso_Almacen : public Acceso_Sink {
 public:
-    Acceso_Almacen(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
-        : ruta_(std::move(ruta)), guardia_(mensajes, std::move(termina)) {}
+    Acceso_Almacen(Almacen_Claves& almacen, Mensajes& mensajes, std::function<void()> termina)
+        : almacen_(almacen), guardia_(mensajes, std::move(termina)) {}
 
-    void Carga_Clave(Estado_Programa& estado) override;
+    void Carga_Clave() override;
     void Retira_Acceso(Estado_Programa& estado) override { talvek::Retira_Acceso(estado); }
 
     bool Fallo() const { return guardia_.Fallo(); }
+    Claves& Hashes() { return claves_; }
+    Almacen_Claves& Almacen_De_Claves() { return almacen_; }
 
 private:
-    std::string ruta_;
+    Almacen_Claves& almacen_;
+    Claves claves_;
     Guardia_Almacen guardia_;
 };
 

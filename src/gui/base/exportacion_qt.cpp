@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "gui/base/pantalla_qt.h"
-#include "store/base_datos.h"
+#include "store/fallo.h"
 
 namespace talvek {
 

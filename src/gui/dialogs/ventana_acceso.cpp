@@ -15,15 +15,15 @@
 #include "logic/anotador_acciones.h"
 #include "model/catalogo.h"
 #include "store/acceso.h"
-#include "store/historia.h"
 
 namespace talvek {
 
-Ventana_Acceso::Ventana_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
-                               std::function<void()> al_fallar)
+Ventana_Acceso::Ventana_Acceso(Estado_Programa& estado, Claves& claves, Almacen_Claves& almacen,
+                               Mensajes& mensajes, std::function<void()> al_fallar)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       estado_(estado),
-      historia_(historia),
+      claves_(claves),
+      almacen_(almacen),
       mensajes_(mensajes),
       al_fallar_(std::move(al_fallar)) {
     setWindowTitle(QStringLiteral("Acceso a Parámetros de Proceso"));
@@ -78,7 +78,7 @@ Verificacion_Acceso Ventana_Acceso::Verifica(const std::string& clave, const std
     Verificacion_Acceso v;
     std::exception_ptr error;
     QEventLoop espera;
-    std::thread hilo([&, actual = estado_.Clave_Actual, maestra = estado_.Clave_Maestra] {
+    std::thread hilo([&, actual = claves_.Actual, maestra = claves_.Maestra] {
         try {
             v = Verifica_Acceso(actual, maestra, clave, nueva, confirmacion);
         } catch (...) {
@@ -99,11 +99,11 @@ void Ventana_Acceso::Acepta() {
     if (verificando_) return;
     const std::string clave = S(clave_->text()), nueva = S(nueva_->text()), confirmacion = S(confirmacion_->text());
     Resultado_Acceso r;
-    const std::string clave_antes = estado_.Clave_Actual;
+    const std::string clave_antes = claves_.Actual;
     try {
-        r = Acepta_Acceso(estado_, historia_, Verifica(clave, nueva, confirmacion), nueva, confirmacion);
+        r = Acepta_Acceso(estado_, claves_, almacen_, Verifica(clave, nueva, confirmacion), nueva, confirmacion);
         // The outcome only: nothing typed goes on the log.
-        if (anotador_) anotador_->Acceso(estado_.Acceso_Concedido, estado_.Clave_Actual != clave_antes);
+        if (anotador_) anotador_->Acceso(estado_.Acceso_Concedido, claves_.Actual != clave_antes);
     } catch (const Fallo_Base_Datos& e) {
         // The new password could not be stored.
         mensajes_.Aviso(e.what());
@@ -129,12 +129,11 @@ void Ventana_Acceso::reject() {
 
 // --- The service ------------------------------------------------------------
 
-Acceso_Qt::Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia,
+Acceso_Qt::Acceso_Qt(Almacen_Claves& almacen, Mensajes& mensajes, std::function<void()> termina,
                      Ventanas_Ejercicio& ventanas)
-    : Acceso_Almacen(std::move(ruta), mensajes, termina),
+    : Acceso_Almacen(almacen, mensajes, termina),
       mensajes_qt_(mensajes),
       termina_qt_(std::move(termina)),
-      historia_(historia),
       ventanas_(ventanas) {}
 
 Acceso_Qt::~Acceso_Qt() { delete proceso_.data(); }
@@ -149,7 +148,7 @@ Ventana_Proceso* Acceso_Qt::Proceso() const { return proceso_.data(); }
 void Acceso_Qt::Pide_Acceso(Estado_Programa& estado) {
     if (!Disponible()) return;
     if (!dialogo_) {
-        dialogo_ = std::make_unique<Ventana_Acceso>(estado, historia_, mensajes_qt_, [this] {
+        dialogo_ = std::make_unique<Ventana_Acceso>(estado, Hashes(), Almacen_De_Claves(), mensajes_qt_, [this] {
             fallo_clave_ = true;
             if (termina_qt_) termina_qt_();
         });

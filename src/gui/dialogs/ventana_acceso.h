@@ -24,15 +24,16 @@ class QPushButton;
 namespace talvek {
 
 class Anotador_Acciones;
-class Historia;
 class Ventana_Proceso;
 
 class Ventana_Acceso : public QDialog {
     Q_OBJECT
 public:
-    // `al_fallar` runs when storing a new password failed in the database
-    // (the failure has been shown); the dialog then closes without access.
-    Ventana_Acceso(Estado_Programa& estado, Historia& historia, Mensajes& mensajes,
+    // `claves` are the access service's stored forms, checked and changed
+    // here; a new password is written through `almacen`. `al_fallar` runs
+    // when storing it failed (the failure has been shown); the dialog then
+    // closes without access.
+    Ventana_Acceso(Estado_Programa& estado, Claves& claves, Almacen_Claves& almacen, Mensajes& mensajes,
                    std::function<void()> al_fallar = {});
 
     QLineEdit* Caja_Clave() const { return clave_; }
@@ -56,7 +57,8 @@ private:
     Verificacion_Acceso Verifica(const std::string& clave, const std::string& nueva, const std::string& confirmacion);
 
     Estado_Programa& estado_;
-    Historia& historia_;
+    Claves& claves_;
+    Almacen_Claves& almacen_;
     Mensajes& mensajes_;
     std::function<void()> al_fallar_;
     QLineEdit *clave_ = nullptr, *nueva_ = nullptr, *confirmacion_ = nullptr;
@@ -65,12 +67,12 @@ private:
     Anotador_Acciones* anotador_ = nullptr;
 };
 
-// The access service with its windows: the stored password (Acceso_Almacen),
+// The access service with its windows: the stored passwords (Acceso_Almacen),
 // frmLogin kept hidden between uses, and f_Proceso for exercises 1 and 2,
 // a window of the exercise that opened it.
 class Acceso_Qt : public Acceso_Almacen {
 public:
-    Acceso_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina, Historia& historia,
+    Acceso_Qt(Almacen_Claves& almacen, Mensajes& mensajes, std::function<void()> termina,
               Ventanas_Ejercicio& ventanas);
     ~Acceso_Qt() override;
 
@@ -86,7 +88,6 @@ public:
 private:
     Mensajes& mensajes_qt_;
     std::function<void()> termina_qt_;
-    Historia& historia_;
     Ventanas_Ejercicio& ventanas_;
     bool fallo_clave_ = false;
     Anotador_Acciones* anotador_ = nullptr;

@@ -36,14 +36,14 @@ QDateTime Fecha_Qt(const Fecha_Hora& f) {
 
 }  // namespace
 
-Ventana_Acciones::Ventana_Acciones(const std::string& ruta, Mensajes& mensajes, int ejercicio,
+Ventana_Acciones::Ventana_Acciones(Almacen& almacen, Mensajes& mensajes, int ejercicio,
                                    std::function<void()> termina)
     : QWidget(nullptr, Qt::Window),
-      ruta_(ruta),
+      almacen_(almacen),
       mensajes_(mensajes),
       termina_(std::move(termina)),
       formato_(Formato_Local()),
-      cursor_(std::make_unique<Cursor_Acciones>(ruta)),
+      cursor_(almacen.Nuevo_Cursor_Acciones()),
       visor_(std::make_unique<Visor_Acciones>(*cursor_)) {
     Cierra_Con_Esc(this);
     setWindowTitle(Titulo_Registro_Acciones);
@@ -169,8 +169,8 @@ bool Ventana_Acciones::Exporta_Csv(const QString& destino) {
     return Exporta_Con_Progreso(
         this, mensajes_, destino, QStringLiteral("Exportando el registro de acciones..."),
         [this, &f](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
-            Recorrido_Acciones r(ruta_, f);
-            return Exporta_Acciones([&r](Fila_Accion& fila) { return r.Siguiente(fila); }, r.Total(), salida,
+            const auto r = almacen_.Nuevo_Recorrido_Acciones(f);
+            return Exporta_Acciones([&r](Fila_Accion& fila) { return r->Siguiente(fila); }, r->Total(), salida,
                                     progreso);
         },
         termina_);
@@ -185,7 +185,7 @@ void Acciones_Qt::Ver_Acciones(int ejercicio) {
     if (ventana_) {
         ventana_->Filtra({ejercicio, std::nullopt, std::nullopt});
     } else if (guardia_.Protege([&] {
-                   ventana_ = new Ventana_Acciones(ruta_, mensajes_, ejercicio, [this] { guardia_.Falla(); });
+                   ventana_ = new Ventana_Acciones(almacen_, mensajes_, ejercicio, [this] { guardia_.Falla(); });
                })) {
         Centra(ventana_);
     } else {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Registro de acciones": the action log, newest first, one
 // exercise or all, in a span of wall-clock time, a page at a time
-// (Visor_Acciones on the store's Cursor_Acciones), and its export as CSV.
+// (Visor_Acciones on the store's cursor), and its export as CSV.
 // Opened from the exercise's "Simulación" menu and from the history viewer.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "logic/texto_numero.h"
 #include "logic/visor_acciones.h"
 #include "model/plataforma.h"
-#include "store/acciones.h"
+#include "store/almacen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,10 +34,10 @@ inline const QString Titulo_Registro_Acciones = QStringLiteral("Registro de acci
 class Ventana_Acciones : public QWidget {
     Q_OBJECT
 public:
-    // The log's reader on `ruta` (a database failure is thrown as
+    // The log's reader on the store (a database failure is thrown as
     // Fallo_Base_Datos, not shown); the newest page of exercise `ejercicio`
     // (0: all). A failure while paging is shown and `termina` runs.
-    Ventana_Acciones(const std::string& ruta, Mensajes& mensajes, int ejercicio, std::function<void()> termina = {});
+    Ventana_Acciones(Almacen& almacen, Mensajes& mensajes, int ejercicio, std::function<void()> termina = {});
     ~Ventana_Acciones() override;
 
     // Sets the controls to `f` and shows its newest page.
@@ -60,11 +60,11 @@ private:
     void Aplica_Controles();
     void Muestra();
 
-    std::string ruta_;
+    Almacen& almacen_;
     Mensajes& mensajes_;
     std::function<void()> termina_;
     Formato_Numero formato_;
-    std::unique_ptr<Cursor_Acciones> cursor_;
+    std::unique_ptr<Lector_Acciones> cursor_;
     std::unique_ptr<Visor_Acciones> visor_;
     QComboBox* ejercicio_ = nullptr;
     QCheckBox *con_desde_ = nullptr, *con_hasta_ = nullptr;
@@ -80,8 +80,8 @@ private:
 // program (`termina`).
 class Acciones_Qt final : public Visor_Acciones_Sink {
 public:
-    Acciones_Qt(std::string ruta, Mensajes& mensajes, std::function<void()> termina)
-        : ruta_(std::move(ruta)), mensajes_(mensajes), guardia_(mensajes, std::move(termina)) {}
+    Acciones_Qt(Almacen& almacen, Mensajes& mensajes, std::function<void()> termina)
+        : almacen_(almacen), mensajes_(mensajes), guardia_(mensajes, std::move(termina)) {}
     ~Acciones_Qt() override;
 
     bool Disponible() const override { return !guardia_.Fallo(); }
@@ -91,7 +91,7 @@ public:
     bool Fallo() const { return guardia_.Fallo(); }
 
 private:
-    std::string ruta_;
+    Almacen& almacen_;
     Mensajes& mensajes_;
     Guardia_Almacen guardia_;
     Ventana_Acciones* ventana_ = nullptr;

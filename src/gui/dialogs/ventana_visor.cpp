@@ -57,15 +57,15 @@ QColor Color_Indice(std::int16_t i) { return QColor::fromRgb(Color_Paleta(i)); }
 
 }  // namespace
 
-Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const std::string& ruta,
+Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, Almacen& almacen,
                              std::function<void()> termina)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       estado_(estado),
       termina_(std::move(termina)),
       formato_(Formato_Local()),
       mensajes_(mensajes),
-      ruta_(ruta),
-      cursor_(std::make_unique<Cursor_Historia>(ruta)) {
+      almacen_(almacen),
+      cursor_(almacen.Nuevo_Cursor_Historia()) {
     Cierra_Con_Esc(this);
     visor_ = std::make_unique<Visor_Historia>(estado_, *cursor_, *this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -255,7 +255,7 @@ void Ventana_Visor::Carga_Marcas() {
     const auto vieja = visor_->Fecha_Mas_Vieja();
     if (!nueva || !vieja) return;
     try {
-        if (!cursor_acciones_) cursor_acciones_ = std::make_unique<Cursor_Acciones>(ruta_);
+        if (!cursor_acciones_) cursor_acciones_ = almacen_.Nuevo_Cursor_Acciones();
         // The history holds every exercise's rows: so do the marks.
         acciones_pagina_ = cursor_acciones_->Anteriores({0, *vieja, *nueva}, std::nullopt, 2000);
     } catch (const Fallo_Base_Datos& e) {
@@ -286,7 +286,7 @@ void Ventana_Visor::Ver_Acciones() {
     f.Hasta = visor_->Fecha_Mas_Nueva();
     try {
         if (!registro_) {
-            registro_ = new Ventana_Acciones(ruta_, mensajes_, 0, termina_);
+            registro_ = new Ventana_Acciones(almacen_, mensajes_, 0, termina_);
             registro_->setAttribute(Qt::WA_DeleteOnClose);
             Centra(registro_.data());
         }
@@ -339,8 +339,8 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
     return Exporta_Con_Progreso(
         this, mensajes_, destino, QStringLiteral("Exportando la historia..."),
         [&](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
-            Recorrido_Historia r(ruta_, d, h);
-            return Exporta_Historia([&r](Fila_Historia& f) { return r.Siguiente(f); }, r.Total(), plumas, salida,
+            const auto r = almacen_.Nuevo_Recorrido_Historia(d, h);
+            return Exporta_Historia([&r](Fila_Historia& f) { return r->Siguiente(f); }, r->Total(), plumas, salida,
                                     progreso);
         },
         termina_);
@@ -490,7 +490,7 @@ Visor_Qt::~Visor_Qt() { delete ventana_.data(); }
 void Visor_Qt::Ver_Historia(const std::array<std::string, 4>& plumas, const std::array<double, 4>& escalas) {
     if (guardia_.Fallo()) return;
     if (!ventana_ && !guardia_.Protege([&] {
-            ventana_ = new Ventana_Visor(estado_, mensajes_, ruta_, [this] { guardia_.Falla(); });
+            ventana_ = new Ventana_Visor(estado_, mensajes_, almacen_, [this] { guardia_.Falla(); });
         }))
         return;
     ventana_->Pon_Plumas(plumas, escalas);

@@ -24,8 +24,7 @@
 #include "logic/visor_acciones.h"
 #include "model/estado.h"
 #include "model/plataforma.h"
-#include "store/acciones.h"
-#include "store/historia.h"
+#include "store/almacen.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,10 +40,10 @@ enum class Alcance_Exportacion { Toda, Intervalo, Pagina_Csv, Pagina_Png };
 class Ventana_Visor : public QWidget, public Lienzo_Visor {
     Q_OBJECT
 public:
-    // Load: the viewer's own connection on `ruta` (a database failure is
+    // Load: the viewer's own cursor on the store (a database failure is
     // thrown as Fallo_Base_Datos, already shown).
     // A failure while paging has been shown too; `termina` ends the program.
-    Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, const std::string& ruta,
+    Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, Almacen& almacen,
                   std::function<void()> termina = {});
     ~Ventana_Visor() override;
 
@@ -117,9 +116,9 @@ private:
     std::function<void()> termina_;
     Formato_Numero formato_;
     Mensajes& mensajes_;
-    std::string ruta_;
-    std::unique_ptr<Cursor_Historia> cursor_;
-    std::unique_ptr<Cursor_Acciones> cursor_acciones_;
+    Almacen& almacen_;
+    std::unique_ptr<Lector_Historia> cursor_;
+    std::unique_ptr<Lector_Acciones> cursor_acciones_;
     std::vector<Fila_Accion> acciones_pagina_;
     std::vector<Marca_Accion> marcas_;
     std::string pagina_marcada_;
@@ -140,8 +139,8 @@ private:
 // first addresses it after it was closed, and unloaded by its "Salir".
 class Visor_Qt : public Visor_Historia_Sink {
 public:
-    Visor_Qt(Estado_Programa& estado, Mensajes& mensajes, std::string ruta, std::function<void()> termina)
-        : estado_(estado), mensajes_(mensajes), ruta_(std::move(ruta)), guardia_(mensajes, std::move(termina)) {}
+    Visor_Qt(Estado_Programa& estado, Mensajes& mensajes, Almacen& almacen, std::function<void()> termina)
+        : estado_(estado), mensajes_(mensajes), almacen_(almacen), guardia_(mensajes, std::move(termina)) {}
     ~Visor_Qt() override;
 
     bool Disponible() const override { return !guardia_.Fallo(); }
@@ -153,7 +152,7 @@ public:
 private:
     Estado_Programa& estado_;
     Mensajes& mensajes_;
-    std::string ruta_;
+    Almacen& almacen_;
     Guardia_Almacen guardia_;
     QPointer<Ventana_Visor> ventana_;
 };

@@ -56,7 +56,9 @@ public:
     void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
         p_.escritorio_.Historia().Anotar_Historia(v, contador, periodo);
     }
-    void Abrir_Historia() override { p_.escritorio_.Historia().Abrir_Historia(); }
+    void Abrir_Historia() override {
+        p_.escritorio_.Historia().Abrir_Historia(p_.escritorio_.Estado().Ejercicio_Activo);
+    }
     bool Con_Graficos() const override { return true; }
     void Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes,
                          std::optional<double> despues) override {

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logic/ordenes.h"
+
+#include <utility>
+
+namespace talvek {
+
+Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args) {
+    using A = Ordenes_Programa::Accion;
+    Ordenes_Programa o;
+    const auto error = [&o](std::string texto) {
+        o.Que = A::Error;
+        o.Historia.reset();
+        o.Error = std::move(texto);
+        return o;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            o.Que = A::Ayuda;
+            return o;
+        }
+        if (a == "--version") {
+            o.Que = A::Version;
+            return o;
+        }
+        std::optional<std::string> valor;
+        if (a == "--historia") {
+            if (i + 1 >= args.size()) return error("la opción --historia necesita un archivo");
+            valor = args[++i];
+        } else if (a.starts_with("--historia=")) {
+            valor = a.substr(11);
+        } else if (a.starts_with("-")) {
+            return error("opción desconocida '" + a + "'");
+        } else {
+            return error("argumento inesperado '" + a + "'");
+        }
+        if (valor->empty()) return error("la opción --historia necesita un archivo");
+        if (o.Historia) return error("la opción --historia aparece más de una vez");
+        o.Historia = std::move(valor);
+    }
+    return o;
+}
+
+std::string Ayuda_Programa(std::string_view busqueda, std::string_view lugar) {
+    return "Uso: talvek [--historia ARCHIVO]\n"
+           "     talvek --help | --version\n"
+           "\n"
+           "TALVEK: simulador de entrenamiento en control de procesos industriales.\n"
+           "\n"
+           "  --historia ARCHIVO  usa esa base de datos (historia y contraseñas)\n"
+           "  --help, -h          muestra esta ayuda y termina\n"
+           "  --version           muestra la versión y la base de datos, y termina\n"
+           "\n" +
+           std::string(busqueda) + "\n" + std::string(lugar) + "\n";
+}
+
+std::string Version_Programa(std::string_view version, std::string_view lugar) {
+    return "talvek " + std::string(version) + "\n" + std::string(lugar) + "\n";
+}
+
+}  // namespace talvek

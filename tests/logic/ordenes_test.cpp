@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logic/ordenes.h"
+
+#include <gtest/gtest.h>
+
+namespace talvek {
+namespace {
+
+TEST(Lee_Ordenes_Programa, ReadsItsOptionsAndRefusesTheRest) {
+    using A = Ordenes_Programa::Accion;
+    struct Caso {
+        std::vector<std::string> args;
+        A que;
+        std::optional<std::string> historia;
+        std::string error;
+    };
+    const std::vector<Caso> casos = {
+        {{}, A::Ejecutar, {}, ""},
+        {{"--historia", "/a b.mdb"}, A::Ejecutar, "/a b.mdb", ""},
+        {{"--historia=x.mdb"}, A::Ejecutar, "x.mdb", ""},
+        {{"--help"}, A::Ayuda, {}, ""},
+        {{"-h", "--nada"}, A::Ayuda, {}, ""},
+        {{"--version"}, A::Version, {}, ""},
+        {{"--historia"}, A::Error, {}, "la opción --historia necesita un archivo"},
+        {{"--historia="}, A::Error, {}, "la opción --historia necesita un archivo"},
+        {{"--historia", "a", "--historia", "b"}, A::Error, {}, "la opción --historia aparece más de una vez"},
+        {{"--nada"}, A::Error, {}, "opción desconocida '--nada'"},
+        {{"-platform", "offscreen"}, A::Error, {}, "opción desconocida '-platform'"},
+        {{"archivo.mdb"}, A::Error, {}, "argumento inesperado 'archivo.mdb'"},
+    };
+    for (const auto& k : casos) {
+        const Ordenes_Programa o = Lee_Ordenes_Programa(k.args);
+        const std::string cual = k.args.empty() ? "(none)" : k.args[0];
+        EXPECT_EQ(o.Que, k.que) << cual;
+        EXPECT_EQ(o.Historia, k.historia) << cual;
+        EXPECT_EQ(o.Error, k.error) << cual;
+    }
+}
+
+}  // namespace
+}  // namespace talvek
