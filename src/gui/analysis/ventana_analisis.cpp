@@ -732,6 +732,7 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
                                            QStringLiteral("IAE carga"), QStringLiteral("Error final carga"),
                                            QStringLiteral("Recorrido (%)"), QStringLiteral("Dentro de los topes")});
     comparacion_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    comparacion_->verticalHeader()->setDefaultSectionSize(comparacion_->fontMetrics().height() + 6);
     comparacion_->setMinimumWidth(330);
     comparacion_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     comparacion_->setFocusPolicy(Qt::NoFocus);

@@ -13,9 +13,13 @@
 //    "Aplicar";
 //  - "Sintonía automática": the tuning search (Autosintonia) on copies of
 //    the exercise taken from a situation of the live state, for a set-point
-//    step or a load disturbance (one of the exercise's names set to a
-//    value), on a worker thread, with its progress, "Cancelar", the
-//    predicted responses of the current and the best tuning, and "Aplicar".
+//    step followed by a load step (one of the exercise's load inputs set to
+//    a value; the loop's usual one first offered), weighted, or for either
+//    alone, said in words above "Buscar"; on a worker thread, with its
+//    progress, "Cancelar", the predicted responses of the current and the
+//    best tuning, and "Aplicar".
+// The "Figuras" tab states the figures' definitions and takes the settling
+// band every span is read with.
 // "Aplicar" writes through the faceplate's tuning boxes (the faceplate is
 // opened when it is not), so the faceplate shows the values at once and the
 // action log records them as usual, after a row of this window's own that
