@@ -41,25 +41,41 @@ constexpr Problema No_Carga("La perturbación debe ser una entrada de carga del 
                              "Sintonía automática");
 constexpr Problema Valor_No_Finito("El valor de la perturbación debe ser un número.", "Sintonía automática");
 
-// The loop's own names begin with "TAG."; the tag as the names have it.
-std::string Prefijo_Lazo(std::string_view tag) {
+// The tag as the names have it ("LIC-1001" is "LIC1001").
+std::string Sin_Guion(std::string_view tag) {
     std::string p;
     for (char c : tag) {
         if (c != '-') p += c;
     }
-    return p + ".";
+    return p;
 }
+
+// The loop's own names begin with "TAG.".
+std::string Prefijo_Lazo(std::string_view tag) { return Sin_Guion(tag) + "."; }
 
 bool Numerico(const Entrada_Nombre& e) {
     return (e.Tipo == Tipo_Nombre::Real || e.Tipo == Tipo_Nombre::Entero) && e.Lee && e.Escribe;
 }
 
-double Coste(const Figuras& f, const Ajustes_Autosintonia& a, double recorrido_max, bool& cumple) {
-    const double os = a.Experimento == Experimento_Sintonia::Escalon_Consigna ? f.Sobreimpulso.value_or(0) : 0;
+bool Con_Consigna(Experimento_Sintonia e) { return e != Experimento_Sintonia::Perturbacion_Carga; }
+
+// The referencia an IAE is divided by: a positive finite one, else 1.
+double Referencia(double a, double b) {
+    if (std::isfinite(a) && a > 0) return a;
+    if (std::isfinite(b) && b > 0) return b;
+    return 1;
+}
+
+double Coste(const Respuesta_Sintonia& r, const Ajustes_Autosintonia& a, double recorrido_max, double ref_c,
+             double ref_l, bool& cumple) {
+    const double os = Con_Consigna(a.Experimento) ? r.F.Sobreimpulso.value_or(0) : 0;
+    const double recorrido = r.F.Recorrido + (r.Con_Carga ? r.F_Carga.Recorrido : 0);
     const double exceso_os = std::max(0.0, os - a.Sobreimpulso_Maximo) / std::max(a.Sobreimpulso_Maximo, 1.0);
-    const double exceso_rec = recorrido_max > 0 ? std::max(0.0, f.Recorrido - recorrido_max) / recorrido_max : 0;
+    const double exceso_rec = recorrido_max > 0 ? std::max(0.0, recorrido - recorrido_max) / recorrido_max : 0;
     cumple = exceso_os == 0 && exceso_rec == 0;
-    const double c = f.IAE * (1 + 20 * exceso_os + 20 * exceso_rec);
+    const double w = std::clamp(a.Peso_Carga, 0.0, 1.0);
+    const double iae = r.Con_Carga ? (1 - w) * r.F.IAE / ref_c + w * r.F_Carga.IAE / ref_l : r.F.IAE;
+    const double c = iae * (1 + 20 * exceso_os + 20 * exceso_rec);
     return std::isfinite(c) ? c : 1e300;
 }
 
@@ -178,9 +194,36 @@ std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, int ejerci
     return r;
 }
 
+std::optional<Carga_Habitual> Perturbacion_Habitual(const Tabla_Nombres& t, int ejercicio, std::string_view tag) {
+    const std::string lazo = Sin_Guion(tag);
+    for (const Carga_Por_Defecto& c : Cargas_Por_Defecto) {
+        if (c.Ejercicio != ejercicio || (!c.Tag.empty() && c.Tag != lazo)) continue;
+        const Entrada_Nombre* e = t.Busca(c.Nombre);
+        if (!e || !Numerico(*e)) continue;
+        if (!c.Requiere.empty()) {
+            const Entrada_Nombre* r = t.Busca(c.Requiere);
+            if (!r || !r->Lee || !(r->Lee() != 0)) continue;
+        }
+        const double v = e->Lee();
+        if (!std::isfinite(v)) continue;
+        return Carga_Habitual{std::string(c.Nombre), v, Valor_Perturbacion_Habitual(ejercicio, c.Nombre, v)};
+    }
+    return std::nullopt;
+}
+
+double Valor_Perturbacion_Habitual(int ejercicio, std::string_view nombre, double v) {
+    for (const Carga_Por_Defecto& c : Cargas_Por_Defecto) {
+        if (c.Ejercicio != ejercicio || c.Nombre != nombre) continue;
+        const double arriba = v + c.Cambio, abajo = v - c.Cambio;
+        return arriba >= c.Minimo && arriba <= c.Maximo ? arriba : abajo;
+    }
+    return std::isfinite(v) ? v + (v != 0 ? std::fabs(v) / 10 : 10) : 10;
+}
+
 Problema Comprueba_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag,
                                 const Ajustes_Autosintonia& a) {
-    if (a.Experimento != Experimento_Sintonia::Perturbacion_Carga) return {};
+    if (a.Experimento == Experimento_Sintonia::Escalon_Consigna) return {};
+    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && a.Perturbacion.empty()) return {};
     const Entrada_Nombre* e = t.Busca(a.Perturbacion);
     if (!e) return Sin_Nombre;
     if (e->Nombre.starts_with(Prefijo_Lazo(tag))) return Del_Lazo;
@@ -208,25 +251,39 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     Medidor_Figuras m;
     m.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
     const double rango = l->Rango->Lee();
-    if (a.Experimento == Experimento_Sintonia::Perturbacion_Carga)
-        c->Nombres().Busca(a.Perturbacion)->Escribe(a.Valor_Perturbacion);
-    else
+    const Entrada_Nombre* carga = a.Perturbacion.empty() ? nullptr : c->Nombres().Busca(a.Perturbacion);
+    if (Con_Consigna(a.Experimento))
         l->Consigna->Escribe(std::clamp(l->Consigna->Lee() + a.Escalon, 0.0, rango > 0 ? rango : 0.0));
+    else if (carga)
+        carga->Escribe(a.Valor_Perturbacion);
     r.Consigna = l->Consigna->Lee();
     const std::size_t n = Muestras(a.Duracion);
-    for (std::size_t k = 1; k <= n; ++k) {
-        c->Ciclo();
-        const double y = l->Medida->Lee();
-        m.Actualiza(y, l->Consigna->Lee(), l->Salida->Lee());
-        if (con_curva && k % 5 == 0) r.Medida.push_back(y);
+    const auto simula = [&](Medidor_Figuras& medidor) {
+        for (std::size_t k = 1; k <= n; ++k) {
+            c->Ciclo();
+            const double y = l->Medida->Lee();
+            medidor.Actualiza(y, l->Consigna->Lee(), l->Salida->Lee());
+            if (con_curva && k % 5 == 0) r.Medida.push_back(y);
+        }
+        return medidor.Lee();
+    };
+    r.F = simula(m);
+    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && carga) {
+        // The load step opens a span of its own, from the scan before it.
+        Medidor_Figuras mc;
+        mc.Actualiza(l->Medida->Lee(), l->Consigna->Lee(), l->Salida->Lee());
+        carga->Escribe(a.Valor_Perturbacion);
+        r.Momento_Carga = static_cast<double>(n) * T;
+        r.F_Carga = simula(mc);
+        r.Con_Carga = true;
     }
-    r.F = m.Lee();
     return r;
 }
 
 Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
-                                    const Ajustes_Autosintonia& a, const std::atomic<bool>* cancelar,
+                                    const Ajustes_Autosintonia& pedido, const std::atomic<bool>* cancelar,
                                     const std::function<void(int, int)>& progreso) {
+    Ajustes_Autosintonia a = pedido;
     Resultado_Autosintonia r;
     std::vector<Sintonia> inicios;
     {
@@ -242,6 +299,23 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
         }
         r.Rechazo = Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a);
         if (r.Rechazo) return r;
+        // Both experiments without a load named: the loop's usual load step,
+        // read before the step test moves anything; none, the set point alone.
+        if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && a.Perturbacion.empty()) {
+            if (const auto h = Perturbacion_Habitual(c->Nombres(), c->Numero(), tag)) {
+                a.Perturbacion = h->Nombre;
+                a.Valor_Perturbacion = h->Hasta;
+            } else {
+                a.Experimento = Experimento_Sintonia::Escalon_Consigna;
+            }
+        }
+        r.Experimento = a.Experimento;
+        if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
+            r.Perturbacion = a.Perturbacion;
+            const Entrada_Nombre* e = c->Nombres().Busca(a.Perturbacion);
+            r.Perturbacion_Desde = e && e->Lee ? e->Lee() : 0;
+            r.Perturbacion_Hasta = a.Valor_Perturbacion;
+        }
         r.Actual.Ajuste = Lee_Sintonia(*l);
         const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);
         if (p.Ajuste.Modelo) {
@@ -260,9 +334,15 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
 
     r.Actual = Simula_Sintonia(fabrica, tag, r.Actual.Ajuste, a, true);
     r.Inicial = Simula_Sintonia(fabrica, tag, inicios.front(), a, true);
-    r.Recorrido_Maximo = a.Recorrido_Maximo > 0 ? a.Recorrido_Maximo : std::max(2 * r.Inicial.F.Recorrido, 10.0);
-    r.Actual.Coste = Coste(r.Actual.F, a, r.Recorrido_Maximo, r.Actual.Cumple);
-    r.Inicial.Coste = Coste(r.Inicial.F, a, r.Recorrido_Maximo, r.Inicial.Cumple);
+    const double recorrido_inicial = r.Inicial.F.Recorrido + (r.Inicial.Con_Carga ? r.Inicial.F_Carga.Recorrido : 0);
+    r.Recorrido_Maximo = a.Recorrido_Maximo > 0 ? a.Recorrido_Maximo : std::max(2 * recorrido_inicial, 10.0);
+    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga) {
+        r.Referencia_Consigna = Referencia(r.Inicial.F.IAE, r.Actual.F.IAE);
+        r.Referencia_Carga = Referencia(r.Inicial.F_Carga.IAE, r.Actual.F_Carga.IAE);
+    }
+    const double rc = r.Referencia_Consigna, rl = r.Referencia_Carga;
+    r.Actual.Coste = Coste(r.Actual, a, r.Recorrido_Maximo, rc, rl, r.Actual.Cumple);
+    r.Inicial.Coste = Coste(r.Inicial, a, r.Recorrido_Maximo, rc, rl, r.Inicial.Cumple);
 
     const unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<int> hechas{0};
@@ -282,7 +362,7 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
         if (cancelar && cancelar->load(std::memory_order_relaxed)) return 1e300;
         const Respuesta_Sintonia rs = Simula_Sintonia(fabrica, tag, s, a, false);
         bool cumple = false;
-        const double v = Coste(rs.F, a, r.Recorrido_Maximo, cumple);
+        const double v = Coste(rs, a, r.Recorrido_Maximo, rc, rl, cumple);
         const int h = ++hechas;
         if (progreso) progreso(std::min(h, total), total);
         return v;
@@ -330,7 +410,7 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
     const Busqueda& b = busquedas[mejor];
     const Sintonia s{std::pow(10.0, b.M.X[0]), std::pow(10.0, b.M.X[1]), b.Avance};
     r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
-    r.Mejor.Coste = Coste(r.Mejor.F, a, r.Recorrido_Maximo, r.Mejor.Cumple);
+    r.Mejor.Coste = Coste(r.Mejor, a, r.Recorrido_Maximo, rc, rl, r.Mejor.Cumple);
     const auto cerca = [](double v, Limites l) {
         return std::fabs(std::log10(v) - std::log10(l.Minimo)) < 0.0086 ||
                std::fabs(std::log10(v) - std::log10(l.Maximo)) < 0.0086;  // 2 %

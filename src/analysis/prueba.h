@@ -85,25 +85,34 @@ struct Sintonia {
 
 struct Respuesta_Sintonia {
     Sintonia Ajuste;
-    Figuras F;
-    double Coste = 0;              // IAE with the penalties of the ceilings
+    Figuras F;                     // the set-point step's response (the load's, for a load alone)
+    Figuras F_Carga;               // with both experiments: the load step's response
+    bool Con_Carga = false;        // F_Carga holds a response
+    double Coste = 0;              // what the search minimises (see Autosintonia)
     bool Cumple = false;           // within both ceilings
     std::vector<double> Medida;    // once a second, for a plot
     double Consigna_Inicial = 0;   // the set point before the step moment
     double Consigna = 0;           // the set point after the step moment
+    double Momento_Carga = 0;      // s after the start at which the load moves (0: at the start)
 };
 
-// What each candidate's response answers: a set-point step, or a load
-// disturbance (one of the exercise's names set to a new value while the set
-// point stays).
-enum class Experimento_Sintonia { Escalon_Consigna, Perturbacion_Carga };
+// What each candidate's response answers: by default a set-point step and,
+// Duracion seconds later, a load step (one of the exercise's load inputs set
+// to a new value while the set point stays), weighted together; or only one
+// of them.
+enum class Experimento_Sintonia { Consigna_Y_Carga, Escalon_Consigna, Perturbacion_Carga };
 
 struct Ajustes_Autosintonia {
-    Experimento_Sintonia Experimento = Experimento_Sintonia::Escalon_Consigna;
+    Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;
     double Escalon = 10;            // set-point step, measurement units
-    std::string Perturbacion;       // the disturbance: a name of the exercise ("Velocidad_Bomba")
-    double Valor_Perturbacion = 0;  // the value it is set to at the step moment
-    double Duracion = 600;          // s of response simulated per candidate
+    // The load input: a name of the exercise ("Velocidad_Bomba") and the
+    // value it is set to. Empty with Consigna_Y_Carga: the loop's usual load
+    // step (Perturbacion_Habitual); when the loop has none, the set-point
+    // step alone.
+    std::string Perturbacion;
+    double Valor_Perturbacion = 0;
+    double Peso_Carga = 0.5;        // the load's share of the cost of both, 0..1
+    double Duracion = 600;          // s of each response simulated per candidate
     double Sobreimpulso_Maximo = 10;// percent
     double Recorrido_Maximo = 0;    // percent of output travel; 0: twice the start's
     int Evaluaciones = 60;          // per start
@@ -113,6 +122,15 @@ struct Ajustes_Autosintonia {
 
 struct Resultado_Autosintonia {
     Problema Rechazo;
+    // What was run: the experiment (Consigna_Y_Carga becomes
+    // Escalon_Consigna when the loop has no load step), the load input and
+    // its value before and at the load step.
+    Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;
+    std::string Perturbacion;
+    double Perturbacion_Desde = 0, Perturbacion_Hasta = 0;
+    // With both experiments, the IAEs each part of the cost is divided by
+    // (the first start's, see Autosintonia).
+    double Referencia_Consigna = 1, Referencia_Carga = 1;
     std::optional<Modelo_Proceso> Modelo;
     Respuesta_Sintonia Actual, Inicial, Mejor;  // the copy's tuning, SIMC, the best found
     // The best found lies on a limit of the search space (band or reset
@@ -139,7 +157,6 @@ inline constexpr Entrada_Carga Entradas_Carga[] = {
     {2, "Velocidad_Bomba", "P-1001: velocidad de la bomba (%)"},
     {2, "Apertura_Bypass", "Bypass: apertura (%)"},
     {3, "Slider1", "Segundo alimentador (%)"},
-    {3, "Apertura_Tolva", "Tolva: apertura (%)"},
     {4, "FT1002", "FT-1002: caudal de proceso"},
     {4, "TT1002", "TT-1002: temperatura de entrada"},
     {5, "Temperatura_Vapor", "Vapor: temperatura"},
@@ -150,13 +167,50 @@ inline constexpr Entrada_Carga Entradas_Carga[] = {
 // if it is none.
 std::string_view Diagrama_Perturbacion(int ejercicio, std::string_view nombre);
 
+// The usual load step of each loop, the first row whose input acts now: the
+// input (one of Entradas_Carga), its change (added, or taken away when the
+// sum would leave Minimo..Maximo), and the name that must read non-zero for
+// the input to act (a pump that runs, a flow that flows); an empty tag is
+// any loop of the exercise. A loop without a row (the heat exchanger's
+// steam flow FIC-1001: nothing loads it) has no usual load step.
+struct Carga_Por_Defecto {
+    int Ejercicio;
+    std::string_view Tag, Nombre;
+    double Cambio, Minimo, Maximo;
+    std::string_view Requiere;
+};
+inline constexpr Carga_Por_Defecto Cargas_Por_Defecto[] = {
+    {1, "", "Velocidad_Bomba", 5, 0, 100, "Bomba_Marcha"},
+    {1, "", "Apertura_Bypass", 10, 0, 100, ""},
+    {2, "LIC1001", "Velocidad_Bomba", 5, 0, 100, "Bomba_Marcha"},
+    {2, "", "Apertura_Bypass", 10, 0, 100, ""},
+    {3, "", "Slider1", 10, 0, 100, ""},
+    {4, "TIC1001", "FT1002", 10, 0, 100, ""},
+    {4, "TIC2001", "FT1002", 10, 0, 100, ""},
+    {5, "", "Temperatura_Agua", 5, 0, 100, "Caudal_Agua"},
+    {5, "", "Temperatura_Vapor", -20, 100, 400, "Caudal_Vapor"},
+    {6, "", "Perturbacion", 5, -100, 100, ""},
+};
+struct Carga_Habitual {
+    std::string Nombre;
+    double Desde = 0, Hasta = 0;
+};
+// The usual load step of the loop `tag` in the state the names `t` read;
+// nullopt when it has none.
+std::optional<Carga_Habitual> Perturbacion_Habitual(const Tabla_Nombres& t, int ejercicio, std::string_view tag);
+// The value a load step sets exercise `ejercicio`'s input `nombre` to from
+// `actual`: its usual change (Cargas_Por_Defecto), or a tenth of its size
+// (10 when it is 0) for an input without one.
+double Valor_Perturbacion_Habitual(int ejercicio, std::string_view nombre, double actual);
+
 // The names a load disturbance may set for the loop `tag` of exercise
 // `ejercicio`: its load inputs (Entradas_Carga) written and read as
 // numbers, in the table's order.
 std::vector<std::string> Nombres_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag);
 
 // Why `a`'s disturbance cannot be used on the loop `tag` of the names `t`;
-// empty for a set-point step or a usable disturbance.
+// empty for a set-point step, for both experiments with the usual load
+// (an empty name), or for a usable disturbance.
 Problema Comprueba_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::string_view tag,
                                 const Ajustes_Autosintonia& a);
 
@@ -164,17 +218,24 @@ Problema Comprueba_Perturbacion(const Tabla_Nombres& t, int ejercicio, std::stri
 // takes its measurement as set point (so the experiment is the step asked
 // for, not the transfer of a set point far from the measurement); the loop
 // in automatic, then the set point moved by Escalon (cut to the range) or
-// the disturbance set, and Duracion simulated.
+// the disturbance set, and Duracion simulated. With both experiments the
+// set point moves first and, Duracion later, the disturbance is set (its
+// name must be given) and Duracion more simulated: F holds the figures of
+// the first part, F_Carga those of the second (a span of its own from the
+// load step).
 Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_view tag, const Sintonia& s,
                                    const Ajustes_Autosintonia& a, bool con_curva);
 
-// Minimises the IAE of the set-point step response (or of the load
-// disturbance's) over the band and the reset time, with an overshoot
-// ceiling and an output-travel ceiling as penalties (cost = IAE (1 + 20
-// excess of each, relative to its ceiling)). A disturbance does not move the
-// set point, so there is no overshoot to measure: only its IAE and the
-// output-travel ceiling count. A disturbance Comprueba_Perturbacion refuses
-// is refused before anything runs.
+// Minimises a cost over the band and the reset time, with an overshoot
+// ceiling (on the set-point step) and an output-travel ceiling (over the
+// whole run) as penalties: p = 1 + 20 excess of each, relative to its
+// ceiling. For one experiment the cost is its IAE times p. For both it is
+// ((1 - w) IAE_c / R_c + w IAE_l / R_l) p, w = Peso_Carga, with the IAEs of
+// the set-point and load responses each divided by that of the first start
+// (SIMC, or the copy's own tuning without a model): both parts count in
+// proportion whatever their sizes, and a tuning that leaves an offset after
+// the load (a reset on its 60 min limit) pays for it. A disturbance
+// Comprueba_Perturbacion refuses is refused before anything runs.
 // First a coarse 8 x 8 log-spaced grid over both fields' whole ranges, for
 // each rate of the starts, finds the basins; then NLopt's Nelder-Mead in
 // log10 of both fields (the rate stays at the start's) runs from each

@@ -62,6 +62,7 @@ json Json_Sintonia(const Sintonia& s) {
 json Json_Respuesta(const Respuesta_Sintonia& r) {
     json j = Json_Sintonia(r.Ajuste);
     j["figures"] = Json_Figuras(r.F);
+    j["load_figures"] = r.Con_Carga ? Json_Figuras(r.F_Carga) : json(nullptr);
     j["cost"] = Numero(r.Coste);
     j["set_point_from"] = Numero(r.Consigna_Inicial);
     j["set_point_to"] = Numero(r.Consigna);
@@ -69,9 +70,26 @@ json Json_Respuesta(const Respuesta_Sintonia& r) {
     return j;
 }
 
+const char* Nombre(Experimento_Sintonia e) {
+    switch (e) {
+        case Experimento_Sintonia::Escalon_Consigna: return "setpoint";
+        case Experimento_Sintonia::Perturbacion_Carga: return "load";
+        case Experimento_Sintonia::Consigna_Y_Carga: break;
+    }
+    return "both";
+}
+
 json Problema_Json(const Problema& p) { return p ? json(std::string(p.Texto)) : json(nullptr); }
 
 }  // namespace
+
+std::optional<Experimento_Sintonia> Experimento_De(std::string_view palabra) {
+    for (const auto e : {Experimento_Sintonia::Consigna_Y_Carga, Experimento_Sintonia::Escalon_Consigna,
+                         Experimento_Sintonia::Perturbacion_Carga}) {
+        if (palabra == Nombre(e)) return e;
+    }
+    return std::nullopt;
+}
 
 void Informe_Lazo::Ciclo() {
     const double y = lazo_.Medida->Lee(), r = lazo_.Consigna->Lee(), u = lazo_.Salida->Lee();
@@ -140,13 +158,41 @@ std::string Json_Prueba(const Pedido_Analisis& p, const Fabrica_Copias& fabrica,
 std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
     Ajustes_Autosintonia a;
     a.Escalon = p.Tamano;
+    a.Experimento = p.Experimento;
+    if (a.Experimento == Experimento_Sintonia::Perturbacion_Carga) {
+        // The loop's usual load step, alone.
+        const auto c = fabrica();
+        const auto h = c ? Perturbacion_Habitual(c->Nombres(), ejercicio, p.Tag) : std::nullopt;
+        if (!h) {
+            json j{{"tag", p.Tag},
+                   {"exercise", ejercicio},
+                   {"step", p.Tamano},
+                   {"experiment", Nombre(a.Experimento)},
+                   {"refusal", "El lazo no tiene una perturbación de carga habitual: use el escalón de consigna."}};
+            return j.dump(2) + "\n";
+        }
+        a.Perturbacion = h->Nombre;
+        a.Valor_Perturbacion = h->Hasta;
+    }
     const Resultado_Autosintonia r = Autosintonia(fabrica, p.Tag, a);
     json j{{"tag", p.Tag},
            {"exercise", ejercicio},
            {"step", p.Tamano},
            {"duration", a.Duracion},
+           {"experiment", Nombre(r.Rechazo ? a.Experimento : r.Experimento)},
            {"refusal", Problema_Json(r.Rechazo)}};
     if (!r.Rechazo) {
+        const bool carga = r.Experimento != Experimento_Sintonia::Escalon_Consigna;
+        j["load"] = carga ? json{{"input", r.Perturbacion},
+                                 {"diagram", std::string(Diagrama_Perturbacion(ejercicio, r.Perturbacion))},
+                                 {"from", Numero(r.Perturbacion_Desde)},
+                                 {"to", Numero(r.Perturbacion_Hasta)},
+                                 {"at", r.Experimento == Experimento_Sintonia::Consigna_Y_Carga ? a.Duracion : 0.0}}
+                          : json(nullptr);
+        if (r.Experimento == Experimento_Sintonia::Consigna_Y_Carga) {
+            j["load_weight"] = a.Peso_Carga;
+            j["reference_iae"] = {{"setpoint", Numero(r.Referencia_Consigna)}, {"load", Numero(r.Referencia_Carga)}};
+        }
         j["model"] = Json_Modelo(r.Modelo);
         j["overshoot_ceiling"] = a.Sobreimpulso_Maximo;
         j["travel_ceiling"] = Numero(r.Recorrido_Maximo);

@@ -7,10 +7,13 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/copia.h"
+#include "analysis/prueba.h"
 #include "core/figuras.h"
 
 namespace talvek {
@@ -20,7 +23,13 @@ struct Pedido_Analisis {
     std::string Tag;
     double Tamano = 0;  // output step (%), set-point step (units) or relay amplitude (%)
     std::string Archivo;
+    // --autotune-experiment: both (the set-point step, then the loop's usual
+    // load step), setpoint or load (that load step alone).
+    Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;
 };
+
+// The experiment an --autotune-experiment word names; nullopt for another word.
+std::optional<Experimento_Sintonia> Experimento_De(std::string_view palabra);
 
 // The figures of one controller over the live run: over the whole run and
 // per set-point step. Fed after every scan.

@@ -41,6 +41,7 @@ struct Opciones {
     bool Nueva_Historia = false;
     std::optional<std::string> Guardar_En, Archivo_Guardar, Cargar;  // --save-at T FILE, --load FILE
     std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune, --margins, --relay
+    Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;  // --autotune-experiment
     std::optional<std::string> Tarea;       // --task FILE
     std::vector<std::string> Vistas;        // the options given, for --task's refusals
 };
@@ -307,10 +308,16 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             }
             p.Archivo = valor(i);
             o.Analisis.push_back(p);
+        } else if (a == "--autotune-experiment") {
+            const std::string& v = valor(i);
+            const auto e = Experimento_De(v);
+            if (!e) throw Error_Uso{"experimento no válido " + Cita(v) + " en --autotune-experiment (both, setpoint o load)"};
+            o.Experimento = *e;
         } else {
             throw Error_Uso{"opción desconocida " + Cita(a) + " (talvek-sim --help las muestra)"};
         }
     }
+    for (auto& p : o.Analisis) p.Experimento = o.Experimento;
     for (const auto& a : args) {
         if (a.starts_with("--")) o.Vistas.push_back(a);
     }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -18,8 +20,17 @@ namespace {
 
 using prueba::Nivel_Set2;
 
+// A fresh exercise `n` as it opens, after `ciclos` scans.
+std::unique_ptr<Copia_Simulacion> Ejercicio_Inicial(int n, int ciclos = 0) {
+    auto c = Sesion::Crea(n);
+    c->Abre();
+    for (int k = 0; k < ciclos; ++k) c->Ciclo();
+    return c;
+}
+
 TEST(Autosintonia, ImprovesOnTheSet2PresetWithinTheOvershootCeiling) {
     Ajustes_Autosintonia a;
+    a.Experimento = Experimento_Sintonia::Escalon_Consigna;
     a.Escalon = 10;
     a.Sobreimpulso_Maximo = 10;
     const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC-1001", a);
@@ -35,6 +46,97 @@ TEST(Autosintonia, ImprovesOnTheSet2PresetWithinTheOvershootCeiling) {
     const Respuesta_Sintonia otra = Simula_Sintonia(Nivel_Set2, "LIC1001", r.Mejor.Ajuste, a, true);
     EXPECT_EQ(otra.F.IAE, r.Mejor.F.IAE);
     EXPECT_EQ(otra.Medida.size(), 600u);
+}
+
+// On Set 2 the set-point step alone is best served by a reset on its 60 min
+// limit, which leaves an offset after a load change; the default search adds
+// the loop's usual load step (the running pump 10 -> 15 %) and finds a
+// tuning with integral action that recovers from it.
+TEST(Autosintonia, TheDefaultSearchWeighsALoadStepSoAnOffsetIsNotTheBest) {
+    Ajustes_Autosintonia solo;
+    solo.Experimento = Experimento_Sintonia::Escalon_Consigna;
+    const Resultado_Autosintonia consigna = Autosintonia(Nivel_Set2, "LIC1001", solo);
+    ASSERT_FALSE(consigna.Rechazo) << consigna.Rechazo.Texto;
+    EXPECT_TRUE(consigna.Mejor_Al_Limite);
+    EXPECT_NEAR(consigna.Mejor.Ajuste.Reajuste, 60, 1);
+    EXPECT_FALSE(consigna.Mejor.Con_Carga);
+
+    const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC1001", {});
+    ASSERT_FALSE(r.Rechazo) << r.Rechazo.Texto;
+    EXPECT_EQ(r.Experimento, Experimento_Sintonia::Consigna_Y_Carga);
+    EXPECT_EQ(r.Perturbacion, "Velocidad_Bomba");
+    EXPECT_EQ(r.Perturbacion_Desde, 10);
+    EXPECT_EQ(r.Perturbacion_Hasta, 15);
+    EXPECT_FALSE(r.Mejor_Al_Limite);
+    EXPECT_LT(r.Mejor.Ajuste.Reajuste, 10);
+    EXPECT_TRUE(r.Mejor.Cumple);
+    ASSERT_TRUE(r.Mejor.Con_Carga);
+    EXPECT_EQ(r.Mejor.Momento_Carga, 600);
+    EXPECT_EQ(r.Mejor.Medida.size(), 1200u);
+    EXPECT_FALSE(r.Mejor.F_Carga.Es_Escalon);
+    EXPECT_LT(std::fabs(*r.Mejor.F_Carga.Error_Remanente), 0.1);
+    EXPECT_LT(r.Mejor.Coste, r.Actual.Coste);
+    // The cost of both: each IAE over the start's, the load weighing half.
+    EXPECT_NEAR(r.Mejor.Coste,
+                0.5 * r.Mejor.F.IAE / r.Referencia_Consigna + 0.5 * r.Mejor.F_Carga.IAE / r.Referencia_Carga, 1e-9);
+    EXPECT_EQ(r.Referencia_Carga, r.Inicial.F_Carga.IAE);
+
+    // The set-point-only best, put through the same load step, holds an
+    // offset and a load IAE several times the default search's best.
+    Ajustes_Autosintonia ambos;
+    ambos.Perturbacion = r.Perturbacion;
+    ambos.Valor_Perturbacion = r.Perturbacion_Hasta;
+    const Respuesta_Sintonia con_carga = Simula_Sintonia(Nivel_Set2, "LIC1001", consigna.Mejor.Ajuste, ambos, false);
+    ASSERT_TRUE(con_carga.Con_Carga);
+    EXPECT_GT(std::fabs(*con_carga.F_Carga.Error_Remanente), 1.0);
+    EXPECT_GT(con_carga.F_Carga.IAE, 3 * r.Mejor.F_Carga.IAE);
+}
+
+// The usual load step of each loop: its input, from its value now to the
+// value the step sets.
+TEST(Autosintonia, EachLoopHasItsUsualLoadStep) {
+    struct Caso {
+        int ejercicio;
+        const char* tag;
+        std::function<void(Copia_Simulacion&)> prepara;
+        std::optional<Carga_Habitual> esperada;
+    };
+    const auto nada = [](Copia_Simulacion&) {};
+    const Caso casos[] = {
+        // The level with its pump running: the pump's speed; stopped, the bypass.
+        {1, "LIC-1001", [](Copia_Simulacion& c) { c.Estado().Nivel.Bomba_Marcha = true; c.Estado().Nivel.Velocidad_Bomba = 20; },
+         Carga_Habitual{"Velocidad_Bomba", 20, 25}},
+        {1, "LIC1001", [](Copia_Simulacion& c) { c.Estado().Nivel.Bomba_Marcha = true; c.Estado().Nivel.Velocidad_Bomba = 98; },
+         Carga_Habitual{"Velocidad_Bomba", 98, 93}},
+        {1, "LIC1001", nada, Carga_Habitual{"Apertura_Bypass", 0, 10}},
+        // The cascade's slave measures the inflow the bypass adds to.
+        {2, "FIC-1001", [](Copia_Simulacion& c) { c.Estado().Nivel.Bomba_Marcha = true; },
+         Carga_Habitual{"Apertura_Bypass", 0, 10}},
+        {3, "WIC-1001", nada, Carga_Habitual{"Slider1", 0, 10}},
+        {4, "TIC-2001", nada, Carga_Habitual{"FT1002", 60, 70}},
+        {4, "FIC-1001", nada, std::nullopt},  // the steam flow: nothing loads it
+        {6, "C-1001", nada, Carga_Habitual{"Perturbacion", 5, 10}},
+    };
+    for (const Caso& c : casos) {
+        auto copia = Ejercicio_Inicial(c.ejercicio);
+        c.prepara(*copia);
+        const auto h = Perturbacion_Habitual(copia->Nombres(), c.ejercicio, c.tag);
+        ASSERT_EQ(h.has_value(), c.esperada.has_value()) << c.ejercicio << " " << c.tag;
+        if (!h) continue;
+        EXPECT_EQ(h->Nombre, c.esperada->Nombre) << c.ejercicio << " " << c.tag;
+        EXPECT_EQ(h->Desde, c.esperada->Desde) << c.ejercicio << " " << c.tag;
+        EXPECT_EQ(h->Hasta, c.esperada->Hasta) << c.ejercicio << " " << c.tag;
+        EXPECT_FALSE(Diagrama_Perturbacion(c.ejercicio, h->Nombre).empty());
+    }
+    // A loop without one gets the set-point step alone.
+    const Fabrica_Copias intercambiador = [] { return Ejercicio_Inicial(4, 50); };
+    Ajustes_Autosintonia a;
+    a.Evaluaciones = 5;
+    a.Duracion = 60;
+    const Resultado_Autosintonia r = Autosintonia(intercambiador, "FIC1001", a);
+    ASSERT_FALSE(r.Rechazo) << r.Rechazo.Texto;
+    EXPECT_EQ(r.Experimento, Experimento_Sintonia::Escalon_Consigna);
+    EXPECT_FALSE(r.Mejor.Con_Carga);
 }
 
 TEST(Autosintonia, SameResultWhateverTheNumberOfThreads) {

@@ -127,12 +127,12 @@ TEST(Medidor_Figuras, RampErrorIntegratesInClosedForm) {
 
 TEST(Medidor_Figuras, NoiseGivesItsExpectedFigures) {
     // y = r + U(-h, h): E|e| = h/2, E e^2 = h^2/3. u iid U(0, 1): E|du| = 1/3
-    // and two scans in three are a turning point.
+    // and, with no dead band, two scans in three are a turning point.
     std::mt19937_64 g(7);
     std::uniform_real_distribution<double> U(0, 1);
     const double h = 2;
     const int n = 200000;
-    Medidor_Figuras m;
+    Medidor_Figuras m({.Zona_Muerta = 0});
     for (int k = 0; k <= n; ++k) m.Actualiza(50 + h * (2 * U(g) - 1), 50, U(g));
     const Figuras f = m.Lee();
     const double t = n * T;
@@ -178,6 +178,80 @@ TEST(Medidor_Figuras, AStepOfZeroHasNoStepFigures) {
 TEST(Medidor_Figuras, SettlingBandIsConfigurable) {
     const Figuras f = Escalon(Primer_Orden, 400, {.Banda = 0.05});
     EXPECT_NEAR(*f.Tiempo_Establecimiento, 10 * std::log(20.0), 0.02);
+}
+
+// One recording read with any band gives that band's settling time, and
+// the overshoot of a response that only entered a wide band.
+TEST(Medidor_Figuras, ARecordingIsReadWithAnySettlingBand) {
+    Medidor_Figuras m;
+    m.Actualiza(0, 0, 0);
+    for (int k = 0; k <= 300; ++k) m.Actualiza(Segundo_Orden(k * T), 1, 0);
+    for (double banda : {0.005, 0.01, 0.02, 0.05, 0.1, 0.3}) {
+        const Figuras f = m.Lee(banda);
+        ASSERT_TRUE(f.Tiempo_Establecimiento) << banda;
+        EXPECT_NEAR(*f.Tiempo_Establecimiento, Establecimiento_Fino(Segundo_Orden, 60, banda), 0.02) << banda;
+    }
+    EXPECT_EQ(m.Lee().Tiempo_Establecimiento, m.Lee(0.02).Tiempo_Establecimiento);
+
+    // A first order stopped at x = 0.97: settled and with an overshoot (0)
+    // in a 5 % band, neither in the 2 % one.
+    Medidor_Figuras p;
+    p.Actualiza(0, 0, 0);
+    for (int k = 0; Primer_Orden(k * T) < 0.97; ++k) p.Actualiza(Primer_Orden(k * T), 1, 0);
+    EXPECT_NEAR(*p.Lee(0.05).Tiempo_Establecimiento, 10 * std::log(20.0), 0.02);
+    EXPECT_EQ(*p.Lee(0.05).Sobreimpulso, 0);
+    EXPECT_FALSE(p.Lee(0.02).Tiempo_Establecimiento);
+    EXPECT_FALSE(p.Lee(0.02).Sobreimpulso);
+}
+
+// The peak time needs a peak above the noise: measurement noise around a
+// response that never overshoots gives none, a real overshoot under the
+// same noise keeps its time.
+TEST(Medidor_Figuras, PeakTimeOnlyForAnOvershootBeyondTheNoise) {
+    struct Caso {
+        const char* nombre;
+        std::function<double(double)> y;
+        std::optional<double> pico;
+    };
+    for (const Caso& c : {Caso{"first order", Primer_Orden, std::nullopt},
+                          Caso{"second order", Segundo_Orden, std::numbers::pi / wd}}) {
+        std::mt19937_64 g(11);
+        std::uniform_real_distribution<double> U(-0.02, 0.02);
+        Medidor_Figuras m;
+        m.Actualiza(0, 0, 0);
+        for (int k = 0; k <= 400 * 5; ++k) m.Actualiza(c.y(k * T) + U(g), 1, 0);
+        const Figuras f = m.Lee();
+        ASSERT_TRUE(f.Sobreimpulso) << c.nombre;
+        ASSERT_EQ(f.Tiempo_Pico.has_value(), c.pico.has_value()) << c.nombre;
+        if (c.pico) {
+            EXPECT_NEAR(*f.Tiempo_Pico, *c.pico, 0.4) << c.nombre;
+        }
+    }
+}
+
+// Reversals count turns beyond the dead band (0.5 % of output): rounding
+// wiggles on a smooth output count none; a 2 % triangle counts every turn;
+// a 0.4 % one none.
+TEST(Medidor_Figuras, OutputReversalsHaveADeadBand) {
+    const auto triangulo = [](double amplitud) {
+        return [amplitud](double t) {
+            const double f = std::fmod(t, 20) / 10;
+            return 50 + amplitud * (f <= 1 ? f : 2 - f);
+        };
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<double(int)> u;
+        std::int64_t inversiones;
+    };
+    for (const Caso& c :
+         {Caso{"smooth", [](int k) { return 50 + 10 * (1 - std::exp(-k * T / 20)) + (k % 2 ? 1e-12 : -1e-12); }, 0},
+          Caso{"triangle 2 %", [&](int k) { return triangulo(2)(k * T); }, 9},
+          Caso{"triangle 0.4 %", [&](int k) { return triangulo(0.4)(k * T); }, 0}}) {
+        Medidor_Figuras m;
+        for (int k = 0; k <= 500; ++k) m.Actualiza(50, 50, c.u(k));
+        EXPECT_EQ(m.Lee().Inversiones, c.inversiones) << c.nombre;
+    }
 }
 
 TEST(Medidor_Figuras, NonFiniteScansAreSkipped) {

@@ -144,21 +144,59 @@ private slots:
         QCOMPARE(QString::number(lic.Tiempo_Reajuste), w->Tabla_Busqueda()->item(1, 1)->text());
     }
 
-    void la_perturbacion_de_carga_deja_fuera_el_sobreimpulso() {
+    void la_busqueda_pesa_consigna_y_carga_y_dice_lo_que_simula() {
+        ent->estado.Nivel.Bomba_Marcha = true;
         ent->estado.Nivel.Velocidad_Bomba = 10;
         Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        // Both experiments by default, with the loop's usual load step.
+        QVERIFY(w->Opcion_Ambos()->isChecked());
         QCOMPARE(w->Lista_Perturbacion()->currentData().toString(), QStringLiteral("Velocidad_Bomba"));
         QCOMPARE(w->Lista_Perturbacion()->currentText(), QStringLiteral("P-1001: velocidad de la bomba (%)"));
+        QCOMPARE(w->Caja_Valor_Perturbacion()->text(), QStringLiteral("15"));
+        QVERIFY(w->Caja_Sobreimpulso()->isEnabled());
+        QVERIFY(w->Lista_Perturbacion()->isEnabled());
+        QVERIFY(w->Caja_Peso_Carga()->isEnabled());
+        QVERIFY2(w->Texto_Experimento()->text().contains(
+                     QStringLiteral("un escalón de consigna de 10 % desde la medida actual y, a los 600 s, "
+                                    "«P-1001: velocidad de la bomba (%)» pasa de 10 a 15")),
+                 qPrintable(w->Texto_Experimento()->text()));
+        QVERIFY(w->Texto_Experimento()->text().contains(QStringLiteral("la carga pesa un 50 %")));
         // Only the load inputs, by their diagram names.
         QCOMPARE(w->Lista_Perturbacion()->count(), 2);
-        QCOMPARE(w->Caja_Valor_Perturbacion()->text(), QStringLiteral("11"));
         QCOMPARE(w->Lista_Perturbacion()->findData(QStringLiteral("LIC1001.Consigna")), -1);
         QCOMPARE(w->Lista_Perturbacion()->findData(QStringLiteral("LT1001")), -1);
+        // Another input proposes its own usual value.
+        w->Lista_Perturbacion()->setCurrentIndex(w->Lista_Perturbacion()->findData(QStringLiteral("Apertura_Bypass")));
+        QCOMPARE(w->Caja_Valor_Perturbacion()->text(), QStringLiteral("10"));
+        // One experiment alone: the boxes of the other are off.
+        w->Opcion_Consigna()->click();
         QVERIFY(w->Caja_Sobreimpulso()->isEnabled());
         QVERIFY(!w->Lista_Perturbacion()->isEnabled());
+        QVERIFY(!w->Caja_Peso_Carga()->isEnabled());
+        QVERIFY(!w->Texto_Experimento()->text().contains(QStringLiteral("pasa")));
         w->Opcion_Perturbacion()->click();
         QVERIFY(!w->Caja_Sobreimpulso()->isEnabled());
         QVERIFY(w->Lista_Perturbacion()->isEnabled());
+        QVERIFY(w->Texto_Experimento()->text().contains(QStringLiteral("con la consigna quieta")));
+    }
+
+    // The figures state their definitions, and the settling band is the
+    // trainee's to set.
+    void la_banda_de_establecimiento_se_elige_y_las_definiciones_se_ven() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        QVERIFY(w->Texto_Definiciones()->text().contains(QStringLiteral("del 10 al 90 %")));
+        QVERIFY(w->Texto_Definiciones()->text().contains(QStringLiteral("±2 %")));
+        QCOMPARE(w->Caja_Banda()->text(), QStringLiteral("2"));
+        Teclea(w->Caja_Banda(), QStringLiteral("5"));
+        QTest::keyClick(w->Caja_Banda(), Qt::Key_Return);
+        QCOMPARE(w->Analisis().Banda(), 0.05);
+        QVERIFY(w->Texto_Definiciones()->text().contains(QStringLiteral("±5 %")));
+        const std::size_t avisos = ent->mensajes.avisos.size();
+        Teclea(w->Caja_Banda(), QStringLiteral("80"));
+        QTest::keyClick(w->Caja_Banda(), Qt::Key_Return);
+        QCOMPARE(ent->mensajes.avisos.size(), avisos + 1);
+        QCOMPARE(w->Analisis().Banda(), 0.05);
+        QCOMPARE(w->Caja_Banda()->text(), QStringLiteral("5"));
     }
 
     void aplicar_llega_al_frontal_y_al_registro() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "logic/analisis_lazo.h"
@@ -73,6 +74,50 @@ TEST(Analisis_Lazo, ASpanKeepsTheTuningItBeganWithAndTellsAChange) {
     EXPECT_TRUE(a.Anteriores()[0].Cambiada);
     EXPECT_EQ(a.Actual().Banda, 40);
     EXPECT_FALSE(a.Actual().Cambiada);
+}
+
+// The algorithm labels the span too: one that changed during it is told,
+// and the closed span keeps the one it ran with.
+TEST(Analisis_Lazo, ASpanKeepsTheAlgorithmItRanWith) {
+    struct Caso {
+        const char* despues;  // the algorithm after 20 scans
+        bool cambiada;
+    };
+    for (const Caso c : {Caso{"No Inter. Posicional", false}, Caso{"No Inter. Incremental", true}}) {
+        Analisis_Lazo a;
+        double t = 0;
+        for (int k = 0; k < 40; ++k, t += 0.2)
+            a.Ciclo(Lazo_En(50, 51, 100), t, k < 20 ? "No Inter. Posicional" : c.despues);
+        a.Ciclo(Lazo_En(50, 55, 100), t, "Inter. Posicional");  // a step closes it
+        ASSERT_EQ(a.Anteriores().size(), 1u);
+        EXPECT_EQ(a.Anteriores()[0].Algoritmo, "No Inter. Posicional");
+        EXPECT_EQ(a.Anteriores()[0].Cambiada, c.cambiada);
+        EXPECT_EQ(a.Actual().Algoritmo, "Inter. Posicional");
+        const std::string s = Texto_Figuras("C-1001", a.Anteriores()[0], "%", Formato_Numero{});
+        EXPECT_NE(s.find("Algoritmo: No Inter. Posicional\n"), std::string::npos) << s;
+        EXPECT_EQ(s.find("cambiada durante el tramo") != std::string::npos, c.cambiada) << s;
+    }
+}
+
+// The window's settling band reads the span in progress and the closed ones.
+TEST(Analisis_Lazo, TheSettlingBandReadsEverySpan) {
+    Analisis_Lazo a;
+    double t = 0;
+    const auto respuesta = [&](double desde, double hasta) {
+        // A first order, tau 10 s, from `desde` to the set point `hasta`.
+        for (int k = 0; k < 1000; ++k, t += 0.2)
+            a.Ciclo(Lazo_En(hasta + (desde - hasta) * std::exp(-k * 0.2 / 10), hasta, 100), t);
+    };
+    a.Ciclo(Lazo_En(50, 50, 100), t);
+    respuesta(50, 60);
+    respuesta(60, 70);
+    ASSERT_EQ(a.Anteriores().size(), 2u);  // the first scan's span, and the step to 60
+    EXPECT_NEAR(*a.Anteriores()[0].F.Tiempo_Establecimiento, 10 * std::log(50.0), 0.25);
+    a.Pon_Banda(0.05);
+    EXPECT_NEAR(*a.Anteriores()[0].F.Tiempo_Establecimiento, 10 * std::log(20.0), 0.25);
+    EXPECT_NEAR(*a.Lee().Tiempo_Establecimiento, 10 * std::log(20.0), 0.25);
+    a.Pon_Banda(0);  // no narrower than the narrowest band
+    EXPECT_EQ(a.Banda(), Medidor_Figuras::Banda_Minima);
 }
 
 TEST(Analisis_Lazo, ALongSpanIsThinnedAndStillCoversItsWholeTime) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -93,7 +94,7 @@ TEST(Analisis_Runner, StepTestRefusesAStepBeyondTheOutputRange) {
     EXPECT_NE(j["refusal"].get<std::string>().find("fuera de 0..100"), std::string::npos);
 }
 
-TEST(Analisis_Runner, AutotuneImprovesOnTheCurrentTuning) {
+TEST(Analisis_Runner, AutotuneWeighsTheSetPointStepAndTheUsualLoadStep) {
     const Escenario e(Escenario_Nivel);
     const Salida s("autosintonia");
     const Resultado r = Corre({"--exercise", "1", "--seconds", "300", "--scenario", e.Ruta(), "--autotune",
@@ -101,9 +102,30 @@ TEST(Analisis_Runner, AutotuneImprovesOnTheCurrentTuning) {
     ASSERT_EQ(r.estado, 0) << r.err;
     const json j = s.Lee();
     EXPECT_TRUE(j["refusal"].is_null());
+    EXPECT_EQ(j["experiment"], "both");
+    EXPECT_EQ(j["load"]["input"], "Velocidad_Bomba");
+    EXPECT_EQ(j["load"]["diagram"], "P-1001: velocidad de la bomba (%)");
+    EXPECT_EQ(j["load"]["from"].get<double>(), 10);
+    EXPECT_EQ(j["load"]["to"].get<double>(), 15);
+    EXPECT_EQ(j["load"]["at"].get<double>(), 600);
+    EXPECT_EQ(j["load_weight"].get<double>(), 0.5);
     EXPECT_EQ(j["current"]["band"].get<double>(), 120);
-    EXPECT_LT(j["best"]["figures"]["iae"].get<double>(), j["current"]["figures"]["iae"].get<double>());
+    EXPECT_LT(j["best"]["cost"].get<double>(), j["current"]["cost"].get<double>());
     EXPECT_TRUE(j["best"]["within_ceilings"].get<bool>());
+    EXPECT_FALSE(j["best_at_limit"].get<bool>());
+    EXPECT_FALSE(j["best"]["load_figures"]["step"].get<bool>());
+    EXPECT_LT(std::fabs(j["best"]["load_figures"]["remaining_error"].get<double>()), 0.1);
+
+    // One experiment alone, as asked.
+    const Salida s2("autosintonia-consigna");
+    const Resultado r2 = Corre({"--exercise", "1", "--seconds", "300", "--scenario", e.Ruta(), "--autotune",
+                                "LIC1001", "10", s2.Ruta(), "--autotune-experiment", "setpoint"});
+    ASSERT_EQ(r2.estado, 0) << r2.err;
+    const json j2 = s2.Lee();
+    EXPECT_EQ(j2["experiment"], "setpoint");
+    EXPECT_TRUE(j2["load"].is_null());
+    EXPECT_TRUE(j2["best"]["load_figures"].is_null());
+    EXPECT_LT(j2["best"]["figures"]["iae"].get<double>(), j2["current"]["figures"]["iae"].get<double>());
 }
 
 struct Mal_Uso {
@@ -117,6 +139,7 @@ TEST(Analisis_Runner, BadAnalysisOptionsStopBeforeSimulating) {
         {{"--report", "TIC1001", "/tmp/x.json"}, "controlador desconocido 'TIC1001'"},
         {{"--step-test", "LIC1001", "abc", "/tmp/x.json"}, "tamaño de escalón no válido 'abc'"},
         {{"--autotune", "LIC1001", "0", "/tmp/x.json"}, "tamaño de escalón no válido '0'"},
+        {{"--autotune-experiment", "carga"}, "experimento no válido 'carga' en --autotune-experiment"},
         {{"--report", "LIC1001", "/nonexistent-dir/x.json"}, "/nonexistent-dir/x.json: no se puede escribir (no existe)"},
     };
     for (const Mal_Uso& c : casos) {

@@ -82,9 +82,6 @@ Fabrica_Copias Fabrica_De(std::shared_ptr<const Situacion> s) {
     };
 }
 
-// The load disturbance a list offers first when the exercise has it.
-constexpr std::string_view Perturbaciones_Habituales[] = {"Velocidad_Bomba"};
-
 QTableWidgetItem* Celda(const QString& t) {
     auto* i = new QTableWidgetItem(t);
     i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -138,10 +135,13 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     auto* arriba = new QHBoxLayout;
     auto* cuadro = new QGroupBox(QStringLiteral("Tramo en curso"), w);
     auto* g = new QGridLayout(cuadro);
-    const auto filas = Filas_Figuras(Figuras{}, d_.Unidad, Formato_Local());
+    const auto filas = Filas_Figuras(Figuras{}, d_.Unidad, Formato_Local(), analisis_.Banda());
     for (std::size_t i = 0; i < filas.size(); ++i) {
         const int f = static_cast<int>(i);
-        g->addWidget(new QLabel(Q(filas[i].Nombre) + QStringLiteral(":"), cuadro), f, 0);
+        auto* nombre = new QLabel(Q(filas[i].Nombre) + QStringLiteral(":"), cuadro);
+        nombre->setToolTip(Q(filas[i].Definicion));
+        g->addWidget(nombre, f, 0);
+        nombres_.push_back(nombre);
         auto* valor = new QLabel(cuadro);
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         valor->setMinimumWidth(QFontMetrics(valor->font()).horizontalAdvance(QStringLiteral("-00000.000")));
@@ -165,8 +165,24 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     botones->addWidget(reiniciar_);
     botones->addWidget(copiar);
     botones->addWidget(guardar);
-    botones->addStretch(1);
+    // The settling band the figures are read with, and the definitions.
+    botones->addSpacing(12);
+    botones->addWidget(new QLabel(QStringLiteral("Banda de establecimiento: ±"), w));
+    banda_ = new QLineEdit(Q(Texto_General(100 * analisis_.Banda(), Formato_Local())), w);
+    banda_->setMaximumWidth(50);
+    banda_->setAlignment(Qt::AlignRight);
+    banda_->setToolTip(QStringLiteral("Anchura de la banda alrededor de la consigna, en % del escalón, para el "
+                                      "tiempo de establecimiento (de 0,1 a 50 %); se aplica a todos los tramos"));
+    botones->addWidget(banda_);
+    botones->addWidget(new QLabel(QStringLiteral("%"), w));
+    botones->addSpacing(12);
+    definiciones_ = Nota({}, w);
+    QFont pequena = definiciones_->font();
+    pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
+    definiciones_->setFont(pequena);
+    botones->addWidget(definiciones_, 1);
     v->addLayout(botones);
+    connect(banda_, &QLineEdit::editingFinished, this, &Ventana_Analisis::Cambia_Banda);
     connect(reiniciar_, &QPushButton::clicked, this, &Ventana_Analisis::Reinicia);
     connect(copiar, &QPushButton::clicked, this, &Ventana_Analisis::Copia_Figuras);
     connect(guardar, &QPushButton::clicked, this, [this] {
@@ -194,7 +210,7 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
 
 void Ventana_Analisis::Ciclo(double segundos) {
     segundos_ = segundos;
-    analisis_.Ciclo(d_.Lazo, segundos);
+    analisis_.Ciclo(d_.Lazo, segundos, Nombre_Algoritmo());
     if (!registro_) return;
     if (!registro_->Tras_Escalon()) {
         registro_->Antes(d_.Lazo.Medida);
@@ -246,8 +262,36 @@ void Ventana_Analisis::Al_Restaurar() {
     }
 }
 
+const char* Ventana_Analisis::Nombre_Algoritmo() const {
+    switch (d_.Algoritmo ? d_.Algoritmo() : Algoritmo_Pid::Posicional) {
+        case Algoritmo_Pid::Incremental: return "No Inter. Incremental";
+        case Algoritmo_Pid::Interactivo: return "Inter. Posicional";
+        case Algoritmo_Pid::Posicional: break;
+    }
+    return "No Inter. Posicional";
+}
+
+void Ventana_Analisis::Cambia_Banda() {
+    const Formato_Numero f = Formato_Local();
+    const auto v = Lee_Numero(S(banda_->text()), f);
+    if (!v || !std::isfinite(*v) || *v < 100 * Medidor_Figuras::Banda_Minima || *v > 50) {
+        banda_->setText(Q(Texto_General(100 * analisis_.Banda(), f)));
+        mensajes_.Aviso("La banda de establecimiento va de 0,1 a 50 %.");
+        return;
+    }
+    if (*v / 100 == analisis_.Banda()) return;
+    analisis_.Pon_Banda(*v / 100);
+    const auto filas = Filas_Figuras(Figuras{}, d_.Unidad, f, analisis_.Banda());
+    for (std::size_t i = 0; i < filas.size() && i < nombres_.size(); ++i) nombres_[i]->setToolTip(Q(filas[i].Definicion));
+    tramos_vistos_ = static_cast<std::size_t>(-1);
+    Muestra_Figuras();
+    Muestra_Tramos();
+}
+
 void Ventana_Analisis::Muestra_Figuras(bool grafico) {
-    const auto filas = Filas_Figuras(analisis_.Lee(), d_.Unidad, Formato_Local());
+    const QString definiciones = Q(Definiciones_Figuras(analisis_.Banda(), Formato_Local()));
+    if (definiciones_->text() != definiciones) definiciones_->setText(definiciones);
+    const auto filas = Filas_Figuras(analisis_.Lee(), d_.Unidad, Formato_Local(), analisis_.Banda());
     for (std::size_t i = 0; i < filas.size() && i < valores_.size(); ++i) {
         const QString t = Q(filas[i].Valor);
         if (valores_[i]->text() != t) valores_[i]->setText(t);
@@ -269,11 +313,11 @@ void Ventana_Analisis::Muestra_Tramos() {
         }
         const Tramo_Lazo& t = a[i];
         w.Grafico->Pon_Series(Series_De(t), Q(d_.Unidad), QStringLiteral("Tramo %1").arg(i + 1));
-        QString texto = QStringLiteral("Banda %1 %, reajuste %2 min, avance %3 min")
-                            .arg(Q(Texto_General(t.Banda, f)), Q(Texto_General(t.Reajuste, f)),
+        QString texto = QStringLiteral("%1: banda %2 %, reajuste %3 min, avance %4 min")
+                            .arg(Q(t.Algoritmo), Q(Texto_General(t.Banda, f)), Q(Texto_General(t.Reajuste, f)),
                                  Q(Texto_General(t.Avance, f)));
         if (t.Cambiada) texto += QStringLiteral(" (cambiada durante el tramo)");
-        const auto filas = Filas_Figuras(t.F, d_.Unidad, f);
+        const auto filas = Filas_Figuras(t.F, d_.Unidad, f, analisis_.Banda());
         for (std::size_t k : {0u, 1u, 4u, 7u, 9u}) {
             const Fila_Figura& r = filas[k];
             texto += QStringLiteral("\n%1: %2%3").arg(Q(r.Nombre), Q(r.Valor),
@@ -284,7 +328,7 @@ void Ventana_Analisis::Muestra_Tramos() {
 }
 
 void Ventana_Analisis::Reinicia() {
-    analisis_.Reinicia(d_.Lazo);
+    analisis_.Reinicia(d_.Lazo, Nombre_Algoritmo());
     Muestra_Figuras();
     Muestra_Tramos();
 }
@@ -293,9 +337,12 @@ void Ventana_Analisis::Copia_Figuras() {
     const Formato_Numero f = Formato_Local();
     Tramo_Lazo actual = analisis_.Actual();
     actual.F = analisis_.Lee();
-    actual.Banda = d_.Lazo.Banda_Proporcional;
-    actual.Reajuste = d_.Lazo.Tiempo_Reajuste;
-    actual.Avance = d_.Lazo.Tiempo_Avance;
+    if (actual.Muestras.empty()) {  // no scan yet: what will run it
+        actual.Algoritmo = Nombre_Algoritmo();
+        actual.Banda = d_.Lazo.Banda_Proporcional;
+        actual.Reajuste = d_.Lazo.Tiempo_Reajuste;
+        actual.Avance = d_.Lazo.Tiempo_Avance;
+    }
     std::string s = Texto_Figuras(d_.Titulo + " — tramo en curso", actual, d_.Unidad, f);
     int n = 1;
     for (const Tramo_Lazo& t : analisis_.Anteriores())
@@ -579,11 +626,9 @@ void Ventana_Analisis::Aplica_Regla() {
 QWidget* Ventana_Analisis::Construye_Sintonia() {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
-    v->addWidget(Nota(QStringLiteral("Simula sobre una copia del ejercicio tal como está ahora (la simulación sigue "
-                                     "sin cambios) la respuesta a un escalón de la consigna o a una perturbación "
-                                     "de carga con muchas sintonías, empezando por SIMC, y busca la de menor IAE "
-                                     "dentro de los topes. Con el lazo en manual, la copia toma antes como consigna "
-                                     "la medida actual, y el escalón parte de ella."),
+    v->addWidget(Nota(QStringLiteral("Simula sobre copias del ejercicio tal como está ahora (la simulación sigue sin "
+                                     "cambios) la respuesta con muchas sintonías, empezando por SIMC, y busca la de "
+                                     "menor coste dentro de los topes."),
                       w));
     auto* g = new QGridLayout;
     const Formato_Numero f = Formato_Local();
@@ -597,13 +642,18 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
         g->addWidget(new QLabel(unidad, w), fila, 2);
         return c;
     };
-    opcion_consigna_ = new QRadioButton(QStringLiteral("Escalón de consigna"), w);
-    opcion_perturbacion_ = new QRadioButton(QStringLiteral("Perturbación de carga"), w);
-    opcion_consigna_->setChecked(true);
+    opcion_ambos_ = new QRadioButton(QStringLiteral("Consigna y carga"), w);
+    opcion_ambos_->setToolTip(QStringLiteral("Un escalón de consigna y, tras su respuesta, una perturbación de carga: "
+                                             "una sintonía que deja un error permanente ante la carga no sale la mejor"));
+    opcion_consigna_ = new QRadioButton(QStringLiteral("Sólo consigna"), w);
+    opcion_perturbacion_ = new QRadioButton(QStringLiteral("Sólo carga"), w);
+    opcion_ambos_->setChecked(true);
     auto* grupo = new QButtonGroup(w);
+    grupo->addButton(opcion_ambos_);
     grupo->addButton(opcion_consigna_);
     grupo->addButton(opcion_perturbacion_);
     auto* opciones = new QHBoxLayout;
+    opciones->addWidget(opcion_ambos_);
     opciones->addWidget(opcion_consigna_);
     opciones->addWidget(opcion_perturbacion_);
     opciones->addStretch(1);
@@ -615,37 +665,51 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     g->addWidget(new QLabel(QStringLiteral("Perturbación:"), w), 2, 0);
     auto* fila_perturbacion = new QHBoxLayout;
     perturbacion_ = new QComboBox(w);
-    perturbacion_->setToolTip(QStringLiteral("Valor del ejercicio que cambia en el momento del escalón; la consigna "
-                                             "no se mueve"));
+    perturbacion_->setToolTip(QStringLiteral("Entrada de carga que cambia en el momento de la perturbación; la "
+                                             "consigna no se mueve"));
     valor_perturbacion_ = new QLineEdit(w);
     valor_perturbacion_->setMaximumWidth(80);
     valor_perturbacion_->setAlignment(Qt::AlignRight);
     valor_perturbacion_->setToolTip(QStringLiteral("Valor nuevo de la perturbación"));
+    peso_ = new QLineEdit(Q(Texto_General(100 * Ajustes_Autosintonia{}.Peso_Carga, f)), w);
+    peso_->setMaximumWidth(50);
+    peso_->setAlignment(Qt::AlignRight);
+    peso_->setToolTip(QStringLiteral("Parte del coste que corresponde a la respuesta a la carga; el resto es la del "
+                                     "escalón de consigna. Cada IAE se divide por el de la sintonía SIMC."));
     fila_perturbacion->addWidget(perturbacion_);
     fila_perturbacion->addWidget(new QLabel(QStringLiteral("pasa a"), w));
     fila_perturbacion->addWidget(valor_perturbacion_);
+    fila_perturbacion->addWidget(new QLabel(QStringLiteral("  peso"), w));
+    fila_perturbacion->addWidget(peso_);
+    fila_perturbacion->addWidget(new QLabel(QStringLiteral("%"), w));
     fila_perturbacion->addStretch(1);
     g->addLayout(fila_perturbacion, 2, 1, 1, 3);
-    sobreimpulso_ = caja(3, QStringLiteral("Sobreimpulso máximo:"), 10, QStringLiteral("% (sólo con escalón de consigna)"),
+    sobreimpulso_ = caja(3, QStringLiteral("Sobreimpulso máximo:"), 10, QStringLiteral("% (en el escalón de consigna)"),
                          {});
     recorrido_ = caja(4, QStringLiteral("Recorrido máximo de la salida:"), 0, QStringLiteral("% (0: el doble del de SIMC)"),
                       QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
-    // The names a disturbance may set, from a copy of the exercise as it is.
+    // The names a disturbance may set, from a copy of the exercise as it is;
+    // the loop's usual load step first chosen. A loop that has none (nothing
+    // loads it) starts with the set-point step alone.
+    bool con_habitual = false;
     if (const auto c = Copia_Actual()) {
-        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres(), c->Numero(), d_.Titulo);
-        int habitual = 0;
+        ejercicio_ = c->Numero();
+        const std::vector<std::string> nombres = Nombres_Perturbacion(c->Nombres(), ejercicio_, d_.Titulo);
+        const auto habitual = Perturbacion_Habitual(c->Nombres(), ejercicio_, d_.Titulo);
+        con_habitual = habitual.has_value();
         for (std::size_t i = 0; i < nombres.size(); ++i) {
-            perturbacion_->addItem(Q(std::string(Diagrama_Perturbacion(c->Numero(), nombres[i]))), Q(nombres[i]));
-            for (std::string_view h : Perturbaciones_Habituales) {
-                if (nombres[i] == h && habitual == 0) habitual = static_cast<int>(i);
-            }
+            perturbacion_->addItem(Q(std::string(Diagrama_Perturbacion(ejercicio_, nombres[i]))), Q(nombres[i]));
+            if (habitual && nombres[i] == habitual->Nombre) perturbacion_->setCurrentIndex(static_cast<int>(i));
         }
-        perturbacion_->setCurrentIndex(habitual);
     }
     Propone_Valor_Perturbacion();
+    opcion_ambos_->setEnabled(perturbacion_->count() > 0);
     opcion_perturbacion_->setEnabled(perturbacion_->count() > 0);
+    if (!con_habitual) opcion_consigna_->setChecked(true);
     g->setColumnStretch(3, 1);
     v->addLayout(g);
+    experimento_ = Nota({}, w);
+    v->addWidget(experimento_);
     auto* fila = new QHBoxLayout;
     buscar_ = new QPushButton(QStringLiteral("&Buscar"), w);
     cancelar_ = new QPushButton(QStringLiteral("Ca&ncelar"), w);
@@ -662,13 +726,15 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     auto* h = new QHBoxLayout;
     grafico_busqueda_ = new Grafico_Lazo(w);
     h->addWidget(grafico_busqueda_, 2);
-    comparacion_ = new QTableWidget(8, 2, w);
+    comparacion_ = new QTableWidget(10, 2, w);
     comparacion_->setHorizontalHeaderLabels({QStringLiteral("Actual"), QStringLiteral("Mejor")});
     comparacion_->setVerticalHeaderLabels({QStringLiteral("Banda (%)"), QStringLiteral("Reajuste (min)"),
-                                           QStringLiteral("Avance (min)"), QStringLiteral("IAE"),
+                                           QStringLiteral("Avance (min)"), QStringLiteral("IAE consigna"),
                                            QStringLiteral("Sobreimpulso (%)"), QStringLiteral("T. establecimiento (s)"),
+                                           QStringLiteral("IAE carga"), QStringLiteral("Error final carga"),
                                            QStringLiteral("Recorrido (%)"), QStringLiteral("Dentro de los topes")});
     comparacion_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    comparacion_->verticalHeader()->setDefaultSectionSize(comparacion_->fontMetrics().height() + 6);
     comparacion_->setMinimumWidth(330);
     comparacion_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     comparacion_->setFocusPolicy(Qt::NoFocus);
@@ -687,8 +753,13 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
         estado_busqueda_->setText(QStringLiteral("Cancelando..."));
     });
     connect(aplicar_mejor_, &QPushButton::clicked, this, &Ventana_Analisis::Aplica_Mejor);
-    connect(opcion_perturbacion_, &QRadioButton::toggled, this, &Ventana_Analisis::Muestra_Experimento);
-    connect(perturbacion_, &QComboBox::currentIndexChanged, this, &Ventana_Analisis::Propone_Valor_Perturbacion);
+    connect(grupo, &QButtonGroup::buttonToggled, this, &Ventana_Analisis::Muestra_Experimento);
+    connect(perturbacion_, &QComboBox::currentIndexChanged, this, [this] {
+        Propone_Valor_Perturbacion();
+        Muestra_Experimento();
+    });
+    for (QLineEdit* c : {escalon_consigna_, valor_perturbacion_, peso_})
+        connect(c, &QLineEdit::textChanged, this, &Ventana_Analisis::Muestra_Experimento);
     Muestra_Experimento();
     if (!d_.Situacion_Actual) {
         buscar_->setEnabled(false);
@@ -702,40 +773,70 @@ std::unique_ptr<Copia_Simulacion> Ventana_Analisis::Copia_Actual() const {
     return Fabrica_De(std::make_shared<const Situacion>(d_.Situacion_Actual()))();
 }
 
-void Ventana_Analisis::Muestra_Experimento() {
-    const bool perturbacion = opcion_perturbacion_->isChecked();
-    escalon_consigna_->setEnabled(!perturbacion);
-    sobreimpulso_->setEnabled(!perturbacion);
-    perturbacion_->setEnabled(perturbacion);
-    valor_perturbacion_->setEnabled(perturbacion);
+Experimento_Sintonia Ventana_Analisis::Experimento() const {
+    if (opcion_consigna_->isChecked()) return Experimento_Sintonia::Escalon_Consigna;
+    if (opcion_perturbacion_->isChecked()) return Experimento_Sintonia::Perturbacion_Carga;
+    return Experimento_Sintonia::Consigna_Y_Carga;
 }
 
-// The chosen name's value now, plus a tenth of its size (10 when it is 0).
+// The boxes each experiment uses, and what it will run, in words.
+void Ventana_Analisis::Muestra_Experimento() {
+    const Experimento_Sintonia e = Experimento();
+    const bool consigna = e != Experimento_Sintonia::Perturbacion_Carga;
+    const bool carga = e != Experimento_Sintonia::Escalon_Consigna;
+    escalon_consigna_->setEnabled(consigna);
+    sobreimpulso_->setEnabled(consigna);
+    perturbacion_->setEnabled(carga);
+    valor_perturbacion_->setEnabled(carga);
+    peso_->setEnabled(e == Experimento_Sintonia::Consigna_Y_Carga);
+    const QString duracion = QString::number(Ajustes_Autosintonia{}.Duracion, 'f', 0);
+    const QString paso = QStringLiteral("un escalón de consigna de %1 %2 desde la medida actual")
+                             .arg(escalon_consigna_->text(), Q(d_.Unidad));
+    const QString desde = valor_actual_ ? QStringLiteral(" de %1").arg(Q(Texto_General(Redondea(*valor_actual_),
+                                                                                          Formato_Local())))
+                                        : QString();
+    const QString mueve = QStringLiteral("«%1» pasa%2 a %3").arg(perturbacion_->currentText(), desde,
+                                                                  valor_perturbacion_->text());
+    QString t;
+    switch (e) {
+        case Experimento_Sintonia::Consigna_Y_Carga:
+            t = QStringLiteral("Se simula %1 y, a los %2 s, %3, con %2 s más de respuesta. Coste: IAE de cada respuesta "
+                               "dividido por el de SIMC; la carga pesa un %4 %.")
+                    .arg(paso, duracion, mueve, peso_->text());
+            break;
+        case Experimento_Sintonia::Escalon_Consigna:
+            t = QStringLiteral("Se simula %1, %2 s de respuesta. Coste: su IAE.").arg(paso, duracion);
+            break;
+        case Experimento_Sintonia::Perturbacion_Carga:
+            t = QStringLiteral("Se simula que %1 con la consigna quieta, %2 s de respuesta. Coste: su IAE.")
+                    .arg(mueve, duracion);
+            break;
+    }
+    experimento_->setText(t);
+}
+
+// The chosen input's usual new value from its value now.
 void Ventana_Analisis::Propone_Valor_Perturbacion() {
     const auto c = perturbacion_->count() > 0 ? Copia_Actual() : nullptr;
-    const Entrada_Nombre* e = c ? c->Nombres().Busca(S(perturbacion_->currentData().toString())) : nullptr;
+    const std::string nombre = S(perturbacion_->currentData().toString());
+    const Entrada_Nombre* e = c ? c->Nombres().Busca(nombre) : nullptr;
+    valor_actual_.reset();
     if (!e || !e->Lee) {
         valor_perturbacion_->clear();
         return;
     }
-    const double v = e->Lee();
-    const double nuevo = std::isfinite(v) ? v + (v != 0 ? std::fabs(v) / 10 : 10) : 10;
+    valor_actual_ = e->Lee();
+    const double nuevo = Valor_Perturbacion_Habitual(ejercicio_, nombre, *valor_actual_);
     valor_perturbacion_->setText(Q(Texto_General(Redondea(nuevo), Formato_Local())));
 }
 
 void Ventana_Analisis::Inicia_Busqueda() {
     if (hilo_ || !d_.Situacion_Actual) return;
     Ajustes_Autosintonia a;
+    a.Experimento = Experimento();
     const Formato_Numero f = Formato_Local();
-    if (opcion_perturbacion_->isChecked()) {
-        const auto valor = Lee_Caja(valor_perturbacion_);
-        if (!valor) return;
-        a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
-        a.Perturbacion = S(perturbacion_->currentData().toString());
-        a.Valor_Perturbacion = *valor;
-        titulo_busqueda_ = QStringLiteral("Respuesta prevista: %1 pasa a %2")
-                               .arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
-    } else {
+    QString consigna, carga;
+    if (a.Experimento != Experimento_Sintonia::Perturbacion_Carga) {
         const auto escalon = Lee_Caja(escalon_consigna_);
         if (!escalon) return;
         const auto sobre = Lee_Caja(sobreimpulso_);
@@ -750,9 +851,29 @@ void Ventana_Analisis::Inicia_Busqueda() {
         }
         a.Escalon = *escalon;
         a.Sobreimpulso_Maximo = *sobre;
-        titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 %2")
-                               .arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
+        consigna = QStringLiteral("escalón de consigna de %1 %2").arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
     }
+    if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
+        const auto valor = Lee_Caja(valor_perturbacion_);
+        if (!valor) return;
+        a.Perturbacion = S(perturbacion_->currentData().toString());
+        a.Valor_Perturbacion = *valor;
+        carga = QStringLiteral("%1 pasa a %2").arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
+    }
+    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga) {
+        const auto peso = Lee_Caja(peso_);
+        if (!peso) return;
+        if (*peso < 0 || *peso > 100) {
+            mensajes_.Aviso("El peso de la carga va de 0 a 100 %.");
+            return;
+        }
+        a.Peso_Carga = *peso / 100;
+    }
+    titulo_busqueda_ = QStringLiteral("Respuesta prevista: ") +
+                       (consigna.isEmpty() ? carga
+                        : carga.isEmpty()  ? consigna
+                                           : QStringLiteral("%1; a los %2 s, %3")
+                                                 .arg(consigna, QString::number(a.Duracion, 'f', 0), carga));
     const auto recorrido = Lee_Caja(recorrido_);
     if (!recorrido) return;
     if (*recorrido < 0 || *recorrido > 10000) {
@@ -810,7 +931,7 @@ void Ventana_Analisis::Fin_Busqueda() {
                                    ? QString()
                                    : QStringLiteral("<br><span style='color:#a00000'><b>Atención:</b> %1</span>")
                                          .arg(Q(r.Aviso_Limite).toHtmlEscaped())));
-    if (!r.Mejor.Medida.empty() && opcion_consigna_->isChecked())
+    if (!r.Mejor.Medida.empty() && r.Experimento == Experimento_Sintonia::Escalon_Consigna)
         titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 a %2 %3")
                                .arg(Cifra(r.Mejor.Consigna_Inicial, Formato_Local()),
                                     Cifra(r.Mejor.Consigna, Formato_Local()), Q(d_.Unidad));
@@ -830,10 +951,21 @@ void Ventana_Analisis::Fin_Busqueda() {
     grafico_busqueda_->Pon_Series(series, Q(d_.Unidad), titulo_busqueda_);
     const auto columna = [&](int col, const Respuesta_Sintonia& x) {
         const auto o = [&](const std::optional<double>& v) { return v ? Cifra(*v, f) : QStringLiteral("—"); };
-        const QString v[] = {Cifra(x.Ajuste.Banda, f), Cifra(x.Ajuste.Reajuste, f), Cifra(x.Ajuste.Avance, f),
-                             Cifra(x.F.IAE, f), o(x.F.Sobreimpulso), o(x.F.Tiempo_Establecimiento),
-                             Cifra(x.F.Recorrido, f), x.Cumple ? QStringLiteral("sí") : QStringLiteral("no")};
-        for (int i = 0; i < 8; ++i) comparacion_->setItem(i, col, Celda(v[i]));
+        const QString nada = QStringLiteral("—");
+        // The set-point step's figures, and the load's (F itself for a load alone).
+        const bool con_consigna = r.Experimento != Experimento_Sintonia::Perturbacion_Carga;
+        const Figuras* carga = x.Con_Carga ? &x.F_Carga : con_consigna ? nullptr : &x.F;
+        const QString v[] = {Cifra(x.Ajuste.Banda, f),
+                             Cifra(x.Ajuste.Reajuste, f),
+                             Cifra(x.Ajuste.Avance, f),
+                             con_consigna ? Cifra(x.F.IAE, f) : nada,
+                             con_consigna ? o(x.F.Sobreimpulso) : nada,
+                             con_consigna ? o(x.F.Tiempo_Establecimiento) : nada,
+                             carga ? Cifra(carga->IAE, f) : nada,
+                             carga ? o(carga->Error_Remanente) : nada,
+                             Cifra(x.F.Recorrido + (x.Con_Carga ? x.F_Carga.Recorrido : 0), f),
+                             x.Cumple ? QStringLiteral("sí") : QStringLiteral("no")};
+        for (int i = 0; i < 10; ++i) comparacion_->setItem(i, col, Celda(v[i]));
     };
     columna(0, r.Actual);
     columna(1, r.Mejor);

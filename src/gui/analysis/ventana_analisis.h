@@ -13,9 +13,13 @@
 //    "Aplicar";
 //  - "Sintonía automática": the tuning search (Autosintonia) on copies of
 //    the exercise taken from a situation of the live state, for a set-point
-//    step or a load disturbance (one of the exercise's names set to a
-//    value), on a worker thread, with its progress, "Cancelar", the
-//    predicted responses of the current and the best tuning, and "Aplicar".
+//    step followed by a load step (one of the exercise's load inputs set to
+//    a value; the loop's usual one first offered), weighted, or for either
+//    alone, said in words above "Buscar"; on a worker thread, with its
+//    progress, "Cancelar", the predicted responses of the current and the
+//    best tuning, and "Aplicar".
+// The "Figuras" tab states the figures' definitions and takes the settling
+// band every span is read with.
 // "Aplicar" writes through the faceplate's tuning boxes (the faceplate is
 // opened when it is not), so the faceplate shows the values at once and the
 // action log records them as usual, after a row of this window's own that
@@ -92,6 +96,8 @@ public:
     // Controls, for tests.
     QTabWidget* Pestanas() const { return pestanas_; }
     QPushButton* Boton_Reiniciar() const { return reiniciar_; }
+    QLineEdit* Caja_Banda() const { return banda_; }
+    QLabel* Texto_Definiciones() const { return definiciones_; }
     QPushButton* Boton_Iniciar_Prueba() const { return iniciar_; }
     QPushButton* Boton_Detener_Prueba() const { return detener_; }
     QLineEdit* Caja_Escalon() const { return escalon_; }
@@ -103,7 +109,11 @@ public:
     QTableWidget* Tabla_Busqueda() const { return comparacion_; }
     QLabel* Texto_Modelo() const { return modelo_; }
     QLabel* Texto_Forma() const { return forma_; }
+    QRadioButton* Opcion_Ambos() const { return opcion_ambos_; }
+    QRadioButton* Opcion_Consigna() const { return opcion_consigna_; }
     QRadioButton* Opcion_Perturbacion() const { return opcion_perturbacion_; }
+    QLineEdit* Caja_Peso_Carga() const { return peso_; }
+    QLabel* Texto_Experimento() const { return experimento_; }
     QComboBox* Lista_Perturbacion() const { return perturbacion_; }
     QLineEdit* Caja_Valor_Perturbacion() const { return valor_perturbacion_; }
     QLineEdit* Caja_Sobreimpulso() const { return sobreimpulso_; }
@@ -118,6 +128,9 @@ private:
     QWidget* Construye_Prueba();
     QWidget* Construye_Sintonia();
     void Reinicia();
+    void Cambia_Banda();
+    // The algorithm that runs the loop now, as the diagram names it.
+    const char* Nombre_Algoritmo() const;
     void Copia_Figuras();
     void Redibuja();
     void Muestra_Figuras(bool grafico = true);
@@ -131,6 +144,7 @@ private:
     void Aplica_Mejor();
     // The row "Aplicar: ORIGEN" of this window on the action log.
     void Anota_Aplicar(const std::string& origen);
+    Experimento_Sintonia Experimento() const;
     void Muestra_Experimento();
     void Propone_Valor_Perturbacion();
     std::unique_ptr<Copia_Simulacion> Copia_Actual() const;
@@ -147,7 +161,9 @@ private:
 
     QTabWidget* pestanas_ = nullptr;
     // "Figuras".
-    std::vector<QLabel*> valores_;
+    std::vector<QLabel*> nombres_, valores_;
+    QLineEdit* banda_ = nullptr;        // the settling band, percent
+    QLabel* definiciones_ = nullptr;
     Grafico_Lazo* grafico_ = nullptr;
     QPushButton* reiniciar_ = nullptr;
     struct Tramo_Widgets {
@@ -172,7 +188,11 @@ private:
 
     // "Sintonía automática".
     QLineEdit *escalon_consigna_ = nullptr, *sobreimpulso_ = nullptr, *recorrido_ = nullptr;
-    QRadioButton *opcion_consigna_ = nullptr, *opcion_perturbacion_ = nullptr;
+    QRadioButton *opcion_ambos_ = nullptr, *opcion_consigna_ = nullptr, *opcion_perturbacion_ = nullptr;
+    QLineEdit* peso_ = nullptr;       // the load's weight, percent
+    QLabel* experimento_ = nullptr;   // what the search runs, in words
+    int ejercicio_ = 0;
+    std::optional<double> valor_actual_;  // the chosen load input's value now
     QComboBox* perturbacion_ = nullptr;
     QLineEdit* valor_perturbacion_ = nullptr;
     QString titulo_busqueda_;

@@ -36,6 +36,7 @@
 #include "gui/screens/instructor.h"
 #include "gui/screens/pantalla_ejercicio.h"
 #include "gui/shell/escritorio.h"
+#include "logic/analisis_lazo.h"
 #include "logic/exportar.h"
 #include "logic/ritmo.h"
 #include "model/archivo.h"
@@ -201,6 +202,15 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     }
     p.drawText(QRect(marco.left(), marco.bottom() + marca + alto_texto, marco.width(), alto_texto), Qt::AlignHCenter,
                QStringLiteral("tiempo (s)"));
+    // The left axis' name with the measurement's unit, along the axis.
+    const std::string tag_eje = inf.Traza.Nombre.substr(0, inf.Traza.Nombre.find('.'));
+    const QString eje = lazo ? QStringLiteral("medida y consigna (%1)").arg(Q(Unidad_Medida(tag_eje)))
+                             : Q(inf.Traza.Nombre);
+    p.save();
+    p.translate(pagina.left() + alto_texto / 2, marco.center().y());
+    p.rotate(-90);
+    p.drawText(QRect(-marco.height() / 2, -alto_texto / 2, marco.height(), alto_texto), Qt::AlignCenter, eje);
+    p.restore();
     const auto traza = [&](const std::vector<double>& w, double b, double a, QPen pluma) {
         QPainterPath camino;
         for (std::size_t i = 0; i < w.size(); ++i) {
