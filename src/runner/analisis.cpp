@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "analysis/frecuencia.h"
 #include "analysis/prueba.h"
@@ -81,6 +84,16 @@ const char* Nombre(Experimento_Sintonia e) {
 
 json Problema_Json(const Problema& p) { return p ? json(std::string(p.Texto)) : json(nullptr); }
 
+// A copy of the run and TAG's loop on it; without the loop, `j` gets the
+// refusal.
+std::pair<std::unique_ptr<Copia_Simulacion>, std::optional<Lazo>> Copia_Con_Lazo(const Fabrica_Copias& fabrica,
+                                                                               const std::string& tag, json& j) {
+    auto c = fabrica();
+    auto l = c ? Lazo::Busca(c->Nombres(), tag) : std::nullopt;
+    if (!l) j["refusal"] = "El ejercicio no tiene ese controlador.";
+    return {std::move(c), std::move(l)};
+}
+
 }  // namespace
 
 std::optional<Experimento_Sintonia> Experimento_De(std::string_view palabra) {
@@ -119,12 +132,8 @@ std::string Informe_Lazo::Json(const std::string& tag, int ejercicio) const {
 
 std::string Json_Prueba(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
     json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"step", p.Tamano}};
-    const auto c = fabrica();
-    const auto l = c ? Lazo::Busca(c->Nombres(), p.Tag) : std::nullopt;
-    if (!l) {
-        j["refusal"] = "El ejercicio no tiene ese controlador.";
-        return j.dump(2) + "\n";
-    }
+    const auto [c, l] = Copia_Con_Lazo(fabrica, p.Tag, j);
+    if (!l) return j.dump(2) + "\n";
     const Resultado_Prueba r = Prueba_Escalon(*c, *l, {.Escalon = p.Tamano});
     j["algorithm"] = Nombre(r.Algoritmo);
     j["range"] = Numero(r.Datos.Rango);
@@ -257,12 +266,8 @@ constexpr const char* Advertencia_Rele =
 
 std::string Json_Margenes(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
     json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"step", p.Tamano}};
-    const auto c = fabrica();
-    const auto l = c ? Lazo::Busca(c->Nombres(), p.Tag) : std::nullopt;
-    if (!l) {
-        j["refusal"] = "El ejercicio no tiene ese controlador.";
-        return j.dump(2) + "\n";
-    }
+    const auto [c, l] = Copia_Con_Lazo(fabrica, p.Tag, j);
+    if (!l) return j.dump(2) + "\n";
     // The tuning as it stands, before the step test puts the loop in manual.
     Lazo_Lineal ll;
     ll.Algoritmo = l->Algoritmo;
@@ -299,12 +304,8 @@ std::string Json_Margenes(const Pedido_Analisis& p, const Fabrica_Copias& fabric
 
 std::string Json_Rele(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, int ejercicio) {
     json j{{"tag", p.Tag}, {"exercise", ejercicio}, {"amplitude", p.Tamano}};
-    const auto c = fabrica();
-    const auto l = c ? Lazo::Busca(c->Nombres(), p.Tag) : std::nullopt;
-    if (!l) {
-        j["refusal"] = "El ejercicio no tiene ese controlador.";
-        return j.dump(2) + "\n";
-    }
+    const auto [c, l] = Copia_Con_Lazo(fabrica, p.Tag, j);
+    if (!l) return j.dump(2) + "\n";
     const Resultado_Rele r = Prueba_Rele(*c, *l, {.Amplitud = p.Tamano});
     j["algorithm"] = Nombre(r.Algoritmo);
     j["range"] = Numero(r.Rango);

@@ -31,6 +31,7 @@
 #include "gui/faceplates/ventana_frontal.h"
 #include "gui/screens/control_simulacion.h"
 #include "gui/screens/dibujo_diagrama.h"
+#include "logic/analisis_lazo.h"
 #include "gui/screens/instructor.h"
 #include "gui/dialogs/ventana_tareas.h"
 #include "gui/shell/escritorio.h"
@@ -450,21 +451,6 @@ void Pantalla_Ejercicio::Muestra_Frontal(Tipo_Frontal t) {
     escritorio_.Frontales().Muestra(t, cfg.value_or(Configuracion_Frontal{}));
 }
 
-namespace {
-
-// The measurement's unit by the tag's first letter: level in %, flow in m³/h, solids in t/h, temperature in °C.
-std::string Unidad_Lazo(std::string_view tag) {
-    if (tag.empty()) return "%";
-    switch (tag.front()) {
-        case 'T': return "°C";
-        case 'F': return "m³/h";
-        case 'W': return "t/h";
-        default: return "%";
-    }
-}
-
-}  // namespace
-
 Ventana_Analisis* Pantalla_Ejercicio::Analisis(Tipo_Frontal t) const {
     return analisis_[static_cast<std::size_t>(t)].data();
 }
@@ -476,7 +462,7 @@ Ventana_Analisis* Pantalla_Ejercicio::Abre_Analisis(Tipo_Frontal t) {
         if (!cfg) return nullptr;
         const std::string tag = cfg->Titulo.value_or(std::string(Rasgos(t).Titulo_Diseno));
         Destino_Analisis d{
-            Controlador_De(escritorio_.Estado(), t), tag, Unidad_Lazo(tag),
+            Controlador_De(escritorio_.Estado(), t), tag, Unidad_Medida(tag),
             [this, t] {
                 // The faceplate as it is, or opened as its hot spot opens it.
                 if (Ventana_Frontal* f = escritorio_.Frontales().Ventana(t)) return f;
