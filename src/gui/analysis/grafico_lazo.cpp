@@ -48,7 +48,7 @@ Grafico_Lazo::Grafico_Lazo(QWidget* padre, bool compacto) : QWidget(padre), comp
 }
 
 QSize Grafico_Lazo::sizeHint() const { return compacto_ ? QSize(260, 150) : QSize(560, 320); }
-QSize Grafico_Lazo::minimumSizeHint() const { return compacto_ ? QSize(200, 120) : QSize(360, 220); }
+QSize Grafico_Lazo::minimumSizeHint() const { return compacto_ ? QSize(200, 90) : QSize(360, 220); }
 
 void Grafico_Lazo::Pon_Series(std::vector<Serie_Grafico> series, const QString& unidad, const QString& titulo) {
     series_ = std::move(series);

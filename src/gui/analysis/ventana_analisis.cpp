@@ -175,13 +175,14 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
                                       "tiempo de establecimiento (de 0,1 a 50 %); se aplica a todos los tramos"));
     botones->addWidget(banda_);
     botones->addWidget(new QLabel(QStringLiteral("%"), w));
-    botones->addSpacing(12);
+    botones->addStretch(1);
+    v->addLayout(botones);
+    // The definitions on a line of their own, the window's whole width.
     definiciones_ = Nota({}, w);
     QFont pequena = definiciones_->font();
     pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
     definiciones_->setFont(pequena);
-    botones->addWidget(definiciones_, 1);
-    v->addLayout(botones);
+    v->addWidget(definiciones_);
     connect(banda_, &QLineEdit::editingFinished, this, &Ventana_Analisis::Cambia_Banda);
     connect(reiniciar_, &QPushButton::clicked, this, &Ventana_Analisis::Reinicia);
     connect(copiar, &QPushButton::clicked, this, &Ventana_Analisis::Copia_Figuras);
