@@ -281,7 +281,7 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             // the checks below compare.
             const std::string uri = valor(i);
             const Lectura_Uri l = Lee_Uri(uri);
-            if (!l.Uri) throw Error_Uso{"--history " + uri + ": " + l.Error};
+            if (!l.Uri) throw Error_Uso{"--history " + Cita(uri) + ": " + l.Error};
             o.Archivo_Historia = l.Uri->Ruta;
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;

@@ -8,7 +8,7 @@ namespace talvek {
 Lectura_Uri Lee_Uri(std::string_view texto) {
     Lectura_Uri r;
     if (texto.empty()) {
-        r.Error = "no store named";
+        r.Error = "no nombra ningún almacén";
         return r;
     }
     // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'.
@@ -29,11 +29,11 @@ Lectura_Uri Lee_Uri(std::string_view texto) {
     for (char& c : esquema) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     const std::string_view resto = texto.substr(fin + 1);
     if (esquema != Esquema_Sqlite) {
-        r.Error = "unknown store '" + esquema + ":' (this program knows sqlite:PATH or a plain PATH)";
+        r.Error = "almacén desconocido '" + esquema + ":' (este programa conoce sqlite:RUTA o una RUTA sin más)";
         return r;
     }
     if (resto.empty()) {
-        r.Error = "sqlite: names no file";
+        r.Error = "sqlite: no nombra ningún archivo";
         return r;
     }
     r.Uri = Uri_Almacen{esquema, std::string(resto)};

@@ -28,9 +28,9 @@ TEST(Lee_Uri, APlainPathOrSqliteNamesAFileAndAnUnknownSchemeIsRefused) {
                           Caso{"historia.mdb", "historia.mdb", ""}, Caso{"./a:b.mdb", "./a:b.mdb", ""},
                           Caso{"sqlite:/tmp/h.mdb", "/tmp/h.mdb", ""}, Caso{"SQLite:h.mdb", "h.mdb", ""},
                           Caso{"sqlite:file:h.mdb", "file:h.mdb", ""},
-                          Caso{"postgresql://aula/talvek", nullptr, "unknown store 'postgresql:'"},
-                          Caso{"file:h.mdb", nullptr, "unknown store 'file:'"},
-                          Caso{"sqlite:", nullptr, "names no file"}, Caso{"", nullptr, "no store named"}}) {
+                          Caso{"postgresql://aula/talvek", nullptr, "almacén desconocido 'postgresql:'"},
+                          Caso{"file:h.mdb", nullptr, "almacén desconocido 'file:'"},
+                          Caso{"sqlite:", nullptr, "no nombra ningún archivo"}, Caso{"", nullptr, "no nombra ningún almacén"}}) {
         const Lectura_Uri l = Lee_Uri(k.texto);
         if (k.ruta) {
             ASSERT_TRUE(l.Uri) << k.texto << ": " << l.Error;
