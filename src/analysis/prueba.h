@@ -115,6 +115,7 @@ struct Ajustes_Autosintonia {
     double Duracion = 600;          // s of each response simulated per candidate
     double Sobreimpulso_Maximo = 10;// percent
     double Recorrido_Maximo = 0;    // percent of output travel; 0: twice the start's
+    double Ms_Maximo = 1.6;         // ceiling of the maximum sensitivity on the fitted model; 0: none
     int Evaluaciones = 60;          // per start
     unsigned Hilos = 0;             // worker threads; 0: one per core
     Ajustes_Prueba Prueba{};        // the step test that gives the SIMC start
