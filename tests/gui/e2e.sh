@@ -18,7 +18,7 @@ geometria "$menu"; mx=$X; my=$Y
 sleep 0.5
 
 # "Ejercicio 1".
-pulsa $((mx + 70)) $((my + 114))
+clic $((mx + 70)) $((my + 114))
 espera_ventana '^TALVEK$' 2
 ej1=$(ventanas '^TALVEK$' | grep -v "^$menu$" | head -1)
 geometria "$ej1"
@@ -27,25 +27,24 @@ ex=$X; ey=$((Y + HEIGHT - 522))  # the surface under the menu bar: 792 x 522
 sleep 1
 
 # The LIC-1001 bubble (diagram at 6, 40 on the surface; bubble at 192, 41).
-pulsa $((ex + 6 + 192)) $((ey + 40 + 41))
+clic $((ex + 6 + 192)) $((ey + 40 + 41))
 espera_ventana '^LIC-1001$' 1
 geometria "$(ventanas '^LIC-1001$' | head -1)"; fx=$X; fy=$Y
 # A/M to automatic, then the set point box: 80 and Enter.
 pulsa $((fx + 77)) $((fy + 60))
 pulsa $((fx + 115)) $((fy + 32))
 xdotool key ctrl+a; xdotool type --delay 60 80; xdotool key Return
-sleep 2
 
 tira_se_mueve "exercise 1"
 # Set point 80 % of 2000 twips above the bottom 7750: row (7750 - 1600) / 15 = 410.
-amarillo=$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + 410)))
-[ "$amarillo" = "#FFFF00" ] || falla "no set-point pen at 80 % in the newest column (pixel $amarillo)"
+consigna_al_80() {
+  pantalla
+  amarillo=$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + 410)))
+  [ "$amarillo" = "#FFFF00" ]
+}
+hasta 30 consigna_al_80 || falla "no set-point pen at 80 % in the newest column (pixel $amarillo)"
 # In automatic the output pen has left the bottom row.
-azul=0
-for fila in $(seq 470 514); do
-  [ "$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + fila)))" = "#0000FF" ] && azul=1 && break
-done
-[ $azul -eq 1 ] || falla "the output pen did not rise in automatic"
+hasta 30 pluma_en 470 514 "#0000FF" || falla "the output pen did not rise in automatic"
 
 # The pump P-1001: move the faceplate off the diagram, click the pump's hot
 # spot (diagram 294..358 x 249..304), switch it on and type a speed of 60.
@@ -57,7 +56,7 @@ lampara() {  # the pump lamp Shape9 at diagram (364, 268), 14 x 14
 }
 antes=$(lampara sin-bomba)
 [ "$antes" != "#14C83C" ] || falla "the pump lamp is lit before the pump runs"
-pulsa $((ex + 6 + 320)) $((ey + 40 + 280))
+clic $((ex + 6 + 320)) $((ey + 40 + 280))
 espera_ventana '^P-1001$' 1
 bomba=$(ventanas '^P-1001$' | head -1)
 geometria "$bomba"; bx=$X; by=$Y
@@ -66,39 +65,39 @@ pulsa $((bx + 110)) $((by + 81))      # the speed box
 xdotool key ctrl+a; xdotool type --delay 60 60; xdotool key Return
 sleep 0.3
 xdotool windowmove "$bomba" 0 0
-sleep 5
 # The outlet flow FT-1002 is above 0.1 m3/h: the pump lamp is lit, and the
 # flow pen (cyan) has left the bottom of the strip chart in its newest
 # seconds.
-despues=$(lampara con-bomba)
-[ "$despues" = "#14C83C" ] || falla "the pump lamp did not light after switching the pump on (pixel $despues)"
-cyan=0
-recorte=$("$im/convert" "$tmp/con-bomba.png" -crop 14x125+$((ex + 529))+$((ey + 383)) txt:- 2>/dev/null)
-case "$recorte" in *'#00FFFF'*) cyan=1 ;; esac
-[ $cyan -eq 1 ] || falla "the outlet flow pen did not rise with the pump on"
+lampara_encendida() { despues=$(lampara con-bomba); [ "$despues" = "#14C83C" ]; }
+hasta 30 lampara_encendida || falla "the pump lamp did not light after switching the pump on (pixel $despues)"
+caudal_sube() {
+  "$im/import" -window root "$tmp/con-bomba.png"
+  case "$("$im/convert" "$tmp/con-bomba.png" -crop 14x125+$((ex + 529))+$((ey + 383)) txt:- 2>/dev/null)" in
+    *'#00FFFF'*) return 0 ;;
+  esac
+  return 1
+}
+hasta 30 caudal_sube || falla "the outlet flow pen did not rise with the pump on"
 
 # The process data behind the password, and the bypass dialog: both are
 # the exercise's windows, gone once it is left by its "Salir".
-pulsa $((ex + 534)) $((ey + 18))      # "Parámetros de Proceso"
+clic $((ex + 534)) $((ey + 18))      # "Parámetros de Proceso"
 espera_ventana '^Acceso a Parámetros de Proceso$' 1
 geometria "$(ventanas '^Acceso a Parámetros de Proceso$' | head -1)"
 pulsa $((X + 230)) $((Y + 23))
 xdotool type --delay 60 e2e-clv; xdotool key Return
 espera_ventana '^Datos de Proceso$' 1
-pulsa $((ex + 6 + 257)) $((ey + 40 + 198))
+clic $((ex + 6 + 257)) $((ey + 40 + 198))
 espera_ventana '^Ajuste Bypass$' 1
-pulsa $((ex + 591)) $((ey + 18))      # "Salir"
-for _ in $(seq 50); do
-  pregunta=$(ventanas '^TALVEK$' | grep -v -e "^$menu$" -e "^$ej1$" | head -1)
-  [ -n "$pregunta" ] && break; sleep 0.1
-done
-[ -n "$pregunta" ] || falla "no exit question"
+clic $((ex + 591)) $((ey + 18))      # "Salir"
+hay_pregunta() { pregunta=$(ventanas '^TALVEK$' | grep -v -e "^$menu$" -e "^$ej1$" | head -1); [ -n "$pregunta" ]; }
+hasta 20 hay_pregunta || falla "no exit question"
 geometria "$pregunta"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3; xdotool key Return
-sleep 1
-[ "$(ventanas '^TALVEK$' | wc -l)" -eq 1 ] || falla "the exercise did not close"
+solo_el_menu() { [ "$(ventanas '^TALVEK$' | wc -l)" -eq 1 ]; }
+hasta 20 solo_el_menu || falla "the exercise did not close"
 for nombre in '^Datos de Proceso$' '^Ajuste Bypass$' '^LIC-1001$' '^P-1001$'; do
-  [ -z "$(ventanas "$nombre")" ] || falla "a window '$nombre' outlived the exercise"
+  hasta 20 sin_ventana "$nombre" || falla "a window '$nombre' outlived the exercise"
 done
 sale_por_el_menu
 echo "e2e: ok"

@@ -14,7 +14,7 @@ escribe() {  # x, y, text: a faceplate box, then Enter
 }
 # The faceplate named $1, opened by a click at ($2, $3); sets fx, fy.
 frontal() {
-  pulsa "$2" "$3"
+  clic "$2" "$3"
   espera_ventana "^$1\$" 1
   f=$(ventanas "^$1\$" | head -1)
   geometria "$f"; fx=$X; fy=$Y
@@ -30,7 +30,7 @@ abre() {
   geometria "$menu"
   sleep 0.5
   # "Ejercicio n": the buttons are 47 pixels apart.
-  pulsa $((X + 70)) $((Y + 114 + ($1 - 1) * 47))
+  clic $((X + 70)) $((Y + 114 + ($1 - 1) * 47))
   espera_ventana '^TALVEK$' 2
   ej=$(ventanas '^TALVEK$' | grep -v "^$menu$" | head -1)
   geometria "$ej"
@@ -39,12 +39,10 @@ abre() {
   sleep 1
 }
 
-# A pen of colour $2 in the newest column between surface rows $3 and $4.
+# A pen of colour $2 in the newest column between surface rows $3 and $4,
+# waited for.
 pluma_entre() {
-  for fila in $(seq "$3" "$4"); do
-    [ "$(pixel "$tmp/pantalla.png" $((ex + 542)) $((ey + fila)))" = "$2" ] && return 0
-  done
-  falla "$1"
+  hasta 30 pluma_en "$3" "$4" "$2" || falla "$1"
 }
 # Leave: move the windows out of the way and press the main menu's "Salir".
 termina() {
@@ -65,7 +63,6 @@ frontal FIC-1001 $((ex + 6 + 432)) $((ey + 40 + 47))  # the FIC-1001 bubble
 pulsa $((fx + 77)) $((fy + 60))                       # A/M: automatic
 pulsa $((fx + 77)) $((fy + 88))                       # R/L: remote
 xdotool windowmove "$f" 860 300
-sleep 3
 tira_se_mueve "exercise 2"
 # FT1001 (yellow) has left 0 %: above 3 % (row 512). In local FIC-1001 would
 # hold its set point of 0, so the flow shows the remote set point at work.
@@ -82,7 +79,6 @@ frontal WIC-1001 $((ex + 6 + 375)) $((ey + 40 + 65))  # the WIC-1001 bubble
 pulsa $((fx + 77)) $((fy + 60))                       # A/M: automatic
 escribe $((fx + 115)) $((fy + 32)) 95                 # set point box
 xdotool windowmove "$f" 860 300
-sleep 2
 tira_se_mueve "exercise 3"
 pluma_entre "exercise 3: the WIC-1001 output pen did not rise above 30 %" "#0000FF" 383 472
 # The set-point pen at 95 % (row 390).

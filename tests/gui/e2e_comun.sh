@@ -40,7 +40,7 @@ fin() {
   rm -rf "$tmp"
 }
 trap fin EXIT
-for _ in $(seq 100); do [ -s "$tmp/pantalla" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -s "$tmp/pantalla" ] && break; sleep 0.1; done
 d=$(tr -dc 0-9 <"$tmp/pantalla")
 [ -n "$d" ] || { echo "e2e: the X server did not start"; cat "$tmp/xvfb.log"; exit 1; }
 export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
@@ -60,35 +60,60 @@ falla() {
   exit 1
 }
 ventanas() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
-espera_ventana() {  # name, how many
-  for _ in $(seq 150); do
-    [ "$(ventanas "$1" | wc -l)" -ge "$2" ] && return 0
+# Runs "$@" every 0.1 s until it succeeds, for at most $1 seconds, and
+# fails when the time runs out. The waits end as soon as the condition
+# holds, so the limits are generous: a loaded machine may be slow.
+hasta() {
+  local fin=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$fin" ] || return 1
     sleep 0.1
   done
-  falla "no window '$1' appeared"
+}
+hay_ventanas() { [ "$(ventanas "$1" | wc -l)" -ge "$2" ]; }  # name, how many
+sin_ventana() { [ -z "$(ventanas "$1")" ]; }
+espera_ventana() {  # name, how many
+  hasta 30 hay_ventanas "$1" "$2" || falla "no window '$1' appeared"
 }
 geometria() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 pulsa() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+# A click whose effect the next step waits for: no pause after it.
+clic() { xdotool mousemove "$1" "$2" click 1; }
 pixel() { "$im/convert" "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+# The whole screen, into $tmp/pantalla.png.
+pantalla() { "$im/import" -window root "$tmp/pantalla.png"; }
+# Colour $4 (#RRGGBB) somewhere in $tmp/pantalla.png's column $1, rows $2 to $3.
+color_en_columna() {
+  case "$("$im/convert" "$tmp/pantalla.png" -crop "1x$(($3 - $2 + 1))+$1+$2" -depth 8 txt:-)" in
+    *"$4 "*) return 0 ;;
+  esac
+  return 1
+}
+# Colour $3 in the strip chart's newest column between surface rows $1
+# and $2, on a fresh screenshot.
+pluma_en() { pantalla; color_en_columna $((ex + 542)) $((ey + $1)) $((ey + $2)) "$3"; }
 
 # The strip chart (surface pixels 10..542 x 383..515 of the exercise surface
-# at ex, ey; its newest column 542) moves over 3 s; the whole screen is then
-# in $tmp/pantalla.png. $1 names the check in the failure.
+# at ex, ey; its newest column 542) moves (it does once a simulated
+# second); the whole screen is then in $tmp/pantalla.png. $1 names the
+# check in the failure.
 tira_se_mueve() {
   chart="533x133+$((ex + 10))+$((ey + 383))"
   "$im/import" -window root -crop "$chart" "$tmp/a.png"
-  sleep 3
-  "$im/import" -window root -crop "$chart" "$tmp/b.png"
-  "$im/import" -window root "$tmp/pantalla.png"
-  distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
-  [ "${distintos%% *}" -gt 0 ] 2>/dev/null || falla "$1: the strip chart did not move ($distintos pixels changed)"
+  hasta 30 tira_distinta || falla "$1: the strip chart did not move ($distintos pixels changed)"
+  pantalla
 }
+tira_distinta() {
+  "$im/import" -window root -crop "$chart" "$tmp/b.png"
+  distintos=$("$im/compare" -metric AE "$tmp/a.png" "$tmp/b.png" null: 2>&1 || true)
+  [ "${distintos%% *}" -gt 0 ] 2>/dev/null
+}
+terminado() { ! kill -0 "$apid" 2>/dev/null; }
 # Presses the main menu's "Salir" ($menu): the program must end, with status 0.
 sale_por_el_menu() {
   geometria "$menu"
-  pulsa $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
-  for _ in $(seq 50); do kill -0 "$apid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$apid" 2>/dev/null; then falla "the program did not end on Salir"; fi
+  clic $((X + WIDTH - 67)) $((Y + HEIGHT - 27))
+  hasta 20 terminado || falla "the program did not end on Salir"
   estado=0; wait "$apid" || estado=$?; apid=""
   [ $estado -eq 0 ] || falla "the program ended with status $estado"
 }

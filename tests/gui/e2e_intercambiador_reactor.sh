@@ -17,6 +17,8 @@ distinto() {  # two crops differ
   n=$("$im/compare" -metric AE "$1" "$2" null: 2>&1 || true)
   [ "${n%% *}" -gt 0 ] 2>/dev/null
 }
+# The crop $1..$4 (as recorte's) taken again into $6 differs from $5.
+cambia() { recorte "$1" "$2" "$3" "$4" "$6"; distinto "$5" "$6"; }
 
 "$programa" >"$tmp/app.log" 2>&1 & apid=$!
 espera_ventana '^TALVEK$' 1
@@ -29,7 +31,7 @@ sleep 0.5
 # brings the question "Quiere iniciar una nueva historia ?": Enter answers it.
 abre() {
   local n=$1 w=""
-  pulsa $((mx + 70)) $((my + 98 + (n - 1) * 47 + 16))
+  clic $((mx + 70)) $((my + 98 + (n - 1) * 47 + 16))
   for _ in $(seq 100); do
     for c in $(ventanas '^TALVEK$'); do
       [ "$c" = "$menu" ] && continue
@@ -64,18 +66,16 @@ abre 4
 recorte 52 20 $((ex + 6 + 392)) $((ey + 40 + 276)) "$tmp/e4a.png"
 pulsa $((ex + 6 + 176)) $((ey + 40 + 286))
 xdotool key ctrl+a; xdotool type --delay 60 30; xdotool key Return
-sleep 0.5
-recorte 52 20 $((ex + 6 + 392)) $((ey + 40 + 276)) "$tmp/e4b.png"
-distinto "$tmp/e4a.png" "$tmp/e4b.png" || falla "the flow typed in exchanger 1 did not reach exchanger 2's box"
+hasta 20 cambia 52 20 $((ex + 6 + 392)) $((ey + 40 + 276)) "$tmp/e4a.png" "$tmp/e4b.png" ||
+  falla "the flow typed in exchanger 1 did not reach exchanger 2's box"
 cierra
 
 # Exercise 5: "Iniciar proceso" starts the batch: the step caption changes.
 abre 5
 recorte 198 22 $((ex + 6 + 12)) $((ey + 40 + 244)) "$tmp/e5a.png"
-pulsa $((ex + 6 + 532)) $((ey + 40 + 243))
-sleep 0.5
-recorte 198 22 $((ex + 6 + 12)) $((ey + 40 + 244)) "$tmp/e5b.png"
-distinto "$tmp/e5a.png" "$tmp/e5b.png" || falla "Iniciar proceso did not start the batch"
+clic $((ex + 6 + 532)) $((ey + 40 + 243))
+hasta 20 cambia 198 22 $((ex + 6 + 12)) $((ey + 40 + 244)) "$tmp/e5a.png" "$tmp/e5b.png" ||
+  falla "Iniciar proceso did not start the batch"
 cierra
 
 # Exercise 6: a click on the loop switch opens it.
@@ -83,9 +83,10 @@ abre 6
 xdotool mousemove $((ex + 6 + 400)) $((ey + 40 + 40)); sleep 0.3
 recorte 54 51 $((ex + 6 + 163)) $((ey + 40 + 241)) "$tmp/e6a.png"
 pulsa $((ex + 6 + 190)) $((ey + 40 + 266))
+# The pointer's hover frame goes with it before the switch is looked at.
 xdotool mousemove $((ex + 6 + 400)) $((ey + 40 + 40)); sleep 0.5
-recorte 54 51 $((ex + 6 + 163)) $((ey + 40 + 241)) "$tmp/e6b.png"
-distinto "$tmp/e6a.png" "$tmp/e6b.png" || falla "the loop switch did not open"
+hasta 20 cambia 54 51 $((ex + 6 + 163)) $((ey + 40 + 241)) "$tmp/e6a.png" "$tmp/e6b.png" ||
+  falla "the loop switch did not open"
 cierra
 
 # Leave: the main menu's "Salir".

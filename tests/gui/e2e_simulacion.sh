@@ -21,13 +21,15 @@ espera_ventana '^TALVEK$' 1
 menu=$(ventanas '^TALVEK$' | head -1)
 geometria "$menu"; mx=$X; my=$Y
 sleep 0.5
-pulsa $((mx + 70)) $((my + 114))      # "Ejercicio 1"
+clic $((mx + 70)) $((my + 114))      # "Ejercicio 1"
 espera_ventana '^TALVEK$' 2
 ej1=$(ventanas '^TALVEK$' | grep -v "^$menu$" | head -1)
 geometria "$ej1"
 ex=$X; ey=$((Y + HEIGHT - 522))       # the surface under the menu bar and toolbar
 [ "$WIDTH" -eq 792 ] || falla "exercise window is $WIDTH pixels wide"
-sleep 3
+# Running: the history has its first rows.
+con_filas() { [ "$(filas)" -ge "$1" ]; }
+hasta 30 con_filas 2 || falla "no history rows while running"
 
 # Frozen: neither the chart nor the history moves.
 tecla F5
@@ -39,8 +41,9 @@ tira congelada-b; despues=$(filas)
 
 # One second's step: one column, one row.
 tecla shift+F6
-tira paso
-[ "$(difieren congelada-b paso)" -gt 0 ] 2>/dev/null || falla "the strip chart did not move on a step"
+tira_paso() { tira paso; [ "$(difieren congelada-b paso)" -gt 0 ] 2>/dev/null; }
+hasta 20 tira_paso || falla "the strip chart did not move on a step"
+hasta 20 con_filas $((despues + 1)) || true
 [ "$(filas)" -eq $((despues + 1)) ] || falla "a step of one second wrote $(($(filas) - despues)) rows, not 1"
 
 # Resumed at x10: some ten simulated seconds each real second.

@@ -12,7 +12,15 @@ set -euo pipefail
 . "$(dirname "$(readlink -f "$0")")/e2e_comun.sh"
 command -v sqlite3 >/dev/null || { echo "e2e: sqlite3 is missing (scripts/install-deps.sh installs it)"; exit 1; }
 consulta() { sqlite3 "file:$tmp/bin/historia.mdb?mode=ro" "$1"; }
-captura() { "$im/import" -window root "$tmp/$1.png"; [ -n "${TALVEK_E2E_CAPTURAS:-}" ] && cp "$tmp/$1.png" "$TALVEK_E2E_CAPTURAS/" || true; }
+# The history has at least $1 rows: one a simulated second.
+con_filas() { [ "$(consulta "SELECT count(*) FROM datos")" -ge "$1" ]; }
+# A screenshot kept in $TALVEK_E2E_CAPTURAS, once the window shown has had
+# its moment to paint; none without it.
+captura() {
+  [ -n "${TALVEK_E2E_CAPTURAS:-}" ] || return 0
+  sleep 1
+  "$im/import" -window root "$TALVEK_E2E_CAPTURAS/$1.png"
+}
 tecla() { xdotool windowfocus --sync "$1" 2>/dev/null || true; xdotool key "$2"; sleep 0.5; }
 
 # A task of its own, short, in a folder of its own.
@@ -35,7 +43,7 @@ espera_ventana '^TALVEK$' 1
 menu=$(ventanas '^TALVEK$' | head -1)
 geometria "$menu"
 sleep 0.5
-pulsa $((X + 70)) $((Y + 114))      # "Ejercicio 1"
+clic $((X + 70)) $((Y + 114))      # "Ejercicio 1"
 espera_ventana '^TALVEK$' 2
 ej1=$(ventanas '^TALVEK$' | grep -v "^$menu$" | head -1)
 sleep 1
@@ -57,19 +65,21 @@ sleep 0.3
 xdotool key Return
 espera_ventana '^Tarea: Tarea corta de prueba$' 1
 tarea=$(ventanas '^Tarea: Tarea corta de prueba$' | head -1)
-sleep 2
+# Two simulated seconds of the task, the window refreshed since.
+inicio=$(consulta "SELECT count(*) FROM datos")
+hasta 30 con_filas $((inicio + 2)) || falla "the task did not run"
 captura tareas-ventana
 
-# The action: x10.
+# The action: x10, and some twenty simulated seconds in all, well over the
+# criterion's last 5 s.
 tecla "$ej1" ctrl+4
-sleep 2
+hasta 30 con_filas $((inicio + 20)) || falla "the task did not run at x10"
 captura tareas-ventana-x10
 
 # "Terminar" (the button at the window's bottom right).
 geometria "$tarea"
-pulsa $((X + WIDTH - 50)) $((Y + HEIGHT - 22))
+clic $((X + WIDTH - 50)) $((Y + HEIGHT - 22))
 espera_ventana '^Resultado de la tarea$' 1
-sleep 1
 captura tareas-resultado
 
 alumno=$(consulta "SELECT alumno FROM resultados_tareas")
@@ -83,7 +93,6 @@ puntos=$(consulta "SELECT puntuacion FROM resultados_tareas")
 tecla "$ej1" alt+m
 tecla "$ej1" u
 espera_ventana '^Resultados de tareas$' 1
-sleep 0.5
 captura tareas-resultados
 
 kill "$apid"; wait "$apid" 2>/dev/null || true; apid=""

@@ -13,10 +13,12 @@
 #include <fstream>
 
 #include "entorno.h"
-#include "gui/dialogs/ventana_tareas.h"
 #include "gui/level/pantalla.h"
 #include "gui/screens/control_simulacion.h"
 #include "gui/screens/instructor.h"
+#include "gui/tasks/elegir_tarea.h"
+#include "gui/tasks/informe.h"
+#include "gui/tasks/mandos_tareas.h"
 
 using namespace talvek;
 using namespace talvek::prueba;

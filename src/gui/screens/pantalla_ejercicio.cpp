@@ -33,8 +33,8 @@
 #include "gui/screens/dibujo_diagrama.h"
 #include "logic/analisis_lazo.h"
 #include "gui/screens/instructor.h"
-#include "gui/dialogs/ventana_tareas.h"
 #include "gui/shell/escritorio.h"
+#include "gui/tasks/mandos_tareas.h"
 #include "logic/pantalla.h"
 #include "model/comun/alarmas.h"
 #include "model/sesion.h"
@@ -92,6 +92,13 @@ protected:
     }
 };
 
+// Rectangles given in pixels at 96 dpi (15 twips each), on the display of
+// scale e.
+struct Rejilla {
+    const Escala_Twips& e;
+    QRect operator()(int x, int y, int w, int h) const { return e.Rect(x * 15, y * 15, w * 15, h * 15); }
+};
+
 Sesion& Sesion_De(Escritorio& e, int n) {
     Sesion* s = e.Sesion_Ejercicio(n);
     if (!s) throw std::logic_error("exercise without a model");
@@ -131,7 +138,6 @@ void Pantalla_Ejercicio::Suelta_Sesion() {
 
 void Pantalla_Ejercicio::Construye(const QString& titulo) {
     const Escala_Twips e = Escala_Twips::Principal();
-    auto R = [&e](int x, int y, int w, int h) { return e.Rect(x * 15, y * 15, w * 15, h * 15); };
 
     superficie_ = new QWidget(this);
     superficie_->setMouseTracking(true);
@@ -139,7 +145,21 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     superficie_->setMinimumSize(e.Tamano(Ancho_Twips, Alto_Twips));
     setCentralWidget(superficie_);
 
-    // Menus.
+    // In this order: the widgets' order on the surface follows it.
+    Construye_Menus();
+    Construye_Panel_Superior(e, titulo);
+    Construye_Pista(e);
+    Construye_Panel_Derecho(e);
+    Construye_Tira(e);
+    Construye_Historia(e);
+
+    resize(e.Px_X(Ancho_Twips),
+           e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height() + control_->Barra()->sizeHint().height());
+}
+
+// The menu bar: "Salir", "Proceso", "Simulación" (with the toolbar),
+// "Análisis", "Ventanas", "Ayuda".
+void Pantalla_Ejercicio::Construye_Menus() {
     menu_salir_ = menuBar()->addAction(QStringLiteral("&Salir"));
     menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
     menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
@@ -169,8 +189,12 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     connect(menu_acerca_, &QAction::triggered, this, [this] { escritorio_.Muestra_Caratula(); });
     // The help key's target, reached from the menu as well.
     connect(menu_ayuda_, &QAction::triggered, this, [this] { escritorio_.Abre_Ayuda(); });
+}
 
-    // Top panel.
+// The top panel: title, alarm lamp, "ACK", process parameters, "Salir" and
+// the clock.
+void Pantalla_Ejercicio::Construye_Panel_Superior(const Escala_Twips& e, const QString& titulo) {
+    const Rejilla R{e};
     auto* panel = new Panel_Superior(superficie_);
     panel->setGeometry(0, 0, e.Px_X(Ancho_Twips), R(0, 0, 0, 36).height());
     panel_ = panel;
@@ -218,8 +242,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     mono.setBold(true);
     reloj_->setFont(mono);
     reloj_->setStyleSheet(QStringLiteral("background: #ffffff; padding-right: 6px;"));
+}
 
-    // Under the diagram.
+// The hint under the diagram.
+void Pantalla_Ejercicio::Construye_Pista(const Escala_Twips& e) {
+    const Rejilla R{e};
     auto* pista = new QLabel(QStringLiteral("Click sobre el registro para zoom"), superficie_);
     pista->setGeometry(R(10, 366, 400, 16));
     QFont chica = pista->font();
@@ -227,8 +254,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     chica.setItalic(true);
     pista->setFont(chica);
     pista->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
-    // Right panel.
+// The right panel: the alarm list and the logo.
+void Pantalla_Ejercicio::Construye_Panel_Derecho(const Escala_Twips& e) {
+    const Rejilla R{e};
     auto* titulo_alarmas = new QLabel(QStringLiteral("Alarmas"), superficie_);
     titulo_alarmas->setGeometry(R(632, 40, 154, 16));
     QFont negrita = titulo_alarmas->font();
@@ -243,8 +273,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     logo->setToolTip(QStringLiteral("Acerca de TALVEK"));
     connect(logo, &Imagen_Pulsable::pulsada, this, [this] { escritorio_.Muestra_Caratula(); });
     logo_ = logo;
+}
 
-    // Bottom: strip chart, pens, history controls.
+// Bottom: the strip chart and its pen labels.
+void Pantalla_Ejercicio::Construye_Tira(const Escala_Twips& e) {
+    const Rejilla R{e};
     tira_ = new Lienzo_Grafico(Geometria_Tira, superficie_);
     tira_->setCursor(Qt::PointingHandCursor);
     tira_->Habilita_Guardar(escritorio_.Avisos(), [this] { return Leyenda_De(Modelo().Nombres_Plumas(), Color_Negro); });
@@ -261,6 +294,11 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
                              .arg(estilos_plumas_[i]));
         plumas_[i] = t;
     }
+}
+
+// Bottom right: "Tiempo Historia" and "Ver Historia".
+void Pantalla_Ejercicio::Construye_Historia(const Escala_Twips& e) {
+    const Rejilla R{e};
     // The label takes the width its text needs; the selector the rest.
     auto* tiempo = new QLabel(QStringLiteral("Tiempo Historia"), superficie_);
     const int ancho_tiempo = std::max(R(0, 0, 92, 0).width(), tiempo->sizeHint().width() + 2);
@@ -280,9 +318,6 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
     // has none).
     ver_historia_->setEnabled(escritorio_.Visor().Disponible());
     connect(ver_historia_, &QPushButton::clicked, this, &Pantalla_Ejercicio::Ver_Historia);
-
-    resize(e.Px_X(Ancho_Twips),
-           e.Px_Y(Alto_Twips) + menuBar()->sizeHint().height() + control_->Barra()->sizeHint().height());
 }
 
 Ejercicio& Pantalla_Ejercicio::Modelo() { return sesion_.Modelo(); }

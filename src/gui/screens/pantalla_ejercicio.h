@@ -40,6 +40,7 @@ class Seguidor_Entradas;
 class Lienzo_Grafico;
 class Ventana_Analisis;
 class Sesion;
+struct Escala_Twips;
 struct Situacion;
 
 class Pantalla_Ejercicio : public QMainWindow {
@@ -147,7 +148,14 @@ protected:
 
 private:
     class Observador;
+    // The window's widgets and menus, part by part.
     void Construye(const QString& titulo);
+    void Construye_Menus();
+    void Construye_Panel_Superior(const Escala_Twips& e, const QString& titulo);
+    void Construye_Pista(const Escala_Twips& e);
+    void Construye_Panel_Derecho(const Escala_Twips& e);
+    void Construye_Tira(const Escala_Twips& e);
+    void Construye_Historia(const Escala_Twips& e);
     // After each scan of the session: the instructor, the analysis
     // windows and the task.
     void Tras_Ciclo();
