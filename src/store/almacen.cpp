@@ -23,12 +23,13 @@ Lectura_Uri Lee_Uri_Almacen(std::string_view texto) {
                (letra(texto[fin]) || digito(texto[fin]) || texto[fin] == '+' || texto[fin] == '-' || texto[fin] == '.'))
             ++fin;
     }
-    const auto servidor = [&r, texto] {
-        if (const std::string p = pg::Problema_Uri(texto); !p.empty()) r.Error = p;
-        else r.Uri = Uri_Almacen{std::string(Esquema_Postgresql), std::string(texto)};
+    // libpq knows its schemes in lower case only.
+    const auto servidor = [&r](std::string uri) {
+        if (const std::string p = pg::Problema_Uri(uri); !p.empty()) r.Error = p;
+        else r.Uri = Uri_Almacen{std::string(Esquema_Postgresql), std::move(uri)};
         return r;
     };
-    if (texto.starts_with("service=")) return servidor();
+    if (texto.starts_with("service=")) return servidor(std::string(texto));
     if (fin == 0 || fin >= texto.size() || texto[fin] != ':') {
         r.Uri = Uri_Almacen{std::string(Esquema_Sqlite), std::string(texto)};
         return r;
@@ -36,7 +37,7 @@ Lectura_Uri Lee_Uri_Almacen(std::string_view texto) {
     std::string esquema(texto.substr(0, fin));
     for (char& c : esquema) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     const std::string_view resto = texto.substr(fin + 1);
-    if (esquema == Esquema_Postgresql || esquema == "postgres") return servidor();
+    if (esquema == Esquema_Postgresql || esquema == "postgres") return servidor(esquema + ":" + std::string(resto));
     if (esquema != Esquema_Sqlite) {
         r.Error = "almacén desconocido '" + esquema +
                   ":' (este programa conoce sqlite:RUTA, una RUTA sin más y postgresql://SERVIDOR/BASE)";

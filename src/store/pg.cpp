@@ -137,6 +137,9 @@ Conexion::Conexion(std::string uri, int espera_ms) : uri_(std::move(uri)) {
         c_ = nullptr;
         throw Fallo_Base_Datos(uri_, "no se puede conectar con el servidor de la clase (" + m + ")");
     }
+    // The server's notices ("already a member", "does not exist, skipping")
+    // are not for the user.
+    PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
     Ejecuta("SELECT set_config('lock_timeout', $1, false)", {std::to_string(espera_ms < 0 ? 0 : espera_ms)});
 }
 
