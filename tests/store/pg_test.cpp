@@ -216,6 +216,30 @@ TEST(Lee_Uri_Almacen, ServersAreFoundByTheirUriAndOneWithAPasswordIsRefusedWitho
     EXPECT_FALSE(Lee_Uri_Almacen("postgresql://aula/talvek?nadie=1").Uri);
 }
 
+TEST(Ejecuta_Clase, AWrongCommandLineIsStatus2WithUsageAndTouchesNoServer) {
+    struct Caso {
+        std::vector<std::string> args;
+        const char* mensaje;
+    };
+    const std::string uri = "postgresql:///talvek?host=/nonexistent";
+    for (const auto& k : {Caso{{}, "faltan la URL"}, Caso{{uri}, "faltan la URL"},
+                          Caso{{"/tmp/h.mdb", "iniciar"}, "no es un servidor PostgreSQL"},
+                          Caso{{"mysql://x/y", "iniciar"}, "almacén desconocido"},
+                          Caso{{uri, "borrar"}, "orden desconocida 'borrar'"},
+                          Caso{{uri, "iniciar", "ya"}, "iniciar no lleva"}, Caso{{uri, "alta"}, "alta necesita"},
+                          Caso{{uri, "alta", "ana", "luis"}, "de más"}, Caso{{uri, "alta", "--clave"}, "de más"},
+                          Caso{{uri, "alta", "Ana; DROP ROLE x"}, "letra minúscula"}}) {
+        std::string err;
+        EXPECT_EQ(Servidor_Pg::Clase(k.args, "x\n", &err), 2) << k.mensaje;
+        EXPECT_NE(err.find(k.mensaje), std::string::npos) << err;
+        EXPECT_NE(err.find("Uso: talvek-clase"), std::string::npos) << err;
+    }
+    // A good command line and no server: status 1 and the reason.
+    std::string err;
+    EXPECT_EQ(Servidor_Pg::Clase({uri, "iniciar"}, {}, &err), 1);
+    EXPECT_NE(err.find("no se puede conectar"), std::string::npos) << err;
+}
+
 // Every nasty entry as a store's name: a store or a message, never a crash.
 TEST(Lee_Uri_Almacen, NastyEntriesGiveAStoreOrAMessage) {
     std::ifstream f("/work/shared/data/bad-entries.txt");
