@@ -49,7 +49,7 @@ trap fin EXIT
 trap 'exit 130' INT TERM
 
 admin=talvek_admin
-if ! "${como[@]}" "$bin/initdb" -D "$dir/datos" -U "$admin" --auth-local=trust --auth-host=reject \
+if ! "${como[@]}" "$bin/initdb" -D "$dir/datos" -U "$admin" --auth-local=trust --auth-host=reject --no-sync \
      -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1; then
   cat "$dir/initdb.log" >&2
   exit 1
