@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it.
 include(GNUInstallDirs)
 
-install(TARGETS talvek-sim talvek-initdb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS talvek-sim talvek-initdb talvek-clase RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TALVEK_GUI)
   install(TARGETS talvek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES data/talvek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -18,7 +18,7 @@ install(DIRECTORY data/tareas/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talvek/tarea
 # Manual pages and the package's changelog, compressed as Debian wants them
 # (gzip -n: no name or time stamp, so the package is reproducible).
 set(TALVEK_GZ)
-foreach(f man/talvek.1 man/talvek-sim.1 man/talvek-initdb.1 data/changelog)
+foreach(f man/talvek.1 man/talvek-sim.1 man/talvek-initdb.1 man/talvek-clase.1 data/changelog)
   get_filename_component(nombre ${f} NAME)
   set(salida ${CMAKE_CURRENT_BINARY_DIR}/gz/${nombre}.gz)
   add_custom_command(OUTPUT ${salida}
@@ -28,7 +28,8 @@ foreach(f man/talvek.1 man/talvek-sim.1 man/talvek-initdb.1 data/changelog)
   list(APPEND TALVEK_GZ ${salida})
 endforeach()
 add_custom_target(talvek_comprimidos ALL DEPENDS ${TALVEK_GZ})
-set(paginas ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-sim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-initdb.1.gz)
+set(paginas ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-sim.1.gz ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-initdb.1.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek-clase.1.gz)
 if(TALVEK_GUI)
   list(APPEND paginas ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek.1.gz)
 endif()
@@ -44,7 +45,7 @@ set(CPACK_PACKAGE_VENDOR "TALVEK")
 set(CPACK_PACKAGE_CONTACT "TALVEK <${TALVEK_CORREO_PAQUETE}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "training simulator for industrial process control")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Trainees and instructors learn PID control on six live plants: tank level, a\nlevel/flow cascade, solids on a belt conveyor, heat exchangers with\nfeedforward, a batch reactor with its sequence and a comparison of three PID\nalgorithms. The package holds the desktop program (talvek), the headless\nrunner (talvek-sim) and the database installer (talvek-initdb).")
+    "Trainees and instructors learn PID control on six live plants: tank level, a\nlevel/flow cascade, solids on a belt conveyor, heat exchangers with\nfeedforward, a batch reactor with its sequence and a comparison of three PID\nalgorithms. The package holds the desktop program (talvek), the headless\nrunner (talvek-sim), the database installer (talvek-initdb) and the\nclass database's tool for a PostgreSQL server (talvek-clase).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

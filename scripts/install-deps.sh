@@ -10,6 +10,7 @@ paquetes=(
   dpkg-dev lintian desktop-file-utils appstream
   libxcb1-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core sqlite3
+  libpq-dev postgresql-15
 )
 faltan=()
 for p in "${paquetes[@]}"; do

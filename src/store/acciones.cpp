@@ -16,6 +16,19 @@ std::string Texto_Hasta(const Filtro_Acciones& f) {
     return f.Hasta ? Texto_Fecha(*f.Hasta) : std::string("9999-99-99 99:99:99");
 }
 
+Clave_Accion Tope_Anteriores(const Filtro_Acciones& f, const std::optional<Clave_Accion>& antes_de) {
+    // The newest row of the span is the one below (Hasta, any id); a key
+    // past the span's end counts as its end.
+    if (antes_de && antes_de->Fecha <= Texto_Hasta(f)) return *antes_de;
+    return {Texto_Hasta(f), std::numeric_limits<std::int64_t>::max()};
+}
+
+Clave_Accion Tope_Posteriores(const Filtro_Acciones& f, const Clave_Accion& despues_de) {
+    // The oldest row of the span is the one above (Desde, any id).
+    if (despues_de.Fecha < Texto_Desde(f)) return {Texto_Desde(f), std::numeric_limits<std::int64_t>::min()};
+    return despues_de;
+}
+
 namespace {
 
 constexpr const char* Columnas =
@@ -130,15 +143,8 @@ std::vector<Fila_Accion> Cursor_Acciones::Anteriores(const Filtro_Acciones& f,
                                                      const std::optional<Clave_Accion>& antes_de, int n) {
     if (n <= 0) return {};
     bd::Sentencia& s = f.Ejercicio ? a_->anteriores_ej : a_->anteriores;
-    // The newest row of the span is the one below (Hasta, any id); a key
-    // past the span's end counts as its end.
-    std::string fecha = Texto_Hasta(f);
-    std::int64_t id = std::numeric_limits<std::int64_t>::max();
-    if (antes_de && antes_de->Fecha <= fecha) {
-        fecha = antes_de->Fecha;
-        id = antes_de->Id;
-    }
-    s.Liga(1, fecha).Liga(2, id);
+    const Clave_Accion tope = Tope_Anteriores(f, antes_de);
+    s.Liga(1, tope.Fecha).Liga(2, tope.Id);
     s.Liga(3, Texto_Desde(f)).Liga(4, static_cast<std::int64_t>(n));
     if (f.Ejercicio) s.Liga(5, static_cast<std::int64_t>(f.Ejercicio));
     return Lee_Filas(s, n);
@@ -148,9 +154,8 @@ std::vector<Fila_Accion> Cursor_Acciones::Posteriores(const Filtro_Acciones& f, 
                                                       int n) {
     if (n <= 0) return {};
     bd::Sentencia& s = f.Ejercicio ? a_->posteriores_ej : a_->posteriores;
-    // The oldest row of the span is the one above (Desde, any id).
-    if (despues_de.Fecha < Texto_Desde(f)) s.Liga(1, Texto_Desde(f)).Liga(2, std::numeric_limits<std::int64_t>::min());
-    else s.Liga(1, despues_de.Fecha).Liga(2, despues_de.Id);
+    const Clave_Accion tope = Tope_Posteriores(f, despues_de);
+    s.Liga(1, tope.Fecha).Liga(2, tope.Id);
     s.Liga(3, Texto_Hasta(f)).Liga(4, static_cast<std::int64_t>(n));
     if (f.Ejercicio) s.Liga(5, static_cast<std::int64_t>(f.Ejercicio));
     auto filas = Lee_Filas(s, n);

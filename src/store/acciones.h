@@ -31,6 +31,12 @@ namespace talvek {
 std::string Texto_Desde(const Filtro_Acciones& f);
 std::string Texto_Hasta(const Filtro_Acciones& f);
 
+// Where a page starts, whatever holds the log: the rows of Anteriores are
+// those of the filter below the first key, newest first; the rows of
+// Posteriores those above the second, oldest first.
+Clave_Accion Tope_Anteriores(const Filtro_Acciones& f, const std::optional<Clave_Accion>& antes_de);
+Clave_Accion Tope_Posteriores(const Filtro_Acciones& f, const Clave_Accion& despues_de);
+
 class Diario_Acciones final : public Escritor_Acciones {
 public:
     Diario_Acciones(std::string ruta, Reloj& reloj, int espera_ms = Espera_Bloqueo_ms);

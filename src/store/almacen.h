@@ -132,23 +132,33 @@ public:
 
 // ---- Finding a store by its URI
 //
-//   sqlite:PATH   the SQLite database file PATH;
-//   PATH          the same: a name without a scheme is a file's path.
+//   sqlite:PATH               the SQLite database file PATH;
+//   PATH                      the same: a name without a scheme is a file's path;
+//   postgresql://HOST/DB      a class's database on a PostgreSQL server: any
+//   postgres://HOST/DB        libpq URI, or a libpq connection string that
+//   service=NAME ...          starts with service= (pg_service.conf).
 //
 // A name that starts with a scheme (letters, then letters, digits, '+',
 // '-' or '.', then ':') this program does not know is refused. A file whose
-// name looks like a URI is written sqlite:NAME.
+// name looks like a URI, or starts with "service=", is written sqlite:NAME.
+// A server's URI that carries a password is refused: passwords live in
+// ~/.pgpass (store/pg.h).
 struct Uri_Almacen {
-    std::string Esquema;  // "sqlite"
-    std::string Ruta;     // what follows the scheme: the file's path for sqlite
+    std::string Esquema;  // "sqlite" or "postgresql"
+    std::string Ruta;     // the file's path for sqlite; the whole URI for a server
 };
 inline constexpr std::string_view Esquema_Sqlite = "sqlite";
+inline constexpr std::string_view Esquema_Postgresql = "postgresql";
 
-// The URI read, or a message in English naming the unknown scheme.
+// The URI read, or a message naming the unknown scheme.
 struct Lectura_Uri {
     std::optional<Uri_Almacen> Uri;
     std::string Error;
 };
+// Any store this program knows.
+Lectura_Uri Lee_Uri_Almacen(std::string_view texto);
+// A database file only: a server's URI is refused with a message that says
+// so (the options that take a file).
 Lectura_Uri Lee_Uri(std::string_view texto);
 
 // The store named by `uri`. An unknown scheme or an empty name is thrown as

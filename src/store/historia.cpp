@@ -142,68 +142,25 @@ struct Cursor_Historia::Abierto {
 };
 
 Cursor_Historia::Cursor_Historia(std::string ruta, int espera_ms) : a_(std::make_unique<Abierto>(ruta, espera_ms)) {
-    Mover_Ultimo();
-    if (!antes_) {
-        antes_ = true;
-        despues_ = false;
-        rowid_ = std::numeric_limits<std::int64_t>::min();
-        Mover_Siguiente();
-    }
+    Coloca();
 }
 
 Cursor_Historia::~Cursor_Historia() = default;
 
 // Takes the row the statement found (or none) and releases the statement,
 // so no read snapshot outlives the move.
-static bool Lee_Fila(bd::Sentencia& s, std::int64_t& rowid, Fila_Historia& fila) {
+bool Cursor_Historia::Busca(Busqueda que, std::int64_t a, std::int64_t b, std::int64_t& clave, Fila_Historia& fila) {
+    bd::Sentencia& s = que == Busqueda::Ultima ? a_->ultima : que == Busqueda::Anterior ? a_->anterior : a_->siguiente;
+    if (que == Busqueda::Anterior) s.Liga(1, a);
+    if (que == Busqueda::Siguiente) s.Liga(1, a).Liga(2, b);
     const bool hay = s.Paso();
     if (hay) {
-        rowid = s.Entero(0);
+        clave = s.Entero(0);
         fila.Fecha = Lee_Fecha(s.Texto(1));
         for (int k = 0; k < 4; ++k) fila.Valor[static_cast<std::size_t>(k)] = s.Real(k + 2);
     }
     s.Reinicia();
     return hay;
-}
-
-void Cursor_Historia::Mover_Ultimo() {
-    if (Lee_Fila(a_->ultima, rowid_, fila_)) {
-        limite_ = rowid_;
-        antes_ = despues_ = false;
-    } else {
-        limite_ = 0;
-        antes_ = despues_ = true;
-    }
-}
-
-void Cursor_Historia::Mover_Anterior() {
-    if (antes_) return;
-    std::int64_t desde = rowid_;
-    if (despues_) desde = limite_ == std::numeric_limits<std::int64_t>::max() ? limite_ : limite_ + 1;
-    a_->anterior.Liga(1, desde);
-    if (Lee_Fila(a_->anterior, rowid_, fila_)) {
-        antes_ = despues_ = false;
-    } else {
-        antes_ = true;
-        despues_ = false;
-    }
-}
-
-void Cursor_Historia::Mover_Siguiente() {
-    if (despues_) return;
-    const std::int64_t desde = antes_ ? std::numeric_limits<std::int64_t>::min() : rowid_;
-    a_->siguiente.Liga(1, desde).Liga(2, limite_);
-    if (Lee_Fila(a_->siguiente, rowid_, fila_)) {
-        antes_ = despues_ = false;
-    } else {
-        antes_ = false;
-        despues_ = true;
-    }
-}
-
-std::optional<Fila_Historia> Cursor_Historia::Fila() const {
-    if (antes_ || despues_) return std::nullopt;
-    return fila_;
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "model/lector_historia.h"
 #include "model/plataforma.h"
 #include "store/almacen.h"
+#include "store/cursor_historia.h"
 
 namespace talvek {
 
@@ -88,7 +89,7 @@ private:
 // Moving before the first row or after the last leaves it there; moving on
 // from there does nothing. An empty table puts it both before the first and
 // after the last row.
-class Cursor_Historia final : public Lector_Historia {
+class Cursor_Historia final : public Cursor_Por_Clave {
 public:
     // Opens the file and stands on the first row.
     explicit Cursor_Historia(std::string ruta, int espera_ms = Espera_Bloqueo_ms);
@@ -96,22 +97,10 @@ public:
     Cursor_Historia(const Cursor_Historia&) = delete;
     Cursor_Historia& operator=(const Cursor_Historia&) = delete;
 
-    void Mover_Ultimo() override;
-    void Mover_Anterior() override;
-    void Mover_Siguiente() override;
-    bool Antes_Del_Primero() const override { return antes_; }
-    bool Despues_Del_Ultimo() const override { return despues_; }
-    // The current row, read when the cursor moved onto it; nothing when it
-    // stands before the first or after the last row.
-    std::optional<Fila_Historia> Fila() const override;
-
 private:
+    bool Busca(Busqueda que, std::int64_t a, std::int64_t b, std::int64_t& clave, Fila_Historia& fila) override;
     struct Abierto;
     std::unique_ptr<Abierto> a_;
-    std::int64_t rowid_ = 0;
-    std::int64_t limite_ = 0;
-    bool antes_ = true, despues_ = true;
-    Fila_Historia fila_;
 };
 
 // Every history row of a wall-clock span (both ends included; a missing end

@@ -28,7 +28,10 @@ TEST(Lee_Uri, APlainPathOrSqliteNamesAFileAndAnUnknownSchemeIsRefused) {
                           Caso{"historia.mdb", "historia.mdb", ""}, Caso{"./a:b.mdb", "./a:b.mdb", ""},
                           Caso{"sqlite:/tmp/h.mdb", "/tmp/h.mdb", ""}, Caso{"SQLite:h.mdb", "h.mdb", ""},
                           Caso{"sqlite:file:h.mdb", "file:h.mdb", ""},
-                          Caso{"postgresql://aula/talvek", nullptr, "almacén desconocido 'postgresql:'"},
+                          Caso{"postgresql://aula/talvek", nullptr, "un servidor de clase no es un archivo"},
+                          Caso{"service=aula", nullptr, "un servidor de clase no es un archivo"},
+                          Caso{"sqlite:service=aula", "service=aula", ""},
+                          Caso{"mysql://aula/talvek", nullptr, "almacén desconocido 'mysql:'"},
                           Caso{"file:h.mdb", nullptr, "almacén desconocido 'file:'"},
                           Caso{"sqlite:", nullptr, "no nombra ningún archivo"}, Caso{"", nullptr, "no nombra ningún almacén"}}) {
         const Lectura_Uri l = Lee_Uri(k.texto);
@@ -46,12 +49,13 @@ TEST(Lee_Uri, APlainPathOrSqliteNamesAFileAndAnUnknownSchemeIsRefused) {
 TEST(Abre_Almacen, NamesItsFileAndRefusesAnUnknownSchemeWithTheName) {
     EXPECT_EQ(Abre_Almacen("sqlite:/x/historia.mdb")->Identidad(), "/x/historia.mdb");
     EXPECT_EQ(Abre_Almacen("/x/historia.mdb")->Identidad(), "/x/historia.mdb");
+    EXPECT_EQ(Abre_Almacen("postgresql://aula/talvek")->Identidad(), "postgresql://aula/talvek");
     try {
-        Abre_Almacen("postgresql://aula/talvek");
+        Abre_Almacen("mysql://aula/talvek");
         FAIL() << "no failure";
     } catch (const Fallo_Base_Datos& e) {
-        EXPECT_EQ(e.Ruta(), "postgresql://aula/talvek");
-        EXPECT_NE(e.Mensaje().find("postgresql"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Ruta(), "mysql://aula/talvek");
+        EXPECT_NE(e.Mensaje().find("mysql"), std::string::npos) << e.what();
     }
 }
 
