@@ -45,19 +45,14 @@ using Valor_Propio =
     std::variant<double, bool, std::int16_t, std::string, std::string_view, std::vector<std::string>>;
 
 // The controllers and plants are its Registros_Planta; only those of the
-// exercise (its Ficha_Ejercicio's Partes) are taken and put back.
-struct Situacion : Registros_Planta {
+// exercise (its Ficha_Ejercicio's Partes) are taken and put back. The shared
+// values are its Valores_Compartidos.
+struct Situacion : Registros_Planta, Valores_Compartidos {
     std::int16_t Ejercicio = 0;  // 1..6
     std::int64_t Ciclos = 0;     // scans since the exercise opened
     std::int16_t Contador_Ciclos = 0;
     std::int64_t Muestras = 0;   // once-a-second samples since it opened
     std::int32_t Contador_Captura = 0;
-
-    // Shared values.
-    std::int16_t Estado_Alarma = 0;
-    std::int16_t Periodo_Captura = 1;
-    std::array<double, 4> Escala_Historia{};
-    std::int16_t Objetivo_Ruido = 0;
 
     // The exercise's own records (Ejercicio::Campos_Propios), field by field.
     std::vector<Valor_Propio> Propios;
