@@ -29,12 +29,15 @@
 #include "model/archivo.h"
 #include "model/catalogo.h"
 #include "model/ejercicio.h"
+#include "model/mensajes.h"
 #include "model/registros.h"
 
 namespace talvek {
 
 // The format version this program writes; it reads this one and older.
-inline constexpr int Version_Situacion = 1;
+// Version 2 writes the reactor's step caption as its code (version 1 as its
+// text, still read).
+inline constexpr int Version_Situacion = 2;
 // The largest file Lee_Situacion_Archivo reads, and its longest line.
 inline constexpr std::size_t Tamano_Maximo_Situacion = 8u << 20;
 inline constexpr Limites_Lectura Limites_Situacion{Tamano_Maximo_Situacion, 64u << 10, "situación"};
@@ -92,12 +95,15 @@ std::string Escribe_Situacion(const Situacion& s);
 // of the wrong type, a number out of its range or not finite, a line of the
 // wrong length, a generator state that is not one.
 std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto);
+// The same with the reason as a message (the text above is its text).
+std::variant<Situacion, Mensaje> Lee_Situacion_Mensaje(std::string_view texto);
 
 // The same on files. A failure's message starts with the file's name. A
 // file larger than Tamano_Maximo_Situacion, or anything but a regular file,
 // is refused unread (Lee_Archivo_Seguro). Writing goes through
 // Archivo_Atomico, so a failed save leaves an earlier file whole.
 std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo);
+std::variant<Situacion, Mensaje> Lee_Situacion_Archivo_Mensaje(const std::string& archivo);
 std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, const Situacion& s);
 
 // The text of `s` for a file, checked as Lee_Situacion checks a file: what

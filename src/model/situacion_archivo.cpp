@@ -3,6 +3,7 @@
 #include "model/situacion.h"
 
 #include "model/archivo.h"
+#include "model/mensajes.h"
 #include "model/situacion_propios.h"
 
 #include <charconv>
@@ -66,7 +67,17 @@ public:
     void Campo(const char* nombre, const T& x, Limites) {
         (*j_)[nombre] = x;
     }
-    void Titulo(const char* nombre, std::string_view t, Busca_Titulo) { (*j_)[nombre] = std::string(t); }
+    // A caption of a fixed table as its code: 0 none, k the table's k-th.
+    void Titulo(const char* nombre, std::string_view t, Titulos_Fijos tabla) {
+        int codigo = 0;
+        for (std::size_t i = 0; i < tabla.size() && !t.empty(); ++i) {
+            if (tabla[i] == t) {
+                codigo = static_cast<int>(i) + 1;
+                break;
+            }
+        }
+        (*j_)[nombre] = codigo;
+    }
     template <class F>
     void Objeto(const char* nombre, F&& f) {
         Json* fuera = j_;
@@ -85,7 +96,7 @@ private:
 // else may be.
 
 struct Mal {
-    std::string Texto;
+    Mensaje Que;
 };
 
 class Lector {
@@ -97,12 +108,12 @@ public:
     void Campo(const char* nombre, double& x, Limites l) { x = Numero(Toma(nombre), Ruta(nombre), l); }
     void Campo(const char* nombre, bool& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_boolean()) throw Mal{Ruta(nombre) + " no es true ni false"};
+        if (!v.is_boolean()) throw Mal{{Id_Mensaje::Sit_No_Booleano, {Ruta(nombre)}}};
         x = v.get<bool>();
     }
     void Campo(const char* nombre, std::string& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_string()) throw Mal{Ruta(nombre) + " no es un texto"};
+        if (!v.is_string()) throw Mal{{Id_Mensaje::Sit_No_Texto, {Ruta(nombre)}}};
         x = v.get<std::string>();
     }
     template <class T>
@@ -119,15 +130,15 @@ public:
             x = static_cast<T>(u);
         } else {
             const auto& v = Toma(nombre);
-            if (!v.is_number_integer()) throw Mal{Ruta(nombre) + " no es un número entero"};
+            if (!v.is_number_integer()) throw Mal{{Id_Mensaje::Sit_No_Entero, {Ruta(nombre)}}};
             const bool dentro = v.is_number_unsigned()
                                     ? std::cmp_greater_equal(v.get<std::uint64_t>(), minimo) &&
                                           std::cmp_less_equal(v.get<std::uint64_t>(), maximo)
                                     : std::cmp_greater_equal(v.get<std::int64_t>(), minimo) &&
                                           std::cmp_less_equal(v.get<std::int64_t>(), maximo);
             if (!dentro) {
-                throw Mal{Ruta(nombre) + " está fuera de su rango (de " + std::to_string(minimo) + " a " +
-                          std::to_string(maximo) + ")"};
+                throw Mal{{Id_Mensaje::Sit_Fuera_De_Rango,
+                           {Ruta(nombre), std::to_string(minimo), std::to_string(maximo)}}};
             }
             x = v.get<T>();
         }
@@ -139,10 +150,9 @@ public:
     template <std::size_t N>
     void Campo(const char* nombre, std::array<double, N>& x, Limites l) {
         const auto& v = Toma(nombre);
-        if (!v.is_array()) throw Mal{Ruta(nombre) + " no es una lista"};
+        if (!v.is_array()) throw Mal{{Id_Mensaje::Sit_No_Lista, {Ruta(nombre)}}};
         if (v.size() != N) {
-            throw Mal{Ruta(nombre) + " tiene " + std::to_string(v.size()) + " valores en lugar de " +
-                      std::to_string(N)};
+            throw Mal{{Id_Mensaje::Sit_Valores, {Ruta(nombre), std::to_string(v.size()), std::to_string(N)}}};
         }
         const std::string ruta = Ruta(nombre);
         for (std::size_t i = 0; i < N; ++i) {
@@ -151,35 +161,50 @@ public:
     }
     void Campo(const char* nombre, std::vector<std::string>& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_array()) throw Mal{Ruta(nombre) + " no es una lista"};
+        if (!v.is_array()) throw Mal{{Id_Mensaje::Sit_No_Lista, {Ruta(nombre)}}};
         std::vector<std::string> r;
         for (const auto& e : v) {
-            if (!e.is_string()) throw Mal{Ruta(nombre) + " contiene algo que no es un texto"};
+            if (!e.is_string()) throw Mal{{Id_Mensaje::Sit_Lista_Sin_Texto, {Ruta(nombre)}}};
             r.push_back(e.get<std::string>());
         }
         x = std::move(r);
     }
     void Campo(const char* nombre, std::map<std::string, std::string>& x) {
         const auto& v = Toma(nombre);
-        if (!v.is_object()) throw Mal{Ruta(nombre) + " no es un registro"};
+        if (!v.is_object()) throw Mal{{Id_Mensaje::Sit_No_Registro, {Ruta(nombre)}}};
         std::map<std::string, std::string> r;
         for (const auto& [k, e] : v.items()) {
-            if (!e.is_string()) throw Mal{Ruta((std::string(nombre) + "." + k).c_str()) + " no es un texto"};
+            if (!e.is_string()) throw Mal{{Id_Mensaje::Sit_No_Texto, {Ruta((std::string(nombre) + "." + k).c_str())}}};
             r[k] = e.get<std::string>();
         }
         x = std::move(r);
     }
-    void Titulo(const char* nombre, std::string_view& x, Busca_Titulo busca) {
-        std::string t;
-        Campo(nombre, t);
-        const auto titulo = busca(t);
-        if (!titulo) throw Mal{Ruta(nombre) + " no es un paso de la secuencia"};
-        x = *titulo;
+    // Its code, or (files of version 1) the caption's own text.
+    void Titulo(const char* nombre, std::string_view& x, Titulos_Fijos tabla) {
+        const auto& v = Toma(nombre);
+        if (v.is_string()) {
+            const std::string t = v.get<std::string>();
+            if (t.empty()) {
+                x = {};
+                return;
+            }
+            for (std::string_view c : tabla) {
+                if (c == t) {
+                    x = c;
+                    return;
+                }
+            }
+            throw Mal{{Id_Mensaje::Sit_No_Paso, {Ruta(nombre)}}};
+        }
+        std::int64_t codigo = -1;
+        if (v.is_number_integer()) codigo = v.get<std::int64_t>();
+        if (codigo < 0 || std::cmp_greater(codigo, tabla.size())) throw Mal{{Id_Mensaje::Sit_No_Paso, {Ruta(nombre)}}};
+        x = codigo == 0 ? std::string_view{} : tabla[static_cast<std::size_t>(codigo - 1)];
     }
     template <class F>
     void Objeto(const char* nombre, F&& f) {
         const auto& v = Toma(nombre);
-        if (!v.is_object()) throw Mal{Ruta(nombre) + " no es un registro"};
+        if (!v.is_object()) throw Mal{{Id_Mensaje::Sit_No_Registro, {Ruta(nombre)}}};
         const nlohmann::json* fuera = j_;
         std::set<std::string> vistos_fuera = std::move(vistos_);
         const std::string ruta_fuera = ruta_;
@@ -195,19 +220,18 @@ public:
     // No field the lists do not name.
     void Sin_Sobrantes() const {
         for (const auto& [k, e] : j_->items()) {
-            if (!vistos_.contains(k)) throw Mal{"campo inesperado " + Ruta(Extracto(k).c_str())};
+            if (!vistos_.contains(k)) throw Mal{{Id_Mensaje::Sit_Campo_Inesperado, {Ruta(Extracto(k).c_str())}}};
         }
     }
 
 private:
     // A finite number within `l`; `ruta` names it in the message.
     static double Numero(const nlohmann::json& v, const std::string& ruta, Limites l) {
-        if (!v.is_number()) throw Mal{ruta + " no es un número"};
+        if (!v.is_number()) throw Mal{{Id_Mensaje::Sit_No_Numero, {ruta}}};
         const double d = v.get<double>();
-        if (!std::isfinite(d)) throw Mal{ruta + " no es un número finito"};
+        if (!std::isfinite(d)) throw Mal{{Id_Mensaje::Sit_No_Finito, {ruta}}};
         if (!(d >= l.Minimo && d <= l.Maximo)) {
-            throw Mal{ruta + " está fuera de su rango (de " + Corto(l.Minimo) + " a " + Corto(l.Maximo) + "): " +
-                      Corto(d)};
+            throw Mal{{Id_Mensaje::Sit_Valor_Fuera_De_Rango, {ruta, Corto(l.Minimo), Corto(l.Maximo), Corto(d)}}};
         }
         return d;
     }
@@ -218,7 +242,7 @@ private:
     }
     const nlohmann::json& Toma(const char* nombre) {
         const auto it = j_->find(nombre);
-        if (it == j_->end()) throw Mal{"falta el campo " + Ruta(nombre)};
+        if (it == j_->end()) throw Mal{{Id_Mensaje::Sit_Falta_Campo, {Ruta(nombre)}}};
         vistos_.insert(nombre);
         return *it;
     }
@@ -243,36 +267,34 @@ std::string Escribe_Situacion(const Situacion& s) {
     return texto;
 }
 
-std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
+std::variant<Situacion, Mensaje> Lee_Situacion_Mensaje(std::string_view texto) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(texto.begin(), texto.end());
     } catch (const nlohmann::json::parse_error& e) {
-        return "no es un archivo de situación (" +
-               std::string(e.byte >= texto.size() ? "termina antes de tiempo" : "no es JSON") + ", byte " +
-               std::to_string(e.byte) + ")";
+        return Mensaje{e.byte >= texto.size() ? Id_Mensaje::Sit_Termina : Id_Mensaje::Sit_No_Json,
+                       {std::to_string(e.byte)}};
     } catch (const nlohmann::json::exception& e) {
         // A number too large for a double ("1e999"): the library quotes it
         // after its bracketed code.
         const std::string_view w = e.what();
         const auto fin = w.find("] ");
-        return "tiene un número que no es finito (" +
-               Extracto(fin == std::string_view::npos ? w : w.substr(fin + 2), 80) + ")";
+        return Mensaje{Id_Mensaje::Sit_Numero_Infinito,
+                       {Extracto(fin == std::string_view::npos ? w : w.substr(fin + 2), 80)}};
     }
     try {
-        if (!j.is_object()) throw Mal{"no es un archivo de situación (no hay un registro arriba)"};
+        if (!j.is_object()) throw Mal{{Id_Mensaje::Sit_Sin_Registro}};
         const auto f = j.find("formato");
         if (f == j.end() || !f->is_string() || f->get<std::string>() != Nombre_Formato) {
-            throw Mal{"no es un archivo de situación ('formato' no es \"" + std::string(Nombre_Formato) + "\")"};
+            throw Mal{{Id_Mensaje::Sit_Formato, {std::string(Nombre_Formato)}}};
         }
         const auto v = j.find("version");
-        if (v == j.end() || !v->is_number_integer()) throw Mal{"falta el campo 'version'"};
+        if (v == j.end() || !v->is_number_integer()) throw Mal{{Id_Mensaje::Sit_Falta_Campo, {"'version'"}}};
         if (v->get<std::int64_t>() > Version_Situacion) {
-            throw Mal{"hecha por una versión más nueva del programa (situación de versión " +
-                      std::to_string(v->get<std::int64_t>()) + ", este programa lee hasta la " +
-                      std::to_string(Version_Situacion) + ")"};
+            throw Mal{{Id_Mensaje::Sit_Mas_Nueva,
+                       {std::to_string(v->get<std::int64_t>()), std::to_string(Version_Situacion)}}};
         }
-        if (v->get<std::int64_t>() < 1) throw Mal{"'version' está fuera de su rango"};
+        if (v->get<std::int64_t>() < 1) throw Mal{{Id_Mensaje::Sit_Version_Fuera}};
         Situacion s;
         Lector r(j);
         std::string formato;
@@ -284,33 +306,56 @@ std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
         r.Sin_Sobrantes();
         Generador_Uniforme prueba;
         // "" comes from a source without a state (a test's fixed numbers).
-        if (!s.Azar.empty() && !prueba.Pon_Estado_Texto(s.Azar)) throw Mal{"'Azar' no es un estado del generador aleatorio"};
-        if (s.Muestras > s.Ciclos) throw Mal{"'Muestras' es mayor que 'Ciclos'"};
+        if (!s.Azar.empty() && !prueba.Pon_Estado_Texto(s.Azar)) throw Mal{{Id_Mensaje::Sit_Azar}};
+        if (s.Muestras > s.Ciclos) throw Mal{{Id_Mensaje::Sit_Muestras}};
         return s;
     } catch (const Mal& m) {
-        return m.Texto;
+        return m.Que;
     }
 }
 
-std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo) {
+std::variant<Situacion, Mensaje> Lee_Situacion_Archivo_Mensaje(const std::string& archivo) {
     std::string texto;
-    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Situacion, texto)) return *e;
-    auto r = Lee_Situacion(texto);
-    if (auto* e = std::get_if<std::string>(&r)) return archivo + ": " + *e;
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Situacion, texto)) return Mensaje{Id_Mensaje::Texto_Libre, {*e}};
+    auto r = Lee_Situacion_Mensaje(texto);
+    if (auto* e = std::get_if<Mensaje>(&r)) return En_Archivo(archivo, std::move(*e));
     return r;
 }
 
-std::optional<std::string> Texto_Para_Guardar(const Situacion& s, std::string& texto) {
+namespace {
+
+// The variant with the message's text.
+std::variant<Situacion, std::string> Con_Texto(std::variant<Situacion, Mensaje>&& r) {
+    if (auto* e = std::get_if<Mensaje>(&r)) return Texto(*e);
+    return std::move(std::get<Situacion>(r));
+}
+
+std::optional<Mensaje> Motivo_Para_Guardar(const Situacion& s, std::string& texto) {
     std::string t = Escribe_Situacion(s);
-    auto r = Lee_Situacion(t);
-    if (auto* e = std::get_if<std::string>(&r)) return "no se guarda una situación que no se podría cargar: " + *e;
+    auto r = Lee_Situacion_Mensaje(t);
+    if (auto* e = std::get_if<Mensaje>(&r)) return Mensaje{Id_Mensaje::Sit_No_Se_Guarda, {}, std::move(*e)};
     texto = std::move(t);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
+    return Con_Texto(Lee_Situacion_Mensaje(texto));
+}
+
+std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo) {
+    return Con_Texto(Lee_Situacion_Archivo_Mensaje(archivo));
+}
+
+std::optional<std::string> Texto_Para_Guardar(const Situacion& s, std::string& texto) {
+    if (auto e = Motivo_Para_Guardar(s, texto)) return Texto(*e);
     return std::nullopt;
 }
 
 std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, const Situacion& s) {
     std::string texto;
-    if (auto e = Texto_Para_Guardar(s, texto)) return archivo + ": " + *e;
+    if (auto e = Motivo_Para_Guardar(s, texto)) return Texto(En_Archivo(archivo, std::move(*e)));
     return Escribe_Archivo_Atomico(archivo, texto);
 }
 

@@ -15,7 +15,7 @@ public:
     void Campo(const char*, std::int16_t& x, std::int16_t, std::int16_t) override { v_.emplace_back(x); }
     void Campo(const char*, std::string& x) override { v_.emplace_back(x); }
     void Campo(const char*, std::vector<std::string>& x) override { v_.emplace_back(x); }
-    void Titulo(const char*, std::string_view& x, Busca_Titulo) override { v_.emplace_back(x); }
+    void Titulo(const char*, std::string_view& x, Titulos_Fijos) override { v_.emplace_back(x); }
     void Objeto(const char*, const std::function<void()>& f) override { f(); }
 
 private:
@@ -34,7 +34,7 @@ public:
     void Campo(const char*, std::int16_t& x, std::int16_t, std::int16_t) override { Pon(x); }
     void Campo(const char*, std::string& x) override { Pon(x); }
     void Campo(const char*, std::vector<std::string>& x) override { Pon(x); }
-    void Titulo(const char*, std::string_view& x, Busca_Titulo) override { Pon(x); }
+    void Titulo(const char*, std::string_view& x, Titulos_Fijos) override { Pon(x); }
     void Objeto(const char*, const std::function<void()>& f) override { f(); }
 
 private:

@@ -31,7 +31,7 @@ std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla
         v.C = &c;
         auto busca = [&](const std::string& n) -> const Entrada_Nombre* {
             const auto* e = tabla.Busca(n);
-            if (!e || e->Tipo == Tipo_Nombre::Boton) error = t.Archivo + ":" + std::to_string(c.Linea) + ": nombre '" + n + "' desconocido";
+            if (!e || e->Tipo == Tipo_Nombre::Boton) error = Texto(En_Linea(t.Archivo, c.Linea, {Id_Mensaje::Tarea_Nombre_No_Esta, {n}}));
             return e;
         };
         if (c.Es_Figura) {
@@ -109,25 +109,25 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
     const Criterio_Tarea& c = *v.C;
     if (ciclos_ == 0) {
         r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
-        r.Detalle = "sin ciclos";
+        r.Pon_Motivo({Id_Mensaje::Detalle_Sin_Ciclos});
         return r;
     }
     if (c.Es_Figura) {
         const Figuras f = v.Medidor.Lee();
         if (c.Desde_Escalon && !f.Es_Escalon) {
             r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
-            r.Detalle = "sin escalón de consigna";
+            r.Pon_Motivo({Id_Mensaje::Detalle_Sin_Escalon});
             return r;
         }
         r.Valor = Cifra(f, c.Figura);
         if (!r.Valor) {
             r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
-            r.Detalle = std::string(Nombre_Figura(c.Figura)) + " aún no existe";
+            r.Pon_Motivo({Id_Mensaje::Detalle_Aun_No_Existe, {std::string(Nombre_Figura(c.Figura))}});
             return r;
         }
         const bool ok = Cumple(c.Op, *r.Valor, c.A, c.B);
         r.Estado = ok ? Estado_Criterio::Cumplido : Estado_Criterio::No_Cumplido;
-        r.Detalle = std::string(Nombre_Figura(c.Figura)) + " = " + Texto_Numero(*r.Valor);
+        r.Pon_Motivo({Id_Mensaje::Detalle_Valor, {std::string(Nombre_Figura(c.Figura)), Texto_Numero(*r.Valor)}});
         return r;
     }
     r.Valor = v.Valor;
@@ -135,34 +135,38 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
         case Cuando_Tarea::Siempre:
             if (v.Roto) {
                 r.Estado = Estado_Criterio::No_Cumplido;
-                r.Detalle = "no se cumplió en t = " + Texto_Numero(v.T_Rotura) + " s (" + c.Nombre + " = " +
-                            Texto_Numero(v.V_Rotura) + ")";
+                r.Pon_Motivo(
+                    {Id_Mensaje::Detalle_Roto, {Texto_Numero(v.T_Rotura), c.Nombre, Texto_Numero(v.V_Rotura)}});
             } else {
                 r.Estado = Estado_Criterio::Cumplido;
-                r.Detalle = "se cumplió en todo momento";
+                r.Pon_Motivo({Id_Mensaje::Detalle_Todo_Momento});
             }
             break;
         case Cuando_Tarea::Alguna_Vez:
             r.Estado = v.Visto ? Estado_Criterio::Cumplido
                                : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
-            r.Detalle = v.Visto ? "se cumplió en t = " + Texto_Numero(v.T_Visto) + " s" : "no se cumplió nunca";
+            r.Pon_Motivo(v.Visto ? Mensaje{Id_Mensaje::Detalle_Visto, {Texto_Numero(v.T_Visto)}}
+                                 : Mensaje{Id_Mensaje::Detalle_Nunca});
             break;
         case Cuando_Tarea::Al_Final:
             r.Estado = v.Racha >= v.Necesarios ? Estado_Criterio::Cumplido
                                                : (final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente);
-            r.Detalle = c.Nombre + " = " + Texto_Numero(v.Valor);
-            if (v.Final > 0) {
-                r.Detalle += v.Racha == 0 ? std::string(" (no se cumple ahora")
-                                          : " (se cumple desde hace " + Texto_Numero(static_cast<double>(v.Racha) * 0.2) + " s";
-                r.Detalle += ", se piden los últimos " + Texto_Numero(v.Final) + " s)";
+            if (v.Final <= 0) {
+                r.Pon_Motivo({Id_Mensaje::Detalle_Valor, {c.Nombre, Texto_Numero(v.Valor)}});
+            } else if (v.Racha == 0) {
+                r.Pon_Motivo({Id_Mensaje::Detalle_Final_No, {c.Nombre, Texto_Numero(v.Valor), Texto_Numero(v.Final)}});
+            } else {
+                r.Pon_Motivo({Id_Mensaje::Detalle_Final_Desde,
+                              {c.Nombre, Texto_Numero(v.Valor), Texto_Numero(static_cast<double>(v.Racha) * 0.2),
+                               Texto_Numero(v.Final)}});
             }
             break;
         case Cuando_Tarea::Ultimos: {
             const double racha = static_cast<double>(v.Racha) * 0.2;
-            r.Detalle = (v.Racha == 0 ? std::string("no se cumple ahora")
-                                      : "se cumple desde hace " + Texto_Numero(racha) + " s, se piden " +
-                                            Texto_Numero(c.Segundos) + " s") +
-                        " (" + c.Nombre + " = " + Texto_Numero(v.Valor) + ")";
+            r.Pon_Motivo(v.Racha == 0 ? Mensaje{Id_Mensaje::Detalle_Ultimos_No, {c.Nombre, Texto_Numero(v.Valor)}}
+                                      : Mensaje{Id_Mensaje::Detalle_Ultimos_Desde,
+                                                {Texto_Numero(racha), Texto_Numero(c.Segundos), c.Nombre,
+                                                 Texto_Numero(v.Valor)}});
             if (v.Racha >= v.Necesarios) {
                 r.Estado = Estado_Criterio::Cumplido;
             } else if (final) {
@@ -189,8 +193,9 @@ void Evaluador_Tarea::Aplica_Requisitos(std::vector<Resultado_Criterio>& r, bool
             if (e == Estado_Criterio::Cumplido) continue;
             const bool falla = final || e == Estado_Criterio::No_Cumplido;
             r[i].Estado = falla ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
-            r[i].Detalle = (falla ? "no cuenta: requiere el criterio " : "a la espera del criterio ") +
-                           std::to_string(k) + " (" + r[i].Detalle + ")";
+            r[i].Pon_Motivo({falla ? Id_Mensaje::Detalle_No_Cuenta : Id_Mensaje::Detalle_Espera,
+                             {std::to_string(k)},
+                             r[i].Motivo});
             break;
         }
     }

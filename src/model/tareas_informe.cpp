@@ -8,6 +8,51 @@
 
 namespace talvek {
 
+namespace {
+
+nlohmann::ordered_json Json_Mensaje(const Mensaje& m) {
+    nlohmann::ordered_json j;
+    j["codigo"] = Codigo(m.Id);
+    j["argumentos"] = m.Argumentos;
+    if (!m.Causa.empty()) j["causa"] = Json_Mensaje(m.Causa.front());
+    return j;
+}
+
+// A stored message back; nullopt for an unknown code or a broken one. The
+// depth keeps a crafted row from nesting without end.
+std::optional<Mensaje> Mensaje_De(const nlohmann::json& j, int hondo = 0) {
+    if (!j.is_object() || hondo > 8) return std::nullopt;
+    const auto c = j.find("codigo");
+    if (c == j.end() || !c->is_string()) return std::nullopt;
+    const auto id = Busca_Codigo(c->get<std::string>());
+    if (!id) return std::nullopt;
+    Mensaje m{*id};
+    if (const auto a = j.find("argumentos"); a != j.end() && a->is_array()) {
+        for (const auto& x : *a) {
+            if (!x.is_string()) return std::nullopt;
+            m.Argumentos.push_back(x.get<std::string>());
+        }
+    }
+    if (const auto causa = j.find("causa"); causa != j.end()) {
+        auto dentro = Mensaje_De(*causa, hondo + 1);
+        if (!dentro) return std::nullopt;
+        m.Causa.push_back(std::move(*dentro));
+    }
+    return m;
+}
+
+// A row's "detalle": the text of rows stored as text, a stored message
+// rendered, nothing for anything else.
+std::string Detalle_De(const nlohmann::json& x) {
+    const auto d = x.find("detalle");
+    if (d == x.end()) return {};
+    if (d->is_string()) return d->get<std::string>();
+    if (auto m = Mensaje_De(*d)) return Texto(*m);
+    return {};
+}
+
+}  // namespace
+
 Informe_Tarea Lee_Informe(std::string_view json) {
     Informe_Tarea r;
     const auto j = nlohmann::json::parse(json, nullptr, false);
@@ -17,7 +62,7 @@ Informe_Tarea Lee_Informe(std::string_view json) {
             for (const auto& x : *c) {
                 Informe_Tarea::Linea l;
                 l.Criterio = x.value("criterio", std::string());
-                l.Detalle = x.value("detalle", std::string());
+                l.Detalle = Detalle_De(x);
                 l.Cumplido = x.value("cumplido", false);
                 r.Criterios.push_back(std::move(l));
             }
@@ -41,7 +86,8 @@ Informe_Tarea Lee_Informe(std::string_view json) {
     return r;
 }
 
-std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza) {
+std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza,
+                           Forma_Resultado forma) {
     nlohmann::ordered_json j;
     j["tarea"] = t.Titulo;
     j["archivo"] = t.Archivo;
@@ -63,7 +109,11 @@ std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza
         } else {
             o["valor"] = nullptr;
         }
-        o["detalle"] = x.Detalle;
+        if (forma == Forma_Resultado::Codigos) {
+            o["detalle"] = Json_Mensaje(x.Motivo);
+        } else {
+            o["detalle"] = x.Detalle;
+        }
         lista.push_back(std::move(o));
     }
     j["criterios"] = std::move(lista);

@@ -12,6 +12,7 @@
 
 #include "model/archivo.h"
 #include "model/catalogo.h"
+#include "model/mensajes.h"
 #include "model/numero.h"
 #include "model/situacion.h"
 #include "model/tareas_comun.h"
@@ -111,7 +112,7 @@ std::optional<Comparacion_Tarea> Busca_Op(std::string_view w) {
 
 // Thrown inside the reader with the whole message; caught once.
 struct Error_Tarea {
-    std::string Texto;
+    Mensaje Que;
 };
 
 class Lector {
@@ -129,61 +130,60 @@ public:
             if (l.empty() || l.starts_with('#')) continue;
             Sentencia(l);
         }
-        if (in.bad()) throw Error_Tarea{archivo_ + ": no se puede leer el archivo de tarea"};
+        if (in.bad()) throw Error_Tarea{En_Archivo(archivo_, {Id_Mensaje::Tarea_No_Se_Lee})};
         Final();
         return std::move(t_);
     }
 
 private:
-    [[noreturn]] void Falla(const std::string& que) const {
-        throw Error_Tarea{archivo_ + ":" + std::to_string(numero_) + ": " + que};
+    [[noreturn]] void Falla(Id_Mensaje id, std::vector<std::string> argumentos = {}) const {
+        Falla_En(numero_, {id, std::move(argumentos)});
     }
-    [[noreturn]] void Falla_En(int linea, const std::string& que) const {
-        throw Error_Tarea{archivo_ + ":" + std::to_string(linea) + ": " + que};
+    [[noreturn]] void Falla_En(int linea, Mensaje que) const {
+        throw Error_Tarea{En_Linea(archivo_, linea, std::move(que))};
     }
 
     void Sentencia(const std::string& l) {
         const auto dos_puntos = l.find(':');
         const std::string primera = Normaliza(l.substr(0, l.find_first_of(" \t:")));
         if (primera == "poner") return Poner(l.substr(5));
-        if (dos_puntos == std::string::npos) Falla("se esperaba 'clave: valor' (titulo, ejercicio, limite, final, instrucciones, inicio, perturbacion, perturbaciones, criterio) o 'poner NOMBRE VALOR'");
+        if (dos_puntos == std::string::npos) Falla(Id_Mensaje::Tarea_Sin_Clave);
         const std::string clave = Normaliza(Recorta(l.substr(0, dos_puntos)));
         const std::string valor = Recorta(l.substr(dos_puntos + 1));
         if (clave == "titulo") {
-            if (vistos_titulo_) Falla("'titulo:' repetido");
-            if (valor.empty()) Falla("'titulo:' sin texto");
+            if (vistos_titulo_) Falla(Id_Mensaje::Tarea_Repetida, {"titulo"});
+            if (valor.empty()) Falla(Id_Mensaje::Tarea_Sin_Texto, {"titulo"});
             vistos_titulo_ = true;
             t_.Titulo = valor;
         } else if (clave == "ejercicio") {
-            if (t_.Ejercicio != 0) Falla("'ejercicio:' repetido");
+            if (t_.Ejercicio != 0) Falla(Id_Mensaje::Tarea_Repetida, {"ejercicio"});
             const auto n = Numero(valor);
-            const std::string desconocido = "ejercicio '" + valor + "' desconocido (1 a " +
-                                            std::to_string(Catalogo_Ejercicios().size()) + ")";
+            const std::vector<std::string> desconocido{valor, std::to_string(Catalogo_Ejercicios().size())};
             if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(Catalogo_Ejercicios().size()))
-                Falla(desconocido);
+                Falla(Id_Mensaje::Tarea_Ejercicio_Desconocido, desconocido);
             t_.Ejercicio = static_cast<int>(*n);
             tabla_ = tablas_(t_.Ejercicio);
-            if (!tabla_) Falla(desconocido);
+            if (!tabla_) Falla(Id_Mensaje::Tarea_Ejercicio_Desconocido, desconocido);
         } else if (clave == "limite") {
-            if (linea_limite_ != 0) Falla("'limite:' repetido");
+            if (linea_limite_ != 0) Falla(Id_Mensaje::Tarea_Repetida, {"limite"});
             std::string v = valor;
             const auto w = Palabras(valor);
             if (w.size() == 2 && (w[1] == "s" || w[1] == "segundos")) v = w[0];
             const auto n = Numero(v);
             if (!n || *n <= 0 || *n > Limite_Maximo) {
-                Falla("límite '" + valor + "' no válido: segundos, más de 0 y como mucho 86400");
+                Falla(Id_Mensaje::Tarea_Limite_No_Valido, {valor});
             }
             t_.Limite = *n;
             t_.Ciclos = *Quintos(*Forma_C(v, Formato_Numero{}), false);
-            if (t_.Ciclos < 1) Falla("límite '" + valor + "' no válido: menos de un ciclo (0.2 s)");
+            if (t_.Ciclos < 1) Falla(Id_Mensaje::Tarea_Limite_Corto, {valor});
             linea_limite_ = numero_;
         } else if (clave == "final") {
-            if (linea_final_ != 0) Falla("'final:' repetido");
+            if (linea_final_ != 0) Falla(Id_Mensaje::Tarea_Repetida, {"final"});
             std::string v = valor;
             const auto w = Palabras(valor);
             if (w.size() == 2 && (w[1] == "s" || w[1] == "segundos")) v = w[0];
             const auto n = Numero(v);
-            if (!n || *n <= 0 || *n > Limite_Maximo) Falla("final '" + valor + "' no válido: segundos, más de 0");
+            if (!n || *n <= 0 || *n > Limite_Maximo) Falla(Id_Mensaje::Tarea_Final_No_Valido, {valor});
             t_.Final = *n;
             linea_final_ = numero_;
         } else if (clave == "instrucciones") {
@@ -203,12 +203,12 @@ private:
         } else if (clave == "criterio") {
             Criterio(valor);
         } else {
-            Falla("clave '" + Recorta(l.substr(0, dos_puntos)) + "' desconocida");
+            Falla(Id_Mensaje::Tarea_Clave_Desconocida, {Recorta(l.substr(0, dos_puntos))});
         }
     }
 
     const Tabla_Nombres& Tabla() const {
-        if (!tabla_) Falla("falta 'ejercicio:' antes de usar un nombre");
+        if (!tabla_) Falla(Id_Mensaje::Tarea_Falta_Ejercicio);
         return *tabla_;
     }
 
@@ -221,26 +221,25 @@ private:
             if (k == t_.Ejercicio) continue;
             const Tabla_Nombres* otra = tablas_(k);
             if (otra && otra->Busca(n)) {
-                Falla("'" + n + "' es un nombre del ejercicio " + std::to_string(k) + ", no del ejercicio " +
-                      std::to_string(t_.Ejercicio));
+                Falla(Id_Mensaje::Tarea_Nombre_De_Otro, {n, std::to_string(k), std::to_string(t_.Ejercicio)});
             }
         }
-        Falla("nombre '" + n + "' desconocido en el ejercicio " + std::to_string(t_.Ejercicio));
+        Falla(Id_Mensaje::Tarea_Nombre_Desconocido, {n, std::to_string(t_.Ejercicio)});
     }
 
     double Valor(const std::string& w, const Entrada_Nombre& e) const {
         const auto v = Numero(w);
-        if (!v) Falla("valor '" + w + "' no es un número");
-        if (std::fabs(*v) > Tope_Nombre) Falla("valor '" + w + "' fuera de +-1e6");
-        if (e.Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) Falla("valor '" + w + "' no es 0 ni 1");
+        if (!v) Falla(Id_Mensaje::Tarea_Valor_No_Numero, {w});
+        if (std::fabs(*v) > Tope_Nombre) Falla(Id_Mensaje::Tarea_Valor_Fuera, {w});
+        if (e.Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) Falla(Id_Mensaje::Tarea_Valor_No_Booleano, {w});
         return *v;
     }
 
     void Poner(const std::string& resto) {
         const auto w = Palabras(resto);
-        if (w.size() != 2) Falla("se esperaba 'poner NOMBRE VALOR'");
+        if (w.size() != 2) Falla(Id_Mensaje::Tarea_Se_Esperaba_Poner);
         const Entrada_Nombre& e = Nombre(w[0]);
-        if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + w[0] + "' es un botón: use una perturbación en el tiempo 0");
+        if (e.Tipo == Tipo_Nombre::Boton) Falla(Id_Mensaje::Tarea_Poner_Boton, {w[0]});
         t_.Poner.push_back({w[0], Valor(w[1], e)});
     }
 
@@ -251,51 +250,50 @@ private:
     }
 
     void Inicio(const std::string& valor) {
-        if (t_.Inicio) Falla("'inicio:' repetido");
-        if (valor.empty()) Falla("'inicio:' sin archivo");
+        if (t_.Inicio) Falla(Id_Mensaje::Tarea_Repetida, {"inicio"});
+        if (valor.empty()) Falla(Id_Mensaje::Tarea_Sin_Archivo, {"inicio"});
         const std::string ruta = Relativo(valor).string();
-        auto leida = Lee_Situacion_Archivo(ruta);
-        if (auto* e = std::get_if<std::string>(&leida)) Falla("situación de inicio: " + *e);
+        auto leida = Lee_Situacion_Archivo_Mensaje(ruta);
+        if (auto* e = std::get_if<Mensaje>(&leida)) Falla_En(numero_, {Id_Mensaje::Tarea_Situacion_Inicio, {}, *e});
         const int n = std::get<Situacion>(leida).Ejercicio;
         Tabla();
         if (n != t_.Ejercicio) {
-            Falla("la situación '" + valor + "' es del ejercicio " + std::to_string(n) + ", no del ejercicio " +
-                  std::to_string(t_.Ejercicio));
+            Falla(Id_Mensaje::Tarea_Situacion_De_Otro, {valor, std::to_string(n), std::to_string(t_.Ejercicio)});
         }
         t_.Inicio = ruta;
     }
 
     void Perturbacion(const std::string& valor) {
         const auto w = Palabras(valor);
-        if (w.empty()) Falla("se esperaba 'perturbacion: TIEMPO NOMBRE [VALOR]'");
-        if (!Quintos(w[0], true)) Falla("tiempo '" + w[0] + "' no es un número");
-        if (w.size() < 2) Falla("falta el nombre tras el tiempo '" + w[0] + "'");
+        if (w.empty()) Falla(Id_Mensaje::Tarea_Se_Esperaba_Perturbacion);
+        if (!Quintos(w[0], true)) Falla(Id_Mensaje::Tarea_Tiempo_No_Numero, {w[0]});
+        if (w.size() < 2) Falla(Id_Mensaje::Tarea_Falta_Nombre_Tras_Tiempo, {w[0]});
         const Entrada_Nombre& e = Nombre(w[1]);
         if (e.Tipo == Tipo_Nombre::Boton) {
-            if (w.size() > 3) Falla("palabra inesperada '" + w[3] + "'");
+            if (w.size() > 3) Falla(Id_Mensaje::Tarea_Palabra_Inesperada, {w[3]});
         } else {
-            if (w.size() < 3) Falla("falta el valor de '" + w[1] + "'");
+            if (w.size() < 3) Falla(Id_Mensaje::Tarea_Falta_Valor_De, {w[1]});
             Valor(w[2], e);
-            if (w.size() > 3) Falla("palabra inesperada '" + w[3] + "'");
+            if (w.size() > 3) Falla(Id_Mensaje::Tarea_Palabra_Inesperada, {w[3]});
         }
         t_.Perturbaciones += valor + '\n';
     }
 
     void Perturbaciones(const std::string& valor) {
-        if (valor.empty()) Falla("'perturbaciones:' sin archivo");
+        if (valor.empty()) Falla(Id_Mensaje::Tarea_Sin_Archivo, {"perturbaciones"});
         const std::string ruta = Relativo(valor).string();
         std::string texto;
-        if (auto e = Lee_Archivo_Seguro(ruta, Limites_Escenario, texto)) Falla("perturbaciones: " + *e);
+        if (auto e = Lee_Archivo_Seguro(ruta, Limites_Escenario, texto)) Falla_En(numero_, {Id_Mensaje::Tarea_Perturbaciones, {}, {Id_Mensaje::Texto_Libre, {*e}}});
         std::istringstream in(texto);
         const Escenario_Leido l = Lee_Escenario(in, ruta, Tabla());
-        if (!l.Error.empty()) Falla("perturbaciones: " + l.Error);
+        if (!l.Error.empty()) Falla_En(numero_, {Id_Mensaje::Tarea_Perturbaciones, {}, {Id_Mensaje::Texto_Libre, {l.Error}}});
         t_.Perturbaciones += texto;
         if (!t_.Perturbaciones.empty() && t_.Perturbaciones.back() != '\n') t_.Perturbaciones += '\n';
     }
 
     double Limite_Numero(const std::string& w) const {
         const auto v = Numero(w);
-        if (!v) Falla("'" + w + "' no es un número");
+        if (!v) Falla(Id_Mensaje::Tarea_No_Es_Numero, {w});
         return *v;
     }
 
@@ -304,8 +302,8 @@ private:
         const Lector& L;
         std::vector<std::string> W;
         std::size_t I = 0;
-        const std::string& Siguiente(const char* que) {
-            if (I >= W.size()) L.Falla(std::string("falta ") + que);
+        const std::string& Siguiente(Id_Mensaje falta) {
+            if (I >= W.size()) L.Falla(falta);
             return W[I++];
         }
         // What is left, normalised, one space between words.
@@ -321,7 +319,7 @@ private:
         c.Texto = valor;
         c.Linea = numero_;
         Palabras_Criterio p{*this, Palabras(valor)};
-        if (p.W.empty()) Falla("criterio vacío");
+        if (p.W.empty()) Falla(Id_Mensaje::Tarea_Criterio_Vacio);
         Peso_Y_Requisito(p.W, c);
         const auto f = Busca_Figura(p.W[0]);
         if (Normaliza(p.W[0]) == "nunca") {
@@ -330,8 +328,7 @@ private:
             Criterio_Figura(p, *f, c);
         } else {
             if (f && p.W.size() > 1 && !Tabla().Busca(p.W[0])) {
-                Falla("'" + p.W[1] + "' no es un controlador del ejercicio " + std::to_string(t_.Ejercicio) +
-                      " (se esperaba un TAG con TAG.Medida)");
+                Falla(Id_Mensaje::Tarea_No_Es_Controlador, {p.W[1], std::to_string(t_.Ejercicio)});
             }
             Criterio_Nombre(p, c);
         }
@@ -343,14 +340,14 @@ private:
         for (bool peso = false, requiere = false;;) {
             if (!peso && w.size() >= 2 && Normaliza(w[w.size() - 2]) == "peso") {
                 const auto p = Numero(w.back());
-                if (!p || *p <= 0 || *p > 1000) Falla("peso '" + w.back() + "' no válido (más de 0, hasta 1000)");
+                if (!p || *p <= 0 || *p > 1000) Falla(Id_Mensaje::Tarea_Peso_No_Valido, {w.back()});
                 c.Peso = *p;
                 w.resize(w.size() - 2);
                 peso = true;
             } else if (!requiere && w.size() >= 2 && Normaliza(w[w.size() - 2]) == "requiere") {
                 const auto n = Numero(w.back());
                 if (!n || *n != std::floor(*n) || *n < 1 || *n > 1000) {
-                    Falla("'requiere " + w.back() + "': se esperaba el número de otro criterio (1 el primero)");
+                    Falla(Id_Mensaje::Tarea_Requiere_No_Valido, {w.back()});
                 }
                 c.Requiere = static_cast<int>(*n);
                 w.resize(w.size() - 2);
@@ -358,24 +355,23 @@ private:
             } else {
                 break;
             }
-            if (w.empty()) Falla("criterio vacío");
+            if (w.empty()) Falla(Id_Mensaje::Tarea_Criterio_Vacio);
         }
     }
 
     // OP VALUE, or entre A y B.
     void Cota(Palabras_Criterio& p, Criterio_Tarea& c) const {
-        const std::string& op = p.Siguiente("la comparación (<, <=, >, >=, ==, !=, entre)");
+        const std::string& op = p.Siguiente(Id_Mensaje::Tarea_Falta_Comparacion);
         const auto o = Busca_Op(op);
-        if (!o) Falla("comparación '" + op + "' desconocida (<, <=, >, >=, ==, !=, entre A y B)");
+        if (!o) Falla(Id_Mensaje::Tarea_Comparacion_Desconocida, {op});
         c.Op = *o;
-        c.A = Limite_Numero(p.Siguiente("el valor de la comparación"));
+        c.A = Limite_Numero(p.Siguiente(Id_Mensaje::Tarea_Falta_Valor_Comparacion));
         if (c.Op == Comparacion_Tarea::Entre) {
-            const std::string& y = p.Siguiente("'y' en 'entre A y B'");
-            if (Normaliza(y) != "y") Falla("se esperaba 'y' en 'entre A y B', no '" + y + "'");
-            c.B = Limite_Numero(p.Siguiente("el segundo valor de 'entre A y B'"));
+            const std::string& y = p.Siguiente(Id_Mensaje::Tarea_Falta_Y);
+            if (Normaliza(y) != "y") Falla(Id_Mensaje::Tarea_Se_Esperaba_Y, {y});
+            c.B = Limite_Numero(p.Siguiente(Id_Mensaje::Tarea_Falta_Segundo_Valor));
             if (c.A > c.B) {
-                Falla("criterio imposible: 'entre " + p.W[p.I - 3] + " y " + p.W[p.I - 1] +
-                      "' (el primer valor debe ser el menor)");
+                Falla(Id_Mensaje::Tarea_Entre_Al_Reves, {p.W[p.I - 3], p.W[p.I - 1]});
             }
         }
     }
@@ -383,9 +379,9 @@ private:
     // nunca NAME
     void Nunca(Palabras_Criterio& p, Criterio_Tarea& c) const {
         p.I = 1;
-        c.Nombre = p.Siguiente("el nombre tras 'nunca'");
+        c.Nombre = p.Siguiente(Id_Mensaje::Tarea_Falta_Nombre_Nunca);
         const Entrada_Nombre& e = Nombre(c.Nombre);
-        if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un botón y no tiene valor");
+        if (e.Tipo == Tipo_Nombre::Boton) Falla(Id_Mensaje::Tarea_Boton_Sin_Valor, {c.Nombre});
         c.Op = Comparacion_Tarea::Igual;
         c.A = 0;
         c.Cuando = Cuando_Tarea::Siempre;
@@ -399,37 +395,37 @@ private:
         p.I = 2;
         Cota(p, c);
         if (c.Op == Comparacion_Tarea::Igual || c.Op == Comparacion_Tarea::Distinto) {
-            Falla("una cifra se compara con <, <=, >, >= o entre A y B");
+            Falla(Id_Mensaje::Tarea_Cifra_Igual);
         }
         c.Desde_Escalon = Es_De_Escalon(c.Figura);
         if (p.I < p.W.size()) {
             const std::string resto = p.Resto();
             if (resto == "desde el inicio" || resto == "desde inicio") {
                 if (Es_De_Escalon(c.Figura)) {
-                    Falla("'" + p.W[0] + "' solo existe tras un escalón de consigna: use 'desde el escalon'");
+                    Falla(Id_Mensaje::Tarea_Solo_Tras_Escalon, {p.W[0]});
                 }
                 c.Desde_Escalon = false;
             } else if (resto == "desde el escalon" || resto == "desde escalon" || resto == "desde el ultimo escalon") {
                 c.Desde_Escalon = true;
             } else {
-                Falla("se esperaba 'desde el inicio' o 'desde el escalon', no '" + resto + "'");
+                Falla(Id_Mensaje::Tarea_Se_Esperaba_Desde, {resto});
             }
         }
         if (c.Figura == Figura_Tarea::Sobreimpulso && c.Op != Comparacion_Tarea::Entre && c.A < 0 &&
             (c.Op == Comparacion_Tarea::Menor || c.Op == Comparacion_Tarea::Menor_Igual)) {
-            Falla("criterio imposible: el sobreimpulso nunca es negativo");
+            Falla(Id_Mensaje::Tarea_Sobreimpulso_Negativo);
         }
     }
 
     // NAME OP VALUE WHEN
     void Criterio_Nombre(Palabras_Criterio& p, Criterio_Tarea& c) const {
-        c.Nombre = p.Siguiente("el nombre");
+        c.Nombre = p.Siguiente(Id_Mensaje::Tarea_Falta_Nombre);
         const Entrada_Nombre& e = Nombre(c.Nombre);
-        if (e.Tipo == Tipo_Nombre::Boton) Falla("'" + c.Nombre + "' es un botón y no tiene valor");
+        if (e.Tipo == Tipo_Nombre::Boton) Falla(Id_Mensaje::Tarea_Boton_Sin_Valor, {c.Nombre});
         Cota(p, c);
         Cuando(p.Resto(), c);
         if (e.Tipo == Tipo_Nombre::Booleano && c.Op == Comparacion_Tarea::Igual && c.A != 0 && c.A != 1) {
-            Falla("criterio imposible: '" + c.Nombre + "' solo vale 0 o 1");
+            Falla(Id_Mensaje::Tarea_Solo_0_O_1, {c.Nombre});
         }
     }
 
@@ -445,25 +441,23 @@ private:
         } else if (r.size() == 5 && r[0] == "durante" && r[1] == "los" && r[2] == "ultimos" &&
                    (r[4] == "s" || r[4] == "segundos")) {
             const auto n = Numero(r[3]);
-            if (!n || *n <= 0) Falla("duración '" + r[3] + "' no valida (segundos, más de 0)");
+            if (!n || *n <= 0) Falla(Id_Mensaje::Tarea_Duracion_No_Valida, {r[3]});
             c.Cuando = Cuando_Tarea::Ultimos;
             c.Segundos = *n;
         } else {
-            Falla(resto.empty() ? std::string("falta cuando se cumple: 'siempre', 'al final', 'alguna vez' o "
-                                              "'durante los ultimos N s'")
-                                : "se esperaba 'siempre', 'al final', 'alguna vez' o 'durante los ultimos N s', "
-                                  "no '" + resto + "'");
+            if (resto.empty()) Falla(Id_Mensaje::Tarea_Falta_Cuando);
+            Falla(Id_Mensaje::Tarea_Se_Esperaba_Cuando, {resto});
         }
     }
     void Final() {
         numero_ = 0;
-        if (!vistos_titulo_) throw Error_Tarea{archivo_ + ": falta 'titulo:'"};
-        if (t_.Ejercicio == 0) throw Error_Tarea{archivo_ + ": falta 'ejercicio:'"};
-        if (linea_limite_ == 0) throw Error_Tarea{archivo_ + ": falta 'limite:'"};
-        if (t_.Criterios.empty()) throw Error_Tarea{archivo_ + ": la tarea no tiene ningún 'criterio:'"};
+        const auto falta = [this](Mensaje m) { throw Error_Tarea{En_Archivo(archivo_, std::move(m))}; };
+        if (!vistos_titulo_) falta({Id_Mensaje::Tarea_Falta_Clave, {"titulo"}});
+        if (t_.Ejercicio == 0) falta({Id_Mensaje::Tarea_Falta_Clave, {"ejercicio"}});
+        if (linea_limite_ == 0) falta({Id_Mensaje::Tarea_Falta_Clave, {"limite"}});
+        if (t_.Criterios.empty()) falta({Id_Mensaje::Tarea_Sin_Criterios});
         if (linea_final_ != 0 && t_.Final > t_.Limite) {
-            Falla_En(linea_final_, "final de " + Texto_Numero(t_.Final) + " s: es más que el límite de " +
-                                       Texto_Numero(t_.Limite) + " s");
+            Falla_En(linea_final_, {Id_Mensaje::Tarea_Final_Mayor, {Texto_Numero(t_.Final), Texto_Numero(t_.Limite)}});
         }
         const int n = static_cast<int>(t_.Criterios.size());
         for (int i = 0; i < n; ++i) {
@@ -472,19 +466,18 @@ private:
             const Criterio_Tarea& c = t_.Criterios[static_cast<std::size_t>(i)];
             if (c.Requiere == 0) continue;
             if (c.Requiere > n) {
-                Falla_En(c.Linea, "'requiere " + std::to_string(c.Requiere) + "': la tarea solo tiene " +
-                                      std::to_string(n) + " criterios");
+                Falla_En(c.Linea, {Id_Mensaje::Tarea_Requiere_Mas, {std::to_string(c.Requiere), std::to_string(n)}});
             }
             int k = c.Requiere;
             for (int pasos = 0; k != 0; ++pasos) {
-                if (k == i + 1 || pasos > n) Falla_En(c.Linea, "'requiere': los criterios se requieren en círculo");
+                if (k == i + 1 || pasos > n) Falla_En(c.Linea, {Id_Mensaje::Tarea_Requiere_Circulo});
                 k = t_.Criterios[static_cast<std::size_t>(k - 1)].Requiere;
             }
         }
         for (const auto& c : t_.Criterios) {
             if (c.Cuando == Cuando_Tarea::Ultimos && !c.Es_Figura && c.Segundos > t_.Limite) {
-                Falla_En(c.Linea, "criterio imposible: " + Texto_Numero(c.Segundos) + " s es más que el límite de " +
-                                      Texto_Numero(t_.Limite) + " s");
+                Falla_En(c.Linea,
+                         {Id_Mensaje::Tarea_Ultimos_Mayor, {Texto_Numero(c.Segundos), Texto_Numero(t_.Limite)}});
             }
         }
     }
@@ -525,15 +518,17 @@ struct Tablas_Propias {
 Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo, const Tablas_Ejercicios& tablas) {
     try {
         Lector l(archivo, tablas);
-        return {l.Lee(in), {}};
+        return {l.Lee(in), {}, {}};
     } catch (const Error_Tarea& e) {
-        return {std::nullopt, e.Texto};
+        return {std::nullopt, Texto(e.Que), e.Que};
     }
 }
 
 Tarea_Leida Lee_Tarea(const std::string& archivo, const Tablas_Ejercicios& tablas) {
     std::string texto;
-    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Tarea, texto)) return {std::nullopt, *e};
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Tarea, texto)) {
+        return {std::nullopt, *e, {Id_Mensaje::Texto_Libre, {*e}}};
+    }
     std::istringstream f(std::move(texto));
     return Lee_Tarea(f, archivo, tablas);
 }
