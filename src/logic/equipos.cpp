@@ -50,7 +50,7 @@ Estado_Escala Guarda_Escala(double& valor, std::string_view texto, char separado
     r.Posicion = posicion_actual;
     const auto n = Lee_Numero(texto, separador);
     if (!n) {
-        r.Mensaje = Mensaje_Sin_Numero(Mensaje_No_Numerico, texto, separador);
+        r.Mensaje = Mensaje_Sin_Numero(Id_Mensaje::Valor_No_Numerico, texto, separador);
         return r;
     }
     if (*n > Escala_Maxima || *n < Escala_Minima) return r;
@@ -137,7 +137,7 @@ Resultado_Proceso5 Guarda_Valores_Proceso5(Estado_Programa& estado, const Textos
     for (std::size_t caja = 0; caja < v.size(); ++caja) {
         const auto n = Lee_Numero(textos[caja], separador);
         if (!n) {
-            r.Mensaje = Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, textos[caja], separador);
+            r.Mensaje = Mensaje_Sin_Numero(Id_Mensaje::Debe_Ser_Numerico, textos[caja], separador);
             return r;
         }
         v[caja] = *n;
@@ -196,7 +196,7 @@ std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const
         if (const auto n = Lee_Numero(textos[caja], separador)) {
             t = *n;
         } else {
-            mensajes.push_back(Mensaje_Sin_Numero(Mensaje_No_Numerico, textos[caja], separador));
+            mensajes.push_back(Mensaje_Sin_Numero(Id_Mensaje::Valor_No_Numerico, textos[caja], separador));
         }
     };
     lee_tiempo(0, p.Llag_Caudal.T1);
@@ -206,7 +206,7 @@ std::vector<std::string_view> Guarda_Valores_Llag(Estado_Programa& estado, const
     if (const auto f = Lee_Numero(textos[2], separador)) {
         if (*f > 0) p.Factor_Feedforward = Real_Acotado(*f);
     } else {
-        mensajes.push_back(Mensaje_Sin_Numero(Mensaje_No_Numerico, textos[2], separador));
+        mensajes.push_back(Mensaje_Sin_Numero(Id_Mensaje::Valor_No_Numerico, textos[2], separador));
     }
     return mensajes;
 }

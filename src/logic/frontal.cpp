@@ -320,7 +320,7 @@ void Frontal::Pulsa_Set(int set) {
 Problema Frontal::Enter(int caja) {
     if (caja < 0 || caja >= Num_Cajas) return {};
     if (!Numero(Caja_Consigna) || !Numero(Caja_Salida))
-        return {Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, {Caja_Consigna, Caja_Salida})};
+        return {Mensaje_Sin_Numero(Id_Mensaje::Debe_Ser_Numerico, {Caja_Consigna, Caja_Salida})};
     switch (caja) {
         case Caja_Medida: return {};
         case Caja_Consigna: {
@@ -337,17 +337,17 @@ Problema Frontal::Enter(int caja) {
     }
 }
 
-std::string_view Frontal::Mensaje_Sin_Numero(std::string_view mensaje, std::initializer_list<int> cajas) const {
+std::string_view Frontal::Mensaje_Sin_Numero(Id_Mensaje mensaje, std::initializer_list<int> cajas) const {
     for (int caja : cajas)
         if (!Numero(caja))
             return talvek::Mensaje_Sin_Numero(mensaje, Texto[static_cast<std::size_t>(caja)], Separador_Decimal(formato_));
-    return mensaje;
+    return Texto_Fijo(mensaje);
 }
 
-std::string_view Frontal::Mensaje_Sin_Numero_Muestreo(std::string_view mensaje) const {
+std::string_view Frontal::Mensaje_Sin_Numero_Muestreo(Id_Mensaje mensaje) const {
     for (const std::string& t : Texto_Muestreo)
         if (!Lee_Numero(t, formato_)) return talvek::Mensaje_Sin_Numero(mensaje, t, Separador_Decimal(formato_));
-    return mensaje;
+    return Texto_Fijo(mensaje);
 }
 
 Problema Frontal::Update_Bandas() {
@@ -373,7 +373,7 @@ Problema Frontal::Update_Bandas() {
     c_.Accion = Opcion_Directa;
     if (r.Precarga_Aparte && precarga) c_.Precarga = Limita_Porcentaje(*precarga);
     if (!(avance && reajuste && banda && precarga))
-        return {Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, {Caja_Avance, Caja_Reajuste, Caja_Banda, Caja_Precarga})};
+        return {Mensaje_Sin_Numero(Id_Mensaje::Debe_Ser_Numerico, {Caja_Avance, Caja_Reajuste, Caja_Banda, Caja_Precarga})};
     return {};
 }
 
@@ -381,7 +381,7 @@ Problema Frontal::Enter_Muestreo(int caja) {
     if (!Rasgos(tipo_).Muestreo || caja < 0 || caja > 1) return {};
     const auto ciclo = Lee_Numero(Texto_Muestreo[0], formato_);
     const auto on = Lee_Numero(Texto_Muestreo[1], formato_);
-    if (!ciclo || !on) return {Mensaje_Sin_Numero_Muestreo(Mensaje_No_Numerico)};
+    if (!ciclo || !on) return {Mensaje_Sin_Numero_Muestreo(Id_Mensaje::Valor_No_Numerico)};
     c_.Tiempo_Ciclo = *ciclo;
     c_.Tiempo_On = *on;
     return {};

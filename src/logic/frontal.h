@@ -146,8 +146,8 @@ public:
 private:
     std::optional<double> Numero(int caja) const { return Lee_Numero(Texto[static_cast<std::size_t>(caja)], formato_); }
     // `mensaje`, for the first of `cajas` without a number (see Mensaje_Sin_Numero).
-    std::string_view Mensaje_Sin_Numero(std::string_view mensaje, std::initializer_list<int> cajas) const;
-    std::string_view Mensaje_Sin_Numero_Muestreo(std::string_view mensaje) const;
+    std::string_view Mensaje_Sin_Numero(Id_Mensaje mensaje, std::initializer_list<int> cajas) const;
+    std::string_view Mensaje_Sin_Numero_Muestreo(Id_Mensaje mensaje) const;
     void Mueve_Salida(double paso);
     void Escribe_Ajustes();
     void Recuerda_Escrituras();

@@ -93,7 +93,7 @@ std::string_view Guarda_Valores_Proceso(Estado_Programa& estado, const Textos_Pr
     std::array<double, Cajas_Proceso> v{};
     for (int caja = 0; caja < Cajas_Proceso; ++caja) {
         const auto n = Numero(textos, caja, separador);
-        if (!n) return Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, textos[static_cast<std::size_t>(caja)], separador);
+        if (!n) return Mensaje_Sin_Numero(Id_Mensaje::Debe_Ser_Numerico, textos[static_cast<std::size_t>(caja)], separador);
         v[static_cast<std::size_t>(caja)] = *n;
     }
     const auto entrada = Cuentas_De_Segundos(v[19], v[15]);

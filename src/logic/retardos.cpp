@@ -37,7 +37,7 @@ std::string_view Guarda_Valores_Retardos(Estado_Programa& estado, const Textos_R
     std::array<double, Cajas_Retardos> v{};
     for (std::size_t caja = 0; caja < v.size(); ++caja) {
         const auto n = Lee_Numero(textos[caja], separador);
-        if (!n) return Mensaje_Sin_Numero(Mensaje_Debe_Ser_Numerico, textos[caja], separador);
+        if (!n) return Mensaje_Sin_Numero(Id_Mensaje::Debe_Ser_Numerico, textos[caja], separador);
         v[caja] = *n;
     }
     std::array<Cuentas_Retardo, Filas_Retardos> cuentas;

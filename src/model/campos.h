@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,9 @@
 
 namespace talvek {
 
-// The fixed text (one of a table's own) that reads `texto`, or nullopt.
-using Busca_Titulo = std::optional<std::string_view> (*)(std::string_view texto);
+// A table of fixed texts (captions a record shows, one of which it holds):
+// a situation keeps the one held as its place in the table.
+using Titulos_Fijos = std::span<const std::string_view>;
 
 class Visitante_Campos {
 public:
@@ -30,8 +32,8 @@ public:
     virtual void Campo(const char* nombre, std::int16_t& x, std::int16_t minimo, std::int16_t maximo) = 0;
     virtual void Campo(const char* nombre, std::string& x) = 0;
     virtual void Campo(const char* nombre, std::vector<std::string>& x) = 0;
-    // A view of one of a table's fixed texts, kept by its text.
-    virtual void Titulo(const char* nombre, std::string_view& x, Busca_Titulo busca) = 0;
+    // A view of one of a table's fixed texts (or empty), kept by its place.
+    virtual void Titulo(const char* nombre, std::string_view& x, Titulos_Fijos tabla) = 0;
     virtual void Objeto(const char* nombre, const std::function<void()>& f) = 0;
 };
 
@@ -49,7 +51,7 @@ public:
     }
     void Campo(const char* n, std::string& x) override { v_.Campo(n, x); }
     void Campo(const char* n, std::vector<std::string>& x) override { v_.Campo(n, x); }
-    void Titulo(const char* n, std::string_view& x, Busca_Titulo busca) override { v_.Titulo(n, x, busca); }
+    void Titulo(const char* n, std::string_view& x, Titulos_Fijos tabla) override { v_.Titulo(n, x, tabla); }
     void Objeto(const char* n, const std::function<void()>& f) override { v_.Objeto(n, f); }
 
 private:

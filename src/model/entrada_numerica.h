@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/catalogo_mensajes.h"
 #include "model/numero.h"
 
 namespace talvek {
@@ -15,8 +16,8 @@ namespace talvek {
 // The two messages for a box that holds no number: the second in the
 // faceplates' set-point, output and tuning boxes and the process data,
 // delays and reactor dialogs; the first everywhere else.
-inline constexpr std::string_view Mensaje_No_Numerico = "Error, el valor debe ser numérico";
-inline constexpr std::string_view Mensaje_Debe_Ser_Numerico = "Error, debe ser numérico";
+inline constexpr std::string_view Mensaje_No_Numerico = Texto_Fijo(Id_Mensaje::Valor_No_Numerico);
+inline constexpr std::string_view Mensaje_Debe_Ser_Numerico = Texto_Fijo(Id_Mensaje::Debe_Ser_Numerico);
 
 // The number written in `texto` with `separador` as the decimal separator,
 // or nullopt if it holds none (see Lee_Numero in model/numero.h, the one
@@ -39,19 +40,31 @@ struct Resultado_Entrada {
 
 // The same two messages for a number typed with '.' where the decimal
 // separator is ','.
-inline constexpr std::string_view Mensaje_No_Numerico_Coma = "Error, el valor debe ser numérico (use la coma decimal)";
-inline constexpr std::string_view Mensaje_Debe_Ser_Numerico_Coma = "Error, debe ser numérico (use la coma decimal)";
+inline constexpr std::string_view Mensaje_No_Numerico_Coma = Texto_Fijo(Id_Mensaje::Valor_No_Numerico_Coma);
+inline constexpr std::string_view Mensaje_Debe_Ser_Numerico_Coma = Texto_Fijo(Id_Mensaje::Debe_Ser_Numerico_Coma);
 
 // The message for `texto`, which holds no number with `separador`:
-// `mensaje` (one of the first two), or its version that says to use the
-// comma when the separator is ',' and the text is a number written with '.'.
-inline std::string_view Mensaje_Sin_Numero(std::string_view mensaje, std::string_view texto, char separador) {
+// `mensaje` (Valor_No_Numerico or Debe_Ser_Numerico), or its version that
+// says to use the comma when the separator is ',' and the text is a number
+// written with '.'.
+inline Id_Mensaje Id_Sin_Numero(Id_Mensaje mensaje, std::string_view texto, char separador) {
     if (separador != ',' || !Lee_Numero(texto, '.')) return mensaje;
-    return mensaje == Mensaje_Debe_Ser_Numerico ? Mensaje_Debe_Ser_Numerico_Coma : Mensaje_No_Numerico_Coma;
+    return mensaje == Id_Mensaje::Debe_Ser_Numerico ? Id_Mensaje::Debe_Ser_Numerico_Coma
+                                                    : Id_Mensaje::Valor_No_Numerico_Coma;
+}
+inline std::string_view Mensaje_Sin_Numero(Id_Mensaje mensaje, std::string_view texto, char separador) {
+    return Texto_Fijo(Id_Sin_Numero(mensaje, texto, separador));
+}
+// The same for one of the two texts above (Mensaje_Debe_Ser_Numerico picks
+// its own variant, any other the first's).
+inline std::string_view Mensaje_Sin_Numero(std::string_view mensaje, std::string_view texto, char separador) {
+    return Mensaje_Sin_Numero(mensaje == Mensaje_Debe_Ser_Numerico ? Id_Mensaje::Debe_Ser_Numerico
+                                                                   : Id_Mensaje::Valor_No_Numerico,
+                              texto, separador);
 }
 
 inline Resultado_Entrada Entrada_No_Numerica(std::string_view texto, char separador) {
-    return {Mensaje_Sin_Numero(Mensaje_No_Numerico, texto, separador), std::nullopt};
+    return {Mensaje_Sin_Numero(Id_Mensaje::Valor_No_Numerico, texto, separador), std::nullopt};
 }
 
 }  // namespace talvek

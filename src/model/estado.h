@@ -14,8 +14,10 @@
 
 namespace talvek {
 
-// The controllers and plants are its Registros_Planta (model/registros.h).
-struct Estado_Programa : Registros_Planta {
+// The controllers and plants are its Registros_Planta, the alarm state,
+// capture period, history scales and noise target its Valores_Compartidos
+// (model/registros.h).
+struct Estado_Programa : Registros_Planta, Valores_Compartidos {
     Estado_Programa(Fuente_Aleatoria& azar, Reloj& reloj) : Azar(azar), Hora(reloj) {}
     Estado_Programa(const Estado_Programa&) = delete;
     Estado_Programa& operator=(const Estado_Programa&) = delete;
@@ -23,12 +25,8 @@ struct Estado_Programa : Registros_Planta {
     // Shared values.
     bool Ejercicio_Abierto = false;
     std::int16_t Ejercicio_Activo = 0;  // 1..6 while one is open
-    std::int16_t Estado_Alarma = 0;     // 0 none, 2 new (blinking), 1 acknowledged
-    std::int16_t Periodo_Captura = 1;   // seconds: 1, 2, 5, 30 or 60
-    std::array<double, 4> Escala_Historia{};
     std::int16_t Color_Fondo = 0;       // 0 black, 15 white
     bool Acceso_Concedido = false;
-    std::int16_t Objetivo_Ruido = 0;
 
     Fuente_Aleatoria& Azar;
     Reloj& Hora;

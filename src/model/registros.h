@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The records an exercise's future depends on: the controllers with their
-// faceplate displays, and the plants. Estado_Programa holds them for the
+// faceplate displays, and the plants; and the shared values beside them. Estado_Programa holds them for the
 // running program, a Situacion for a moment taken; the two lists below name
 // each record once, with the key a situation file gives it, and whatever
 // walks the records (taking and putting back a situation, its file) loops
 // over them.
 #pragma once
+
+#include <array>
+#include <cstdint>
 
 #include "core/controlador.h"
 #include "model/cascade/planta.h"
@@ -32,6 +35,24 @@ struct Registros_Planta {
     Planta_Reactor Reactor;
     Planta_Comparacion Comparacion;
 };
+
+// The values every exercise's scan reads besides its records, kept by the
+// state and taken with a situation.
+struct Valores_Compartidos {
+    std::int16_t Estado_Alarma = 0;     // 0 none, 2 new (blinking), 1 acknowledged
+    std::int16_t Periodo_Captura = 1;   // seconds: 1, 2, 5, 30 or 60
+    std::array<double, 4> Escala_Historia{};
+    std::int16_t Objetivo_Ruido = 0;
+};
+
+// Their fields, for a visitor.
+template <class V>
+void Campos(V& v, Valores_Compartidos& c) {
+    v.Campo("Estado_Alarma", c.Estado_Alarma, std::int16_t{0}, std::int16_t{2});
+    v.Campo("Periodo_Captura", c.Periodo_Captura, std::int16_t{1}, std::int16_t{60});
+    v.Campo("Escala_Historia", c.Escala_Historia);
+    v.Campo("Objetivo_Ruido", c.Objetivo_Ruido);
+}
 
 // Which of the records an exercise uses (its Ficha_Ejercicio, model/catalogo.h).
 struct Partes_Situacion {

@@ -29,12 +29,15 @@
 #include "model/archivo.h"
 #include "model/catalogo.h"
 #include "model/ejercicio.h"
+#include "model/mensajes.h"
 #include "model/registros.h"
 
 namespace talvek {
 
 // The format version this program writes; it reads this one and older.
-inline constexpr int Version_Situacion = 1;
+// Version 2 writes the reactor's step caption as its code (version 1 as its
+// text, still read).
+inline constexpr int Version_Situacion = 2;
 // The largest file Lee_Situacion_Archivo reads, and its longest line.
 inline constexpr std::size_t Tamano_Maximo_Situacion = 8u << 20;
 inline constexpr Limites_Lectura Limites_Situacion{Tamano_Maximo_Situacion, 64u << 10, "situación"};
@@ -45,19 +48,14 @@ using Valor_Propio =
     std::variant<double, bool, std::int16_t, std::string, std::string_view, std::vector<std::string>>;
 
 // The controllers and plants are its Registros_Planta; only those of the
-// exercise (its Ficha_Ejercicio's Partes) are taken and put back.
-struct Situacion : Registros_Planta {
+// exercise (its Ficha_Ejercicio's Partes) are taken and put back. The shared
+// values are its Valores_Compartidos.
+struct Situacion : Registros_Planta, Valores_Compartidos {
     std::int16_t Ejercicio = 0;  // 1..6
     std::int64_t Ciclos = 0;     // scans since the exercise opened
     std::int16_t Contador_Ciclos = 0;
     std::int64_t Muestras = 0;   // once-a-second samples since it opened
     std::int32_t Contador_Captura = 0;
-
-    // Shared values.
-    std::int16_t Estado_Alarma = 0;
-    std::int16_t Periodo_Captura = 1;
-    std::array<double, 4> Escala_Historia{};
-    std::int16_t Objetivo_Ruido = 0;
 
     // The exercise's own records (Ejercicio::Campos_Propios), field by field.
     std::vector<Valor_Propio> Propios;
@@ -97,12 +95,15 @@ std::string Escribe_Situacion(const Situacion& s);
 // of the wrong type, a number out of its range or not finite, a line of the
 // wrong length, a generator state that is not one.
 std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto);
+// The same with the reason as a message (the text above is its text).
+std::variant<Situacion, Mensaje> Lee_Situacion_Mensaje(std::string_view texto);
 
 // The same on files. A failure's message starts with the file's name. A
 // file larger than Tamano_Maximo_Situacion, or anything but a regular file,
 // is refused unread (Lee_Archivo_Seguro). Writing goes through
 // Archivo_Atomico, so a failed save leaves an earlier file whole.
 std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo);
+std::variant<Situacion, Mensaje> Lee_Situacion_Archivo_Mensaje(const std::string& archivo);
 std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, const Situacion& s);
 
 // The text of `s` for a file, checked as Lee_Situacion checks a file: what

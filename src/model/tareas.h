@@ -60,6 +60,7 @@
 
 #include "core/figuras.h"
 #include "model/escenario.h"
+#include "model/mensajes.h"
 #include "model/nombres.h"
 #include "model/plataforma.h"
 
@@ -109,7 +110,8 @@ struct Tarea {
 
 struct Tarea_Leida {
     std::optional<Tarea> Que;
-    std::string Error;  // "FILE:LINE: ..." when there is no task
+    std::string Error;  // "FILE:LINE: ..." when there is no task: Motivo's text
+    Mensaje Motivo;     // the same as a message, for a screen to render
 };
 
 // Which exercise (1..6) has a name, 0 if none: lets a message say that a
@@ -133,7 +135,13 @@ enum class Estado_Criterio : std::uint8_t { Pendiente, Cumplido, No_Cumplido };
 struct Resultado_Criterio {
     Estado_Criterio Estado = Estado_Criterio::Pendiente;
     std::optional<double> Valor;  // the figure, or the name's latest value
-    std::string Detalle;          // Spanish, one line: what decided it
+    Mensaje Motivo;               // what decided it, as a message
+    std::string Detalle;          // its text, one line
+
+    void Pon_Motivo(Mensaje m) {
+        Detalle = Texto(m);
+        Motivo = std::move(m);
+    }
 };
 
 struct Resultado_Tarea {
@@ -203,13 +211,21 @@ struct Traza_Tarea {
 // criterion's name when the table has no such loop.
 std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla);
 
+// How a criterion's "detalle" is written: as the message's code and
+// arguments ({"codigo": ..., "argumentos": [...], "causa": {...}}), the form
+// the store keeps and Lee_Informe renders; or as the user's text, the
+// runner's output.
+enum class Forma_Resultado : std::uint8_t { Codigos, Texto };
+
 // The assessment as JSON text (one object, keys in Spanish, figures as
 // numbers); with a trace, its values under "traza".
-std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza = nullptr);
+std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza = nullptr,
+                           Forma_Resultado forma = Forma_Resultado::Codigos);
 
 // A stored assessment read back for a report: each criterion as written,
-// met or not, and what decided it; the trace when it has one. Anything
-// unreadable gives an empty report.
+// met or not, and what decided it (a stored code rendered by the message
+// catalogue; the text itself in rows stored as text); the trace when it has
+// one. Anything unreadable gives an empty report.
 struct Informe_Tarea {
     struct Linea {
         std::string Criterio, Detalle;

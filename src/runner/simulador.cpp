@@ -381,7 +381,7 @@ int Ejecuta_Tarea(const Opciones& o, Reloj& reloj, std::ostream& out) {
     for (std::int64_t k = 0; k < sesion->Tarea_En_Curso()->Ciclos; ++k) sesion->Ciclo();
     if (historia.Datos) historia.Datos->Cerrar_Historia();
     const auto fin = sesion->Termina_Tarea();
-    out << Json_Resultado(fin->Que, fin->Resultado);
+    out << Json_Resultado(fin->Que, fin->Resultado, nullptr, Forma_Resultado::Texto);
     out.flush();
     return 0;
 }

@@ -2,18 +2,24 @@
 #include "model/reactor/model.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "model/catalogo_mensajes.h"
+
 namespace talvek {
 namespace {
 
-constexpr std::string_view Titulos[] = {
-    "Sistema parado",          "Llenando producto inicial", "Espera",
-    "Añadiendo reactivo",      "Espera",                    "Agitador",
-    "Calentando",              "Añadiendo Catalizador",     "Reacción",
-    "Enfriando",               "Vaciando producto",
+// The sequence's step captions, from the message catalogue.
+constexpr std::array<std::string_view, 11> Titulos{
+    Texto_Fijo(Id_Mensaje::Paso_Sistema_Parado),        Texto_Fijo(Id_Mensaje::Paso_Llenando),
+    Texto_Fijo(Id_Mensaje::Paso_Espera),                Texto_Fijo(Id_Mensaje::Paso_Anadiendo_Reactivo),
+    Texto_Fijo(Id_Mensaje::Paso_Espera),                Texto_Fijo(Id_Mensaje::Paso_Agitador),
+    Texto_Fijo(Id_Mensaje::Paso_Calentando),            Texto_Fijo(Id_Mensaje::Paso_Anadiendo_Catalizador),
+    Texto_Fijo(Id_Mensaje::Paso_Reaccion),              Texto_Fijo(Id_Mensaje::Paso_Enfriando),
+    Texto_Fijo(Id_Mensaje::Paso_Vaciando),
 };
 
 // a + b on a 16-bit count, held at the ends of the range instead of wrapping.
@@ -25,13 +31,7 @@ std::int16_t Suma16(std::int16_t a, int b) {
 
 }  // namespace
 
-std::optional<std::string_view> Titulo_Paso_Reactor(std::string_view texto) {
-    if (texto.empty()) return std::string_view{};
-    for (std::string_view t : Titulos) {
-        if (t == texto) return t;
-    }
-    return std::nullopt;
-}
+Titulos_Fijos Titulos_Paso_Reactor() { return Titulos; }
 
 std::string Texto_Entero(double x) {
     if (!std::isfinite(x)) return "0";

@@ -43,9 +43,9 @@ constexpr std::int16_t Color_Lampara(bool abierta) { return abierta ? Color_Reac
 // Whole number of x, halves to even, never "-0": the "0" text pattern.
 std::string Texto_Entero(double x);
 
-// The step caption of the sequence's table that reads `texto` ("" is the
-// caption of a screen not yet opened); nullopt for any other text.
-std::optional<std::string_view> Titulo_Paso_Reactor(std::string_view texto);
+// The sequence's table of step captions (a caption is one of them, or ""
+// on a screen not yet opened).
+Titulos_Fijos Titulos_Paso_Reactor();
 
 // Screen values the model writes: the sequence's on entering a step and on
 // each tick, the once-a-second refresh's (display). A screen that opens
@@ -76,8 +76,8 @@ struct Display_Reactor {
 
 template <class V>
 void Campos(V& v, Display_Reactor& d) {
-    // A caption of the sequence's table, kept as the table's own text.
-    v.Titulo("Texto_Paso", d.Texto_Paso, Titulo_Paso_Reactor);
+    // A caption of the sequence's table, kept by its place in the table.
+    v.Titulo("Texto_Paso", d.Texto_Paso, Titulos_Paso_Reactor());
     v.Campo("Cuenta_Atras", d.Cuenta_Atras);
     v.Campo("Progreso", d.Progreso);
     v.Campo("Cima_Liquido", d.Cima_Liquido);
