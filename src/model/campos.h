@@ -33,6 +33,10 @@ public:
     // A view of one of a table's fixed texts, kept by its text.
     virtual void Titulo(const char* nombre, std::string_view& x, Busca_Titulo busca) = 0;
     virtual void Objeto(const char* nombre, const std::function<void()>& f) = 0;
+    // A record added after files were written: a reader that finds an older
+    // file without it leaves it as the exercise made it. Every other
+    // visitor walks it as any record.
+    virtual void Objeto_Opcional(const char* nombre, const std::function<void()>& f) { Objeto(nombre, f); }
 };
 
 // Any field-list visitor V behind the interface.
@@ -51,6 +55,10 @@ public:
     void Campo(const char* n, std::vector<std::string>& x) override { v_.Campo(n, x); }
     void Titulo(const char* n, std::string_view& x, Busca_Titulo busca) override { v_.Titulo(n, x, busca); }
     void Objeto(const char* n, const std::function<void()>& f) override { v_.Objeto(n, f); }
+    void Objeto_Opcional(const char* n, const std::function<void()>& f) override {
+        if constexpr (requires { v_.Objeto_Opcional(n, f); }) v_.Objeto_Opcional(n, f);
+        else v_.Objeto(n, f);
+    }
 
 private:
     V& v_;
