@@ -321,9 +321,9 @@ TEST(Fallas, ASituationSavedBeforeFaultsStillLoadsWithNoneArmed) {
     b.Segundos(60);
     // The plant goes on as it would; the alarms' states start afresh.
     const auto sin_propios = [](const Sesion& x) {
-        auto j = nlohmann::ordered_json::parse(Escribe_Situacion(x.Toma()));
-        j["Ejercicio_Propio"].erase("Alarmas_Isa");
-        return j.dump();
+        auto campos = nlohmann::ordered_json::parse(Escribe_Situacion(x.Toma()));
+        campos["Ejercicio_Propio"].erase("Alarmas_Isa");
+        return campos.dump();
     };
     EXPECT_EQ(sin_propios(*a.s), sin_propios(*b.s));
 }
