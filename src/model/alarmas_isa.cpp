@@ -78,13 +78,15 @@ void Alarmas_Isa::Reinicia() {
 }
 
 double Alarmas_Isa::Valor(std::size_t k) const {
-    const double v = definiciones_[k].Valor();
+    const Definicion_Alarma& d = definiciones_[k];
+    const double v = d.Valor_En ? *d.Valor_En : d.Valor();
     return std::isfinite(v) ? v : 0;
 }
 
 double Alarmas_Isa::Limite_De(std::size_t k) const {
-    const auto& l = definiciones_[k].Limite;
-    return l ? l() : alarmas_[k].Limite;
+    const Definicion_Alarma& d = definiciones_[k];
+    if (d.Limite_En) return *d.Limite_En;
+    return d.Limite ? d.Limite() : alarmas_[k].Limite;
 }
 
 void Alarmas_Isa::Pasa(std::size_t k, Evento_Isa e, std::string_view detalle) {
@@ -141,7 +143,7 @@ void Alarmas_Isa::Evalua() {
         }
         const bool suprimida = d.Suprimida && d.Suprimida();
         if (suprimida) {
-            Pasa(k, Evento_Isa::Suprime);
+            if (s != Estado_Isa::DSUPR) Pasa(k, Evento_Isa::Suprime);
         } else if (s == Estado_Isa::DSUPR) {
             Pasa(k, Evento_Isa::Libera);
         } else if (a.Condicion != antes) {
@@ -212,7 +214,9 @@ void Alarmas_Isa::Nombres(Tabla_Nombres& t) {
                   [this, k] { return Estado(k) == Estado_Isa::OOSRV ? 1.0 : 0.0; },
                   [this, k](double v) { Pasa(k, v != 0 ? Evento_Isa::Fuera_Servicio : Evento_Isa::En_Servicio); },
                   nullptr});
-        if (!definiciones_[k].Limite) t.Real(n + ".Limite", alarmas_[k].Limite, Nombrado);
+        if (!definiciones_[k].Limite && !definiciones_[k].Limite_En) {
+            t.Real(n + ".Limite", alarmas_[k].Limite, Nombrado);
+        }
     }
 }
 

@@ -66,9 +66,14 @@ struct Definicion_Alarma {
     std::string Nombre;            // tag and kind, "LIC1001.ALTO"
     std::int16_t Prioridad = 2;    // 1 high, 2 medium, 3 low
     bool Alta = true;              // value >= limit; false: value <= limit
+    // What it watches: a value of the plant read in place (Valor_En), or
+    // worked out (Valor) when it is no single field.
+    const double* Valor_En = nullptr;
     std::function<double()> Valor{};
-    // The limit from the plant (the exercise's own alarm limit); nullptr:
-    // the alarm's own limit, set by the name "<alarma>.Limite".
+    // The limit from the plant (the exercise's own alarm limit), in place or
+    // worked out; neither: the alarm's own limit, set by the name
+    // "<alarma>.Limite".
+    const double* Limite_En = nullptr;
     std::function<double()> Limite{};
     double Limite_Inicial = 0;
     double Banda_Muerta = 0;       // units of the value

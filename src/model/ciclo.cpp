@@ -45,6 +45,8 @@ void Ejecuta_Ciclo(Ejercicio& e, Consumidor_Muestras& c) {
     }
     e.Ejecuta_Proceso();
     e.Controla();
+    // Once every fault is cleared and undone the flag goes back to false.
+    if (e.Fallas().Armadas()) e.Fallas().Revisa();
 }
 
 void Abre_Ejercicio(Estado_Programa& estado, Ejercicio& e, Consumidor_Muestras& c) {

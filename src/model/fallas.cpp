@@ -143,10 +143,28 @@ bool Dispara(Falla_Equipo& f, bool reiniciado) {
     return false;
 }
 
+void Fallas_Planta::Revisa() {
+    bool a = false;
+    for (const auto& e : transmisores_) a = a || e.Falla.Activa();
+    for (const auto& e : valvulas_) a = a || e.Falla.Activa();
+    for (const auto& e : equipos_) a = a || e.Falla.Activa || e.Falla.Actuada || e.Falla.Factor != 0;
+    armadas_ = a;
+}
+
 void Fallas_Planta::Nombres(Tabla_Nombres& t) {
-    for (auto& e : transmisores_) Nombra_Todos(t, e.Falla, "Falla." + e.Tag + ".");
-    for (auto& e : valvulas_) Nombra_Todos(t, e.Falla, "Falla." + e.Tag + ".");
-    for (auto& e : equipos_) Nombra_Todos(t, e.Falla, "Falla." + e.Tag + ".");
+    // Each name as its field list gives it, and the flag checked after
+    // every write.
+    Tabla_Nombres propias;
+    for (auto& e : transmisores_) Nombra_Todos(propias, e.Falla, "Falla." + e.Tag + ".");
+    for (auto& e : valvulas_) Nombra_Todos(propias, e.Falla, "Falla." + e.Tag + ".");
+    for (auto& e : equipos_) Nombra_Todos(propias, e.Falla, "Falla." + e.Tag + ".");
+    for (Entrada_Nombre e : propias.Todas()) {
+        e.Escribe = [this, escribe = std::move(e.Escribe)](double v) {
+            escribe(v);
+            Revisa();
+        };
+        t.Agrega(std::move(e));
+    }
 }
 
 void Fallas_Planta::Quita_Todas() {
@@ -157,6 +175,7 @@ void Fallas_Planta::Quita_Todas() {
         e.Falla.Factor = 0;
         e.Falla.Actuada = false;
     }
+    armadas_ = false;
 }
 
 }  // namespace talvek

@@ -156,14 +156,24 @@ public:
     std::size_t Valvula(std::string tag);
     std::size_t Equipo(std::string tag, std::string clase, bool es_factor);
 
+    // Whether any fault is armed or has something to undo: with none, each
+    // routine below costs the scan this one test. Names and situations keep
+    // it true (Revisa after every write); a caller that changes a record
+    // directly calls Revisa itself. The scan calls Revisa while it is true,
+    // so it goes back to false once everything is cleared.
+    bool Armadas() const { return armadas_; }
+    void Revisa();
+
     // The reading of transmitter k from its healthy value `medida`.
     double Lee(std::size_t k, double medida, double minimo, double maximo, Fuente_Aleatoria& azar) {
+        if (!armadas_) return medida;
         Falla_Transmisor& f = transmisores_[k].Falla;
         return f.Activa() ? Lee_Transmisor(f, medida, minimo, maximo, azar) : medida;
     }
     // The same in place; true when a fault of k is armed (the reading may
     // then differ from the healthy one).
     bool Corrige(std::size_t k, double& medida, double minimo, double maximo, Fuente_Aleatoria& azar) {
+        if (!armadas_) return false;
         Falla_Transmisor& f = transmisores_[k].Falla;
         if (!f.Activa()) return false;
         medida = Lee_Transmisor(f, medida, minimo, maximo, azar);
@@ -171,9 +181,15 @@ public:
     }
     // The opening of final element k from its healthy opening.
     double Abre(std::size_t k, double apertura) {
+        if (!armadas_) return apertura;
         Falla_Valvula& f = valvulas_[k].Falla;
         return f.Activa() ? Mueve_Valvula(f, apertura) : apertura;
     }
+    // Whether transmitter k reads wrong, equipment k's event is on, and its
+    // factor (0 with none).
+    bool Transmisor_Fallado(std::size_t k) const { return armadas_ && transmisores_[k].Falla.Activa(); }
+    bool Equipo_Activo(std::size_t k) const { return armadas_ && equipos_[k].Falla.Activa; }
+    double Factor(std::size_t k) const { return armadas_ ? equipos_[k].Falla.Factor : 0; }
     Falla_Equipo& Equipo_En(std::size_t k) { return equipos_[k].Falla; }
     const Falla_Transmisor& Transmisor_En(std::size_t k) const { return transmisores_[k].Falla; }
 
@@ -205,6 +221,7 @@ private:
     std::vector<Elemento<Falla_Transmisor>> transmisores_;
     std::vector<Elemento<Falla_Valvula>> valvulas_;
     std::vector<Elemento<Falla_Equipo>> equipos_;
+    bool armadas_ = false;
 };
 
 // "Fallas" in a situation: one record per element under its tag.
@@ -213,6 +230,7 @@ void Campos(V& v, Fallas_Planta& f) {
     for (auto& e : f.Transmisores()) v.Objeto(e.Tag.c_str(), [&] { Campos(v, e.Falla); });
     for (auto& e : f.Valvulas()) v.Objeto(e.Tag.c_str(), [&] { Campos(v, e.Falla); });
     for (auto& e : f.Equipos()) v.Objeto(e.Tag.c_str(), [&] { Campos(v, e.Falla); });
+    f.Revisa();  // a situation put back may arm some
 }
 
 // A latched event of equipment: true on the scan it must act (once per

@@ -8,7 +8,7 @@ Ejercicio_Comparacion::Ejercicio_Comparacion(Estado_Programa& estado) : Ejercici
 }
 
 double Ejercicio_Comparacion::Lectura() const {
-    return fallas_.Transmisor_En(medida_).Activa() ? estado_.TIC2001.Medida : estado_.Comparacion.Medida_Proceso;
+    return fallas_.Transmisor_Fallado(medida_) ? estado_.TIC2001.Medida : estado_.Comparacion.Medida_Proceso;
 }
 
 void Ejercicio_Comparacion::Inicializa() {

@@ -66,10 +66,24 @@ void Marca_Alarmas_Nivel(Planta_Nivel& p);
 struct Fallas_Deposito {
     std::size_t LT1001, FT1001, FT1002, P1001;
     explicit Fallas_Deposito(Fallas_Planta& f);
-    void Nivel(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
-    void Entrada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
-    void Salida(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
-    void Bomba(Fallas_Planta& f, Planta_Nivel& p) const;
+    void Nivel(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+        if (f.Armadas()) Nivel_Armado(f, p, azar);
+    }
+    void Entrada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+        if (f.Armadas()) Entrada_Armada(f, p, azar);
+    }
+    void Salida(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+        if (f.Armadas()) Salida_Armada(f, p, azar);
+    }
+    void Bomba(Fallas_Planta& f, Planta_Nivel& p) const {
+        if (f.Armadas()) Bomba_Armada(f, p);
+    }
+
+private:
+    void Nivel_Armado(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
+    void Entrada_Armada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
+    void Salida_Armada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
+    void Bomba_Armada(Fallas_Planta& f, Planta_Nivel& p) const;
 };
 // Outlet line: pump P-1001 with its 10 % / 1 % cut-out on LT1001 and the
 // delivery state `aspirando`, then FT-1002.

@@ -89,7 +89,7 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
     p.Linea_Vapor_1.Entrada = p.Caudal_Vapor_1;
     double f1 = Factor_Intercambio(p.TT1001);
     // Fouling takes its share of the heat transfer.
-    if (const double e = fallas_.Equipo_En(e1_).Factor; e != 0) f1 *= 1 - e;
+    if (const double e = fallas_.Factor(e1_); e != 0) f1 *= 1 - e;
 
     const double Tin_d = Avanza_Retardo(p.Linea_Temperatura);
     // The entry keeps the flow at 0.1 or more, and so does its line; a flow
@@ -120,7 +120,7 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
     p.Caudal_Vapor_2 = p.Capacidad_TV2001 * p.Apertura_TV2001 / 100;
     p.Linea_Vapor_2.Entrada = p.Caudal_Vapor_2;
     double f2 = Factor_Intercambio(p.TT2001);
-    if (const double e = fallas_.Equipo_En(e2_).Factor; e != 0) f2 *= 1 - e;
+    if (const double e = fallas_.Factor(e2_); e != 0) f2 *= 1 - e;
     const double S2_d = Avanza_Retardo(p.Linea_Vapor_2);
     double T2 = Tin_d + f2 * a * b * S2_d / (F_d * c);
     T2 = Limita_Maximo({0, p.Rango_TT2001}, T2);
@@ -147,8 +147,8 @@ Plumas Ejercicio_Intercambiador::Forma_Plumas() const {
 void Ejercicio_Intercambiador::display() {
     const Planta_Intercambiador& p = estado_.Intercambiador;
     // The diagram shows what a faulty transmitter reads.
-    display_.Texto_TT2001 = fallas_.Transmisor_En(tt2001_).Activa() ? estado_.TIC2001.Medida : p.TT2001;
-    display_.Texto_TT1001 = fallas_.Transmisor_En(tt1001_).Activa() ? estado_.TIC1001.Medida : p.TT1001;
+    display_.Texto_TT2001 = fallas_.Transmisor_Fallado(tt2001_) ? estado_.TIC2001.Medida : p.TT2001;
+    display_.Texto_TT1001 = fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC1001.Medida : p.TT1001;
     display_.Texto_Consigna_Feedforward = p.Consigna_Feedforward;
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
 }

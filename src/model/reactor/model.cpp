@@ -123,7 +123,7 @@ void Ejercicio_Reactor::Entrada_vapor() {
 void Ejercicio_Reactor::Entrada_agua() {
     Planta_Reactor& p = estado_.Reactor;
     // Without cooling water (the fault) the jacket gets none, whatever the valves.
-    if (!p.Bloqueo_Agua || fallas_.Equipo_En(r1001_).Activa) {
+    if (!p.Bloqueo_Agua || fallas_.Equipo_Activo(r1001_)) {
         p.Caudal_Agua = 0;
         return;
     }
@@ -400,7 +400,7 @@ void Ejercicio_Reactor::display() {
     if (p.Caudal_Vapor > 0.2) display_.Color_Camisa = Color_Reactor::Rojo;
     else if (p.Caudal_Agua > 0.2) display_.Color_Camisa = Color_Reactor::Azul;
     else display_.Color_Camisa = Color_Reactor::Gris;
-    display_.Temperatura = fallas_.Transmisor_En(tt1001_).Activa() ? estado_.TIC2001.Medida : p.TT1001;
+    display_.Temperatura = fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC2001.Medida : p.TT1001;
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
     display_.Lampara_Salida = (u <= 0 || u >= 99.9) ? Color_Reactor::Rojo : Color_Reactor::Verde;
 }
