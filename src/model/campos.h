@@ -35,6 +35,10 @@ public:
     // A view of one of a table's fixed texts (or empty), kept by its place.
     virtual void Titulo(const char* nombre, std::string_view& x, Titulos_Fijos tabla) = 0;
     virtual void Objeto(const char* nombre, const std::function<void()>& f) = 0;
+    // A record added after files were written: a reader that finds an older
+    // file without it leaves it as the exercise made it. Every other
+    // visitor walks it as any record.
+    virtual void Objeto_Opcional(const char* nombre, const std::function<void()>& f) { Objeto(nombre, f); }
 };
 
 // Any field-list visitor V behind the interface.
@@ -53,6 +57,10 @@ public:
     void Campo(const char* n, std::vector<std::string>& x) override { v_.Campo(n, x); }
     void Titulo(const char* n, std::string_view& x, Titulos_Fijos tabla) override { v_.Titulo(n, x, tabla); }
     void Objeto(const char* n, const std::function<void()>& f) override { v_.Objeto(n, f); }
+    void Objeto_Opcional(const char* n, const std::function<void()>& f) override {
+        if constexpr (requires { v_.Objeto_Opcional(n, f); }) v_.Objeto_Opcional(n, f);
+        else v_.Objeto(n, f);
+    }
 
 private:
     V& v_;

@@ -37,12 +37,16 @@ void Ejercicio::Cada_Segundo(Consumidor_Muestras& c) {
 void Ejecuta_Ciclo(Ejercicio& e, Consumidor_Muestras& c) {
     e.Antes_Del_Contador();
     e.Contador_Ciclos = static_cast<std::int16_t>(e.Contador_Ciclos + 1);
+    e.Alarmas_Control().Cuenta_Ciclo();
     if (e.Contador_Ciclos > 4) {
         e.Cada_Segundo(c);
+        e.Alarmas_Control().Evalua();
         e.Contador_Ciclos = 0;
     }
     e.Ejecuta_Proceso();
     e.Controla();
+    // Once every fault is cleared and undone the flag goes back to false.
+    if (e.Fallas().Armadas()) e.Fallas().Revisa();
 }
 
 void Abre_Ejercicio(Estado_Programa& estado, Ejercicio& e, Consumidor_Muestras& c) {
@@ -50,6 +54,8 @@ void Abre_Ejercicio(Estado_Programa& estado, Ejercicio& e, Consumidor_Muestras& 
     estado.Ejercicio_Activo = e.Numero();
     c.Registro_Tendencia({0, 0, 0, 0}, true);
     c.Registro({0, 0, 0, 0}, true);
+    e.Fallas().Quita_Todas();
+    e.Alarmas_Control().Reinicia();
     e.Inicializa();
     c.Abrir_Historia();
     estado.Periodo_Captura = 1;

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/alarmas_isa.h"
 #include "model/campos.h"
 #include "model/estado.h"
+#include "model/fallas.h"
 #include "model/nombres.h"
 
 namespace talvek {
@@ -79,7 +81,30 @@ public:
     // while the screen is closed and opened again.
     std::int16_t Contador_Ciclos = 0;
 
+    // The malfunctions the instructor can arm (model/fallas.h) and the
+    // alarms with their lifecycle (model/alarmas_isa.h); each exercise lists
+    // its elements and alarms when it is made.
+    Fallas_Planta& Fallas() { return fallas_; }
+    const Fallas_Planta& Fallas() const { return fallas_; }
+    Alarmas_Isa& Alarmas_Control() { return alarmas_isa_; }
+    const Alarmas_Isa& Alarmas_Control() const { return alarmas_isa_; }
+
 protected:
+    // What every exercise adds at the end of its Nombres and of its
+    // Campos_Propios: the faults' names and records, the alarms' names and
+    // their states (records a situation saved before them lacks).
+    void Nombres_Comunes(Tabla_Nombres& t) {
+        fallas_.Nombres(t);
+        alarmas_isa_.Nombres(t);
+    }
+    void Campos_Comunes(Visitante_Campos& v) {
+        v.Objeto_Opcional("Fallas", [&] { Campos(v, fallas_); });
+        v.Objeto_Opcional("Alarmas_Isa", [&] { Campos(v, alarmas_isa_); });
+    }
+
+    Fallas_Planta fallas_;
+    Alarmas_Isa alarmas_isa_;
+
     // Scales the pens and hands them to the strip chart and the graph.
     void Envia_Plumas(Consumidor_Muestras& c) const;
 

@@ -217,6 +217,11 @@ public:
         ruta_ = ruta_fuera;
         vistos_ = std::move(vistos_fuera);
     }
+    // A record an older file may lack (Visitante_Campos::Objeto_Opcional).
+    template <class F>
+    void Objeto_Opcional(const char* nombre, F&& f) {
+        if (j_->contains(nombre)) Objeto(nombre, std::forward<F>(f));
+    }
     // No field the lists do not name.
     void Sin_Sobrantes() const {
         for (const auto& [k, e] : j_->items()) {

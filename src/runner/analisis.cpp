@@ -117,7 +117,7 @@ void Informe_Lazo::Ciclo() {
     }
 }
 
-std::string Informe_Lazo::Json(const std::string& tag, int ejercicio) const {
+std::string Informe_Lazo::Json(const std::string& tag, int ejercicio, const Carga_Alarmas* carga) const {
     json pasos = json::array();
     std::vector<Tramo> todos = tramos_;
     if (tramo_.Lee().Es_Escalon) todos.push_back({inicio_tramo_, tramo_.Lee()});
@@ -126,7 +126,15 @@ std::string Informe_Lazo::Json(const std::string& tag, int ejercicio) const {
         j["start"] = t.Inicio;
         pasos.push_back(j);
     }
-    const json j{{"tag", tag}, {"exercise", ejercicio}, {"run", Json_Figuras(total_.Lee())}, {"steps", pasos}};
+    json j{{"tag", tag}, {"exercise", ejercicio}, {"run", Json_Figuras(total_.Lee())}, {"steps", pasos}};
+    if (carga) {
+        j["alarm_load"] = {{"annunciated", carga->Anunciadas},
+                           {"per_10_min_average", carga->Por_10_Min_Media},
+                           {"per_10_min_peak", carga->Por_10_Min_Pico},
+                           {"floods", carga->Avalanchas},
+                           {"chattering", carga->Repetitivas},
+                           {"standing", carga->Permanentes}};
+    }
     return j.dump(2) + "\n";
 }
 

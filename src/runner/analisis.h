@@ -15,6 +15,7 @@
 #include "analysis/copia.h"
 #include "analysis/prueba.h"
 #include "core/figuras.h"
+#include "model/alarmas_isa.h"
 
 namespace talvek {
 
@@ -37,7 +38,8 @@ class Informe_Lazo {
 public:
     explicit Informe_Lazo(const Lazo& l) : lazo_(l) {}
     void Ciclo();
-    std::string Json(const std::string& tag, int ejercicio) const;
+    // With `carga`, the run's alarm-load figures under "alarm_load".
+    std::string Json(const std::string& tag, int ejercicio, const Carga_Alarmas* carga = nullptr) const;
 
 private:
     struct Tramo {

@@ -43,6 +43,7 @@ struct Opciones {
     std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune, --margins, --relay
     Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;  // --autotune-experiment
     std::optional<std::string> Tarea;       // --task FILE
+    std::optional<std::string> Diario_Alarmas;  // --alarm-log FILE
     std::vector<std::string> Vistas;        // the options given, for --task's refusals
 };
 
@@ -131,6 +132,31 @@ struct Historia_Corrida {
     }
 };
 
+// --alarm-log: the alarm journal as CSV "t,alarma,estado,valor", one row
+// per change of state, written to its file as the run goes (the file takes
+// its name only when the whole run succeeded).
+class Diario_Csv final : public Diario_Alarmas {
+public:
+    explicit Diario_Csv(Archivo_Atomico& archivo) : archivo_(archivo) { texto_ = "t,alarma,estado,valor\n"; }
+    Diario_Csv(const Diario_Csv&) = delete;
+    Diario_Csv& operator=(const Diario_Csv&) = delete;
+    void Anota(const Transicion_Alarma& t) override {
+        char b[Largo_Maximo_Numero];
+        texto_.append(b, Escribe_Numero(b, t.T)).append(1, ',').append(t.Alarma).append(1, ',');
+        texto_.append(Codigo_Isa(t.Estado)).append(1, ',').append(b, Escribe_Numero(b, t.Valor)).append(1, '\n');
+        if (texto_.size() > (64u << 10)) Vacia();
+    }
+    void Vacia() {
+        if (texto_.empty()) return;
+        archivo_.Escribe(texto_);
+        texto_.clear();
+    }
+
+private:
+    Archivo_Atomico& archivo_;
+    std::string texto_;
+};
+
 // Feeds the --report figures after every scan.
 class Informes_Corrida final : public Observador_Sesion {
 public:
@@ -189,6 +215,7 @@ void Revisa_Archivos(const Opciones& o) {
     };
     std::vector<Uso> salidas, entradas;
     if (o.Archivo_Guardar) salidas.push_back({*o.Archivo_Guardar, "--save-at"});
+    if (o.Diario_Alarmas) salidas.push_back({*o.Diario_Alarmas, "--alarm-log"});
     for (const auto& p : o.Analisis) {
         salidas.push_back({p.Archivo, Opcion_Analisis(p.Clase)});
     }
@@ -291,6 +318,8 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             o.Archivo_Guardar = valor(i);
         } else if (a == "--load") {
             o.Cargar = valor(i);
+        } else if (a == "--alarm-log") {
+            o.Diario_Alarmas = valor(i);
         } else if (a == "--report" || a == "--step-test" || a == "--autotune" || a == "--margins" || a == "--relay") {
             Pedido_Analisis p;
             p.Clase = a == "--report" ? Pedido_Analisis::Tipo::Informe
@@ -457,12 +486,14 @@ std::vector<std::optional<Informe_Lazo>> Informes_De(const Opciones& o, const Ta
 // The output files, each possible before anything is simulated.
 struct Salidas_Corrida {
     std::unique_ptr<Archivo_Atomico> Situacion;
+    std::unique_ptr<Archivo_Atomico> Diario_Alarmas;
     std::vector<std::unique_ptr<Archivo_Atomico>> Analisis;
 };
 Salidas_Corrida Abre_Salidas(const Opciones& o) {
     Salidas_Corrida r;
     if (o.Lista) return r;
     if (o.Archivo_Guardar) r.Situacion = Abre_Salida(*o.Archivo_Guardar);
+    if (o.Diario_Alarmas) r.Diario_Alarmas = Abre_Salida(*o.Diario_Alarmas);
     for (const Pedido_Analisis& p : o.Analisis) r.Analisis.push_back(Abre_Salida(p.Archivo));
     return r;
 }
@@ -502,16 +533,17 @@ void Guarda(const Sesion& s, const Opciones& o, Archivo_Atomico& archivo) {
 // The step tests and tuning searches run on copies of the session where
 // the run ended; every file is written before any takes its name.
 int Escribe_Analisis(const Opciones& o, const Sesion& s, const Informes_Corrida& informes, Salidas_Corrida& salidas,
-                     std::ostream& err) {
+                     const Carga_Alarmas& carga, std::ostream& err) {
     const Fabrica_Copias fabrica = [&s] { return s.Copia(); };
     try {
         for (std::size_t i = 0; i < o.Analisis.size(); ++i) {
             const Pedido_Analisis& p = o.Analisis[i];
             const auto& informe = informes.Informes[i];
-            salidas.Analisis[i]->Escribe(informe ? informe->Json(p.Tag, o.Ejercicio)
+            salidas.Analisis[i]->Escribe(informe ? informe->Json(p.Tag, o.Ejercicio, &carga)
                                                  : Json_Copias(p, fabrica, o.Ejercicio));
         }
         if (salidas.Situacion) salidas.Situacion->Confirma();
+        if (salidas.Diario_Alarmas) salidas.Diario_Alarmas->Confirma();
         for (auto& a : salidas.Analisis) a->Confirma();
     } catch (const Fallo_Archivo& e) {
         err << "talvek-sim: " << e.what() << '\n';
@@ -558,6 +590,14 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     }
     sesion->Programa().Programa(escenario, 0);
     sesion->Observa(informes);
+    // The alarm journal from this moment: to its file, and kept for the
+    // alarm-load figures of --report.
+    Alarmas_Isa& alarmas = sesion->Modelo().Alarmas_Control();
+    const double desde = alarmas.Segundos();
+    Registro_Alarmas registro;
+    if (!o.Analisis.empty()) alarmas.Observa(registro);
+    std::optional<Diario_Csv> diario;
+    if (salidas.Diario_Alarmas) alarmas.Observa(diario.emplace(*salidas.Diario_Alarmas));
     out << Cabecera(sesion->Modelo(), o) << '\n';
     if (o.Archivo_Historia) historia.Abre_Diario(*sesion);
     while (sesion->Ciclos() < tramo.Ciclos) {
@@ -568,7 +608,14 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     if (historia.Datos) historia.Datos->Cerrar_Historia();
     csv.Vacia();
     out.flush();
-    return Escribe_Analisis(o, *sesion, informes, salidas, err);
+    try {
+        if (diario) diario->Vacia();
+    } catch (const Fallo_Archivo& e) {
+        err << "talvek-sim: " << e.what() << '\n';
+        return 1;
+    }
+    const Carga_Alarmas carga = Calcula_Carga(registro.Filas(), desde, alarmas.Segundos());
+    return Escribe_Analisis(o, *sesion, informes, salidas, carga, err);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ double* Destino_Ruido_Cascada(Estado_Programa& estado) {
     }
 }
 
+Ejercicio_Cascada::Ejercicio_Cascada(Estado_Programa& estado) : Ejercicio(estado) {
+    Define_Alarmas_Deposito(alarmas_isa_, estado_, estado_.Cascada.Apertura_FV1001, "FV1001");
+    alarmas_isa_.Desviacion("LIC1001", estado_.LIC1001, 10);
+    alarmas_isa_.Desviacion("FIC1001", estado_.FIC1001, 10);
+}
+
 void Ejercicio_Cascada::Inicializa() {
     Planta_Nivel& p = estado_.Nivel;
     Planta_Cascada& q = estado_.Cascada;
@@ -47,13 +53,14 @@ void Ejercicio_Cascada::Ejecuta_Proceso() {
     estado_.LIC1001.Rango = p.Rango_LT1001;
 
     q.Retardo_FV1001.Entrada = estado_.FIC1001.Salida;
-    q.Apertura_FV1001 = Avanza_Retardo(q.Retardo_FV1001);
+    q.Apertura_FV1001 = fallas_.Abre(fv1001_, Avanza_Retardo(q.Retardo_FV1001));
 
     Linea_Entrada();
     Linea_Salida();
     E_Deposito();
 
     Mide_Nivel(p, estado_.Azar.Uniforme());
+    fallas_deposito_.Nivel(fallas_, p, estado_.Azar);
 }
 
 void Ejercicio_Cascada::Linea_Entrada() {
@@ -71,12 +78,17 @@ void Ejercicio_Cascada::Linea_Entrada() {
     p.FT1001 = p.Caudal_Entrada;
     if (p.FT1001 < 0) p.FT1001 = 0;
     if (p.FT1001 > p.Rango_FT1001) p.FT1001 = p.Rango_FT1001;
+    fallas_deposito_.Entrada(fallas_, p, estado_.Azar);
 
     estado_.FIC1001.Medida = p.FT1001;
     estado_.FIC1001.Rango = p.Rango_FT1001;
 }
 
-void Ejercicio_Cascada::Linea_Salida() { Linea_Salida_Bomba(estado_.Nivel, estado_.Cascada.Bomba_Aspirando); }
+void Ejercicio_Cascada::Linea_Salida() {
+    fallas_deposito_.Bomba(fallas_, estado_.Nivel);
+    Linea_Salida_Bomba(estado_.Nivel, estado_.Cascada.Bomba_Aspirando);
+    fallas_deposito_.Salida(fallas_, estado_.Nivel, estado_.Azar);
+}
 
 void Ejercicio_Cascada::E_Deposito() {
     Planta_Nivel& p = estado_.Nivel;
@@ -155,6 +167,7 @@ void Ejercicio_Cascada::Nombres(Tabla_Nombres& t) {
                    "Alarma_Bajo"});
     Nombra_Campos(t, q, {"Bomba_Aspirando"});
     Nombra_Campos(t, p, {"Alarma_Nivel_Alto", "Alarma_Nivel_Bajo"});
+    Nombres_Comunes(t);
 }
 
 }  // namespace talvek

@@ -53,7 +53,7 @@ double* Destino_Ruido_Cascada(Estado_Programa& estado);
 
 class Ejercicio_Cascada final : public Ejercicio {
 public:
-    using Ejercicio::Ejercicio;
+    explicit Ejercicio_Cascada(Estado_Programa& estado);
 
     // Its line in the catalogue (model/catalogo.h): the number, the title,
     // the records it uses and the loop a task's trace follows.
@@ -87,6 +87,7 @@ public:
     void Campos_Propios(Visitante_Campos& v) override {
         v.Objeto("Display", [&] { Campos(v, display_); });
         v.Objeto("Alarmas", [&] { Campos(v, alarmas_); });
+        Campos_Comunes(v);
     }
 
     void Linea_Entrada();
@@ -108,6 +109,8 @@ public:
 private:
     Display_Cascada display_;
     Alarmas_Cascada alarmas_;
+    Fallas_Deposito fallas_deposito_{fallas_};
+    std::size_t fv1001_ = fallas_.Valvula("FV1001");
 };
 
 }  // namespace talvek

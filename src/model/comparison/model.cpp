@@ -3,6 +3,14 @@
 
 namespace talvek {
 
+Ejercicio_Comparacion::Ejercicio_Comparacion(Estado_Programa& estado) : Ejercicio(estado) {
+    alarmas_isa_.Desviacion("C1001", estado_.TIC2001, 10);
+}
+
+double Ejercicio_Comparacion::Lectura() const {
+    return fallas_.Transmisor_Fallado(medida_) ? estado_.TIC2001.Medida : estado_.Comparacion.Medida_Proceso;
+}
+
 void Ejercicio_Comparacion::Inicializa() {
     Planta_Comparacion& p = estado_.Comparacion;
     p.Ganancia = 1;
@@ -24,7 +32,7 @@ void Ejercicio_Comparacion::Inicializa() {
 
 void Ejercicio_Comparacion::Ejecuta_Proceso() {
     Planta_Comparacion& p = estado_.Comparacion;
-    const double u = p.Lazo_Abierto ? 0 : estado_.TIC2001.Salida;
+    const double u = p.Lazo_Abierto ? 0 : fallas_.Abre(entrada_, estado_.TIC2001.Salida);
     p.Entrada_Proceso = u;
     display_.Texto_Entrada = u;
     p.Proceso.Entrada = Limita_Porcentaje(u + p.Perturbacion);
@@ -39,7 +47,7 @@ void Ejercicio_Comparacion::Ejecuta_Proceso() {
 void Ejercicio_Comparacion::Control_lic1001() {
     Controlador& c = estado_.TIC2001;
     const double previa = c.Medida;
-    c.Medida = estado_.Comparacion.Medida_Proceso;
+    c.Medida = fallas_.Lee(medida_, estado_.Comparacion.Medida_Proceso, 0, 100, estado_.Azar);
     const Algoritmo a = estado_.Comparacion.Algoritmo_Control;
     if (saliente_ && *saliente_ != a && c.Automatico) {
         if (a == Algoritmo::No_Inter_Incremental)
@@ -63,11 +71,11 @@ void Ejercicio_Comparacion::Control_lic1001() {
 
 Plumas Ejercicio_Comparacion::Forma_Plumas() const {
     const Controlador& c = estado_.TIC2001;
-    return {{estado_.Comparacion.Medida_Proceso, c.Consigna, c.Salida, 0}, {100, 100, 100, 200}};
+    return {{Lectura(), c.Consigna, c.Salida, 0}, {100, 100, 100, 200}};
 }
 
 void Ejercicio_Comparacion::display() {
-    display_.Texto_Medida = estado_.Comparacion.Medida_Proceso;
+    display_.Texto_Medida = Lectura();
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
 }
 
@@ -143,6 +151,7 @@ void Ejercicio_Comparacion::Nombres(Tabla_Nombres& t) {
               },
               nullptr});
     Nombra_Campos(t, p, {"Proceso.Muestras_Retardo", "Proceso.Muestras_Lag", "Entrada_Proceso"});
+    Nombres_Comunes(t);
 }
 
 }  // namespace talvek

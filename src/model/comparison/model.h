@@ -47,7 +47,7 @@ void Campos(V& v, Display_Comparacion& d) {
 
 class Ejercicio_Comparacion final : public Ejercicio {
 public:
-    using Ejercicio::Ejercicio;
+    explicit Ejercicio_Comparacion(Estado_Programa& estado);
 
     // Its line in the catalogue (model/catalogo.h): the number, the title,
     // the records it uses and the loop a task's trace follows.
@@ -66,6 +66,7 @@ public:
     void Nombres(Tabla_Nombres& t) override;
     void Campos_Propios(Visitante_Campos& v) override {
         v.Objeto("Display", [&] { Campos(v, display_); });
+        Campos_Comunes(v);
     }
 
     // One step of C-1001 with the selected algorithm.
@@ -108,6 +109,10 @@ private:
     // since the last scan; empty when it did not. Only the scan reads it, so a
     // situation does not need to carry it.
     std::optional<Algoritmo> saliente_;
+    // The reading the controller and the diagram get.
+    double Lectura() const;
+    std::size_t medida_ = fallas_.Transmisor("Medida");
+    std::size_t entrada_ = fallas_.Valvula("Entrada");
 };
 
 }  // namespace talvek

@@ -12,9 +12,32 @@ void Mide_Nivel(Planta_Nivel& p, double r) {
     if (p.LT1001 >= 100) p.LT1001 = 100;
     if (p.LT1001 <= 0) p.LT1001 = 0;
     if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
+    Marca_Alarmas_Nivel(p);
+}
 
+void Marca_Alarmas_Nivel(Planta_Nivel& p) {
     p.Alarma_Nivel_Alto = p.LT1001 >= p.Alarma_Alto;
     p.Alarma_Nivel_Bajo = p.LT1001 <= p.Alarma_Bajo;
+}
+
+Fallas_Deposito::Fallas_Deposito(Fallas_Planta& f)
+    : LT1001(f.Transmisor("LT1001")), FT1001(f.Transmisor("FT1001")), FT1002(f.Transmisor("FT1002")),
+      P1001(f.Equipo("P1001", "Disparo", false)) {}
+
+void Fallas_Deposito::Nivel_Armado(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+    if (f.Corrige(LT1001, p.LT1001, 0, 100, azar)) Marca_Alarmas_Nivel(p);
+}
+
+void Fallas_Deposito::Entrada_Armada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+    f.Corrige(FT1001, p.FT1001, 0, p.Rango_FT1001, azar);
+}
+
+void Fallas_Deposito::Salida_Armada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+    f.Corrige(FT1002, p.FT1002, 0, p.Rango_FT1002, azar);
+}
+
+void Fallas_Deposito::Bomba_Armada(Fallas_Planta& f, Planta_Nivel& p) const {
+    if (Dispara(f.Equipo_En(P1001), p.Bomba_Marcha)) p.Bomba_Marcha = false;
 }
 
 Caudales_Valvula Ley_Valvula(double cv, bool iso, double apertura, double cv_bypass, double apertura_bypass,
@@ -74,6 +97,19 @@ void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double ape
     if (apertura <= 1) linea(valvula, " 0%");
     a.Lineas.resize(n);
     Actualiza_Estado_Alarma(estado.Estado_Alarma, a.Lineas.size());
+}
+
+void Define_Alarmas_Deposito(Alarmas_Isa& a, const Estado_Programa& estado, const double& apertura,
+                             std::string_view valvula) {
+    const Planta_Nivel& p = estado.Nivel;
+    a.Define({.Nombre = "LIC1001.ALTO", .Prioridad = 2, .Alta = true, .Valor_En = &p.LT1001,
+              .Limite_En = &p.Alarma_Alto, .Banda_Muerta = 2, .Retardo_s = 2});
+    a.Define({.Nombre = "LIC1001.BAJO", .Prioridad = 2, .Alta = false, .Valor_En = &p.LT1001,
+              .Limite_En = &p.Alarma_Bajo, .Banda_Muerta = 2, .Retardo_s = 2});
+    a.Define({.Nombre = std::string(valvula) + ".ABIERTA", .Prioridad = 3, .Alta = true, .Valor_En = &apertura,
+              .Limite_Inicial = 99, .Banda_Muerta = 1});
+    a.Define({.Nombre = std::string(valvula) + ".CERRADA", .Prioridad = 3, .Alta = false, .Valor_En = &apertura,
+              .Limite_Inicial = 1, .Banda_Muerta = 1});
 }
 
 void Inicia_Deposito(Planta_Nivel& p) {

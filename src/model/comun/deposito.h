@@ -11,6 +11,8 @@
 
 #include "model/comun/alarmas.h"
 #include "model/estado.h"
+#include "model/alarmas_isa.h"
+#include "model/fallas.h"
 
 namespace talvek {
 
@@ -55,12 +57,46 @@ void Campos(V& v, Alarmas_Nivel& a) {
 // LT-1001 from the level with its noise (r uniform in [0, 1)), cut to
 // 0..100, and the level alarm flags.
 void Mide_Nivel(Planta_Nivel& p, double r);
+// The level alarm flags from LT1001 as it reads (Mide_Nivel sets them; a
+// faulty transmitter sets them again from its reading).
+void Marca_Alarmas_Nivel(Planta_Nivel& p);
+// The tank's transmitters and pump as fault elements (model/fallas.h), and
+// their faults applied: LT1001 (its alarm flags from the faulty reading)
+// after Mide_Nivel, FT1001 and FT1002 after their lines, P-1001's trip.
+struct Fallas_Deposito {
+    std::size_t LT1001, FT1001, FT1002, P1001;
+    explicit Fallas_Deposito(Fallas_Planta& f);
+    void Nivel(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+        if (f.Armadas()) Nivel_Armado(f, p, azar);
+    }
+    void Entrada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+        if (f.Armadas()) Entrada_Armada(f, p, azar);
+    }
+    void Salida(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const {
+        if (f.Armadas()) Salida_Armada(f, p, azar);
+    }
+    void Bomba(Fallas_Planta& f, Planta_Nivel& p) const {
+        if (f.Armadas()) Bomba_Armada(f, p);
+    }
+
+private:
+    void Nivel_Armado(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
+    void Entrada_Armada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
+    void Salida_Armada(Fallas_Planta& f, Planta_Nivel& p, Fuente_Aleatoria& azar) const;
+    void Bomba_Armada(Fallas_Planta& f, Planta_Nivel& p) const;
+};
 // Outlet line: pump P-1001 with its 10 % / 1 % cut-out on LT1001 and the
 // delivery state `aspirando`, then FT-1002.
 void Linea_Salida_Bomba(Planta_Nivel& p, bool& aspirando);
 // The tank's alarm check: level alarms, then the end positions of the
 // inlet valve `valvula` ("LV-1001") at opening `apertura`.
 void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double apertura, std::string_view valvula);
+// The tank's alarms with their lifecycle (model/alarmas_isa.h), from the
+// same conditions as its alarm lines: LIC1001.ALTO and LIC1001.BAJO on
+// LT1001 against Alarma_Alto / Alarma_Bajo, <valvula>.ABIERTA (>= 99 %) and
+// <valvula>.CERRADA (<= 1 %) on the inlet valve's `apertura`.
+void Define_Alarmas_Deposito(Alarmas_Isa& a, const Estado_Programa& estado, const double& apertura,
+                             std::string_view valvula);
 // The start values both exercises give the tank: its inlet and outlet lines
 // emptied, its size, the bypass, the pump, FT1001 and the ranges and alarm
 // limits. The level, Ruido_LT1001 and FT1002 are not touched.

@@ -24,6 +24,12 @@ Valores_Iniciales Valores_Intercambiador(double rango, double consigna) {
 
 }  // namespace
 
+Ejercicio_Intercambiador::Ejercicio_Intercambiador(Estado_Programa& estado) : Ejercicio(estado) {
+    alarmas_isa_.Desviacion("TIC1001", estado_.TIC1001, 10);
+    alarmas_isa_.Desviacion("FIC1001", estado_.FIC1001, 10);
+    alarmas_isa_.Desviacion("TIC2001", estado_.TIC2001, 10);
+}
+
 void Ejercicio_Intercambiador::Inicializa() {
     Planta_Intercambiador& p = estado_.Intercambiador;
     p.FT1002 = 60;
@@ -76,11 +82,14 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
     p.Linea_FV1001.Entrada = estado_.FIC1001.Salida;
 
     // A valve opens 0..100 %, whatever reaches its actuator.
-    p.Apertura_FV1001 = Limita_Porcentaje(Avanza_Retardo(p.Linea_FV1001));
+    p.Apertura_FV1001 = fallas_.Abre(fv1001_, Limita_Porcentaje(Avanza_Retardo(p.Linea_FV1001)));
     p.Caudal_Vapor_1 = p.Capacidad_FV1001 * p.Apertura_FV1001 / 100;
     p.FT1001 = Limita_Maximo({0, p.Rango_FT1001}, p.Caudal_Vapor_1);
+    fallas_.Corrige(ft1001_, p.FT1001, 0, p.Rango_FT1001, estado_.Azar);
     p.Linea_Vapor_1.Entrada = p.Caudal_Vapor_1;
-    const double f1 = Factor_Intercambio(p.TT1001);
+    double f1 = Factor_Intercambio(p.TT1001);
+    // Fouling takes its share of the heat transfer.
+    if (const double e = fallas_.Factor(e1_); e != 0) f1 *= 1 - e;
 
     const double Tin_d = Avanza_Retardo(p.Linea_Temperatura);
     // The entry keeps the flow at 0.1 or more, and so does its line; a flow
@@ -104,19 +113,20 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
     if (!(ff >= 0)) ff = 0;  // negative, or no number at all
     if (ff > std::numeric_limits<double>::max()) ff = std::numeric_limits<double>::max();
     p.Consigna_Feedforward = ff;
-    estado_.TIC1001.Medida = p.TT1001;
+    estado_.TIC1001.Medida = fallas_.Lee(tt1001_, p.TT1001, 0, p.Rango_TT1001, estado_.Azar);
 
     p.Linea_TV2001.Entrada = estado_.TIC2001.Salida;
-    p.Apertura_TV2001 = Limita_Porcentaje(Avanza_Retardo(p.Linea_TV2001));
+    p.Apertura_TV2001 = fallas_.Abre(tv2001_, Limita_Porcentaje(Avanza_Retardo(p.Linea_TV2001)));
     p.Caudal_Vapor_2 = p.Capacidad_TV2001 * p.Apertura_TV2001 / 100;
     p.Linea_Vapor_2.Entrada = p.Caudal_Vapor_2;
-    const double f2 = Factor_Intercambio(p.TT2001);
+    double f2 = Factor_Intercambio(p.TT2001);
+    if (const double e = fallas_.Factor(e2_); e != 0) f2 *= 1 - e;
     const double S2_d = Avanza_Retardo(p.Linea_Vapor_2);
     double T2 = Tin_d + f2 * a * b * S2_d / (F_d * c);
     T2 = Limita_Maximo({0, p.Rango_TT2001}, T2);
     if (T2 > Techo_Temperatura) T2 = Techo_Temperatura;
     p.TT2001 = T2;
-    estado_.TIC2001.Medida = p.TT2001;
+    estado_.TIC2001.Medida = fallas_.Lee(tt2001_, p.TT2001, 0, p.Rango_TT2001, estado_.Azar);
 }
 
 void Ejercicio_Intercambiador::Control_FIC1001() {
@@ -136,8 +146,9 @@ Plumas Ejercicio_Intercambiador::Forma_Plumas() const {
 
 void Ejercicio_Intercambiador::display() {
     const Planta_Intercambiador& p = estado_.Intercambiador;
-    display_.Texto_TT2001 = p.TT2001;
-    display_.Texto_TT1001 = p.TT1001;
+    // The diagram shows what a faulty transmitter reads.
+    display_.Texto_TT2001 = fallas_.Transmisor_Fallado(tt2001_) ? estado_.TIC2001.Medida : p.TT2001;
+    display_.Texto_TT1001 = fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC1001.Medida : p.TT1001;
     display_.Texto_Consigna_Feedforward = p.Consigna_Feedforward;
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
 }
@@ -190,6 +201,7 @@ void Ejercicio_Intercambiador::Nombres(Tabla_Nombres& t) {
     t.Real("Llag.T2", p.Llag_Caudal.T2);
     t.Real("Llag.Salida_Llag", p.Llag_Caudal.Salida_Llag);
     Nombra_Campos(t, p, {"Apertura_FV1001", "Apertura_TV2001", "Caudal_Vapor_1", "Caudal_Vapor_2"});
+    Nombres_Comunes(t);
 }
 
 }  // namespace talvek

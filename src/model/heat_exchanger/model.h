@@ -52,7 +52,7 @@ void Copia_Retardos(Planta_Intercambiador& p);
 
 class Ejercicio_Intercambiador final : public Ejercicio {
 public:
-    using Ejercicio::Ejercicio;
+    explicit Ejercicio_Intercambiador(Estado_Programa& estado);
 
     // Its line in the catalogue (model/catalogo.h): the number, the title,
     // the records it uses and the loop a task's trace follows.
@@ -83,6 +83,7 @@ public:
     void Nombres(Tabla_Nombres& t) override;
     void Campos_Propios(Visitante_Campos& v) override {
         v.Objeto("Display", [&] { Campos(v, display_); });
+        Campos_Comunes(v);
     }
 
     void Control_FIC1001();
@@ -108,6 +109,13 @@ public:
 
 private:
     Display_Intercambiador display_;
+    std::size_t tt1001_ = fallas_.Transmisor("TT1001");
+    std::size_t tt2001_ = fallas_.Transmisor("TT2001");
+    std::size_t ft1001_ = fallas_.Transmisor("FT1001");
+    std::size_t fv1001_ = fallas_.Valvula("FV1001");
+    std::size_t tv2001_ = fallas_.Valvula("TV2001");
+    std::size_t e1_ = fallas_.Equipo("E1", "Ensuciamiento", true);
+    std::size_t e2_ = fallas_.Equipo("E2", "Ensuciamiento", true);
 };
 
 }  // namespace talvek

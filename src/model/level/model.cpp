@@ -5,6 +5,11 @@
 
 namespace talvek {
 
+Ejercicio_Nivel::Ejercicio_Nivel(Estado_Programa& estado) : Ejercicio(estado) {
+    Define_Alarmas_Deposito(alarmas_isa_, estado_, estado_.Nivel.Apertura_Valvula, "LV1001");
+    alarmas_isa_.Desviacion("LIC1001", estado_.LIC1001, 10);
+}
+
 void Ejercicio_Nivel::Inicializa() {
     Planta_Nivel& p = estado_.Nivel;
     Inicia_Deposito(p);
@@ -32,13 +37,14 @@ void Ejercicio_Nivel::Ejecuta_Proceso() {
     estado_.LIC1001.Rango = p.Rango_LT1001;
 
     p.Retardo_Valvula.Entrada = estado_.LIC1001.Salida;
-    p.Apertura_Valvula = Avanza_Retardo(p.Retardo_Valvula);
+    p.Apertura_Valvula = fallas_.Abre(lv1001_, Avanza_Retardo(p.Retardo_Valvula));
 
     Linea_Entrada();
     Linea_Salida();
     E_Deposito();
 
     Mide_Nivel(p, estado_.Azar.Uniforme());
+    fallas_deposito_.Nivel(fallas_, p, estado_.Azar);
 
     Control_lic1001();
 }
@@ -53,9 +59,14 @@ void Ejercicio_Nivel::Linea_Entrada() {
     p.FT1001 = p.Caudal_Entrada;
     if (p.FT1001 < 0) p.FT1001 = 0;
     if (p.FT1001 > p.Rango_FT1001) p.FT1001 = p.Rango_FT1001;
+    fallas_deposito_.Entrada(fallas_, p, estado_.Azar);
 }
 
-void Ejercicio_Nivel::Linea_Salida() { Linea_Salida_Bomba(estado_.Nivel, estado_.Nivel.Bomba_Aspirando); }
+void Ejercicio_Nivel::Linea_Salida() {
+    fallas_deposito_.Bomba(fallas_, estado_.Nivel);
+    Linea_Salida_Bomba(estado_.Nivel, estado_.Nivel.Bomba_Aspirando);
+    fallas_deposito_.Salida(fallas_, estado_.Nivel, estado_.Azar);
+}
 
 void Ejercicio_Nivel::E_Deposito() {
     Planta_Nivel& p = estado_.Nivel;
@@ -90,6 +101,7 @@ void Ejercicio_Nivel::Nombres(Tabla_Nombres& t) {
                    "Ruido_LT1001", "Diametro", "Altura_Util", "Cv_Valvula", "Cv_Bypass", "Presion_1", "Presion_2",
                    "Caracteristica_Iso", "Q_Max_Bomba", "Rango_FT1001", "Rango_FT1002", "Alarma_Alto", "Alarma_Bajo",
                    "Rango_LT1001", "Bomba_Aspirando", "Alarma_Nivel_Alto", "Alarma_Nivel_Bajo"});
+    Nombres_Comunes(t);
 }
 
 }  // namespace talvek

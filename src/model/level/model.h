@@ -20,7 +20,7 @@ namespace talvek {
 
 class Ejercicio_Nivel final : public Ejercicio {
 public:
-    using Ejercicio::Ejercicio;
+    explicit Ejercicio_Nivel(Estado_Programa& estado);
 
     // Its line in the catalogue (model/catalogo.h): the number, the title,
     // the records it uses and the loop a task's trace follows.
@@ -51,6 +51,7 @@ public:
     void Campos_Propios(Visitante_Campos& v) override {
         v.Objeto("Display", [&] { Campos(v, display_); });
         v.Objeto("Alarmas", [&] { Campos(v, alarmas_); });
+        Campos_Comunes(v);
     }
 
     void Linea_Entrada();
@@ -64,6 +65,8 @@ public:
 private:
     Display_Nivel display_;
     Alarmas_Nivel alarmas_;
+    Fallas_Deposito fallas_deposito_{fallas_};
+    std::size_t lv1001_ = fallas_.Valvula("LV1001");
 };
 
 }  // namespace talvek

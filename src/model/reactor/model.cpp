@@ -42,6 +42,13 @@ std::string Texto_Entero(double x) {
     return std::string(buf, fin.ptr);
 }
 
+Ejercicio_Reactor::Ejercicio_Reactor(Estado_Programa& estado) : Ejercicio(estado) {
+    // Its temperature control means something from heating to the end of
+    // the reaction only.
+    const Planta_Reactor& p = estado_.Reactor;
+    alarmas_isa_.Desviacion("TIC1001", estado_.TIC2001, 10, [&p] { return p.Paso_Actual < 6 || p.Paso_Actual > 8; });
+}
+
 void Ejercicio_Reactor::Inicializa() {
     Planta_Reactor& p = estado_.Reactor;
     // A screen that opens starts from its design values.
@@ -88,7 +95,7 @@ void Ejercicio_Reactor::Ejecuta_Proceso() {
     Controlador& c = estado_.TIC2001;
     Acciones_Paso();
 
-    c.Medida = p.TT1001;
+    c.Medida = fallas_.Lee(tt1001_, p.TT1001, 0, p.Rango_TT1001, estado_.Azar);
     Pid_Posicional(c, estado_.Display_TIC2001);
 
     p.Apertura_TICV_A = Limita_Porcentaje((c.Salida - 50) * 2);
@@ -97,6 +104,8 @@ void Ejercicio_Reactor::Ejecuta_Proceso() {
     } else {
         p.Apertura_TICV_B = 100 - Limita_Porcentaje(c.Salida * 2);
     }
+    p.Apertura_TICV_A = fallas_.Abre(ticv_a_, p.Apertura_TICV_A);
+    p.Apertura_TICV_B = fallas_.Abre(ticv_b_, p.Apertura_TICV_B);
     Entrada_agua();
     Entrada_vapor();
 }
@@ -113,7 +122,8 @@ void Ejercicio_Reactor::Entrada_vapor() {
 
 void Ejercicio_Reactor::Entrada_agua() {
     Planta_Reactor& p = estado_.Reactor;
-    if (!p.Bloqueo_Agua) {
+    // Without cooling water (the fault) the jacket gets none, whatever the valves.
+    if (!p.Bloqueo_Agua || fallas_.Equipo_Activo(r1001_)) {
         p.Caudal_Agua = 0;
         return;
     }
@@ -390,7 +400,7 @@ void Ejercicio_Reactor::display() {
     if (p.Caudal_Vapor > 0.2) display_.Color_Camisa = Color_Reactor::Rojo;
     else if (p.Caudal_Agua > 0.2) display_.Color_Camisa = Color_Reactor::Azul;
     else display_.Color_Camisa = Color_Reactor::Gris;
-    display_.Temperatura = p.TT1001;
+    display_.Temperatura = fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC2001.Medida : p.TT1001;
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
     display_.Lampara_Salida = (u <= 0 || u >= 99.9) ? Color_Reactor::Rojo : Color_Reactor::Verde;
 }
@@ -411,6 +421,7 @@ void Ejercicio_Reactor::Nombres(Tabla_Nombres& t) {
     t.Boton("Iniciar_Proceso", [this] { Iniciar_Proceso(); }, [this] { return display_.Iniciar_Habilitado; });
     t.Boton("Catalizador", [this] { Catalizador(); }, [this] { return display_.Catalizador_Habilitado; });
     t.Boton("Situacion_Inicial", [this] { Situacion_Inicial(); }, [this] { return display_.Situacion_Habilitado; });
+    Nombres_Comunes(t);
 }
 
 }  // namespace talvek

@@ -103,7 +103,7 @@ struct Lamparas_Reactor {
 
 class Ejercicio_Reactor final : public Ejercicio {
 public:
-    using Ejercicio::Ejercicio;
+    explicit Ejercicio_Reactor(Estado_Programa& estado);
 
     // Its line in the catalogue (model/catalogo.h): the number, the title,
     // the records it uses and the loop a task's trace follows.
@@ -124,6 +124,7 @@ public:
     void Nombres(Tabla_Nombres& t) override;
     void Campos_Propios(Visitante_Campos& v) override {
         v.Objeto("Display", [&] { Campos(v, display_); });
+        Campos_Comunes(v);
     }
 
     // Moves the sequence: 0 restarts, 1 advances, -1 goes back, anything
@@ -149,6 +150,10 @@ private:
     void Progreso(double x);
 
     Display_Reactor display_;
+    std::size_t tt1001_ = fallas_.Transmisor("TT1001");
+    std::size_t ticv_a_ = fallas_.Valvula("TICV1001A");
+    std::size_t ticv_b_ = fallas_.Valvula("TICV1001B");
+    std::size_t r1001_ = fallas_.Equipo("R1001", "Perdida_Agua", false);
 };
 
 }  // namespace talvek

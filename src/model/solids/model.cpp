@@ -15,6 +15,23 @@ std::int16_t Tiempo_Transporte_Valido(double segundos) {
     return static_cast<std::int16_t>(n);
 }
 
+Ejercicio_Solidos::Ejercicio_Solidos(Estado_Programa& estado) : Ejercicio(estado) {
+    // The same conditions as its alarm lines, on the readings they are set from.
+    const Planta_Solidos& s = estado_.Solidos;
+    const Display_Solidos& d = display_;
+    alarmas_isa_.Define({.Nombre = "WIC1001.ALTO", .Prioridad = 2, .Alta = true, .Valor_En = &s.WT1001,
+                         .Limite_En = &s.Limite_Alto_Caudal, .Banda_Muerta = 2, .Retardo_s = 2});
+    alarmas_isa_.Define({.Nombre = "WIC1001.BAJO", .Prioridad = 2, .Alta = false, .Valor_En = &s.WT1001,
+                         .Limite_En = &s.Limite_Bajo_Caudal, .Banda_Muerta = 2, .Retardo_s = 2});
+    alarmas_isa_.Define({.Nombre = "Tolva.ABIERTA", .Prioridad = 3, .Alta = true,
+                         .Valor = [&d] { return static_cast<double>(d.Gauge2); },
+                         .Limite_En = &s.Limite_Tolva_Abierta, .Banda_Muerta = 1});
+    alarmas_isa_.Define({.Nombre = "Tolva.CERRADA", .Prioridad = 3, .Alta = false,
+                         .Valor = [&d] { return static_cast<double>(d.Gauge2); },
+                         .Limite_En = &s.Limite_Tolva_Cerrada, .Banda_Muerta = 1});
+    alarmas_isa_.Desviacion("WIC1001", estado_.WIC1001, 10);
+}
+
 void Ejercicio_Solidos::Inicializa() {
     Planta_Solidos& s = estado_.Solidos;
     s.Segmento.fill(50);
@@ -47,7 +64,8 @@ void Ejercicio_Solidos::Inicializa() {
 }
 
 void Ejercicio_Solidos::Antes_Del_Contador() {
-    Avanza_Cinta();
+    // A stopped belt carries nothing on.
+    if (!fallas_.Equipo_Activo(ct1001_)) Avanza_Cinta();
     ++estado_.Solidos.Contador_Muestreo;
 }
 
@@ -93,10 +111,10 @@ void Ejercicio_Solidos::Control_WIC() {
     w.Tracking = !calcula;
     display_.Lampara_Muestreo_Verde = calcula;
 
-    w.Medida = s.WT1001;
+    w.Medida = fallas_.Lee(wt1001_, s.WT1001, 0, s.Rango_WT1001, estado_.Azar);
     w.Rango = s.Rango_WT1001;
     Pid_Posicional(w, estado_.Display_WIC1001);
-    s.Apertura_Tolva = w.Salida;
+    s.Apertura_Tolva = fallas_.Abre(tolva_, w.Salida);
     if (n > c) s.Contador_Muestreo = 0;
 }
 
@@ -127,7 +145,7 @@ void Ejercicio_Solidos::Mira_Alarmas() {
 
 void Ejercicio_Solidos::display() {
     const Planta_Solidos& s = estado_.Solidos;
-    display_.Texto_WT1001 = s.WT1001;
+    display_.Texto_WT1001 = fallas_.Transmisor_Fallado(wt1001_) ? estado_.WIC1001.Medida : s.WT1001;
     // The gauge runs 0..100 and shows whole numbers.
     display_.Gauge2 = static_cast<std::int16_t>(std::nearbyint(Limita_Porcentaje(s.Apertura_Tolva)));
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
@@ -146,6 +164,7 @@ void Ejercicio_Solidos::Nombres(Tabla_Nombres& t) {
         const std::string nombre = "S(" + std::to_string(&v - s.Segmento.data()) + ")";
         t.Agrega({nombre, Tipo_Nombre::Real, [&v] { return v; }, [&v](double x) { v = Limita_Porcentaje(x); }, nullptr});
     }
+    Nombres_Comunes(t);
 }
 
 }  // namespace talvek

@@ -73,7 +73,7 @@ std::int16_t Tiempo_Transporte_Valido(double segundos);
 
 class Ejercicio_Solidos final : public Ejercicio {
 public:
-    using Ejercicio::Ejercicio;
+    explicit Ejercicio_Solidos(Estado_Programa& estado);
 
     // Its line in the catalogue (model/catalogo.h): the number, the title,
     // the records it uses and the loop a task's trace follows.
@@ -103,6 +103,7 @@ public:
     void Campos_Propios(Visitante_Campos& v) override {
         v.Objeto("Display", [&] { Campos(v, display_); });
         v.Objeto("Alarmas", [&] { Campos(v, alarmas_); });
+        Campos_Comunes(v);
     }
 
     void Avanza_Cinta();
@@ -122,6 +123,9 @@ public:
 private:
     Display_Solidos display_;
     Alarmas_Solidos alarmas_;
+    std::size_t wt1001_ = fallas_.Transmisor("WT1001");
+    std::size_t tolva_ = fallas_.Valvula("Tolva");
+    std::size_t ct1001_ = fallas_.Equipo("CT1001", "Paro", false);
 };
 
 }  // namespace talvek
