@@ -42,9 +42,11 @@
 #include "analysis/prueba.h"
 #include "gui/base/anotable.h"
 #include "logic/analisis_lazo.h"
+#include "logic/cajas_analisis.h"
 #include "model/situacion.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -52,6 +54,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace talvek {
 
@@ -127,6 +130,10 @@ private:
     QWidget* Construye_Figuras();
     QWidget* Construye_Prueba();
     QWidget* Construye_Sintonia();
+    QGridLayout* Construye_Cajas_Sintonia(QWidget* w);
+    void Llena_Perturbaciones();
+    void Construye_Resultados_Sintonia(QWidget* w, QVBoxLayout* v);
+    void Conecta_Sintonia();
     void Reinicia();
     void Cambia_Banda();
     // The algorithm that runs the loop now, as the diagram names it.
@@ -139,8 +146,12 @@ private:
     void Termina_Prueba(Registro_Escalon::Estado e);
     void Recalcula_Tabla();
     void Aplica_Regla();
+    void Ciclo_Prueba();
+    std::optional<Ajustes_Autosintonia> Lee_Ajustes_Busqueda();
     void Inicia_Busqueda();
     void Fin_Busqueda();
+    void Muestra_Curvas_Busqueda(const Resultado_Autosintonia& r);
+    void Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r);
     void Aplica_Mejor();
     // The row "Aplicar: ORIGEN" of this window on the action log.
     void Anota_Aplicar(const std::string& origen);
@@ -149,9 +160,10 @@ private:
     void Propone_Valor_Perturbacion();
     std::unique_ptr<Copia_Simulacion> Copia_Actual() const;
     void Muestra_Estado_Prueba(bool grafico = true);
-    // The number in box `c`; refused with the program's message for a box
-    // without one (the box selected).
-    std::optional<double> Lee_Caja(QLineEdit* c);
+    // The number in box `c` under `regla` (an empty box the rule takes
+    // reads 0); refused with the program's message for a box without a
+    // number, or the rule's own (the box selected).
+    std::optional<double> Lee_Caja(QLineEdit* c, const Regla_Caja& regla = {});
     QLabel* forma_ = nullptr;
 
     Destino_Analisis d_;
