@@ -27,6 +27,8 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     auto* arriba = new QHBoxLayout;
     auto* cuadro = new QGroupBox(QStringLiteral("Tramo en curso"), w);
     auto* g = new QGridLayout(cuadro);
+    // Rows close together: all of them stay readable in a short window.
+    g->setVerticalSpacing(2);
     const auto filas = Filas_Figuras(Figuras{}, d_.Unidad, Formato_Local(), analisis_.Banda());
     for (std::size_t i = 0; i < filas.size(); ++i) {
         const int f = static_cast<int>(i);
@@ -44,6 +46,10 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     }
     g->setRowStretch(static_cast<int>(filas.size()), 1);
     arriba->addWidget(cuadro);
+    auto* robustez = Construye_Margenes(w, QStringLiteral("Robustez (modelo ajustado)"), margenes_figuras_);
+    robustez->setToolTip(QStringLiteral("Figuras de la pestaña «Frecuencia»: el modelo de la prueba escalón con la "
+                                        "sintonía actual"));
+    arriba->addWidget(robustez);
     grafico_ = new Grafico_Lazo(w);
     arriba->addWidget(grafico_, 1);
     v->addLayout(arriba, 3);

@@ -57,15 +57,7 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     fila_tau->addStretch(1);
     v->addLayout(fila_tau);
 
-    tabla_ = new QTableWidget(0, 7, w);
-    tabla_->setHorizontalHeaderLabels({QStringLiteral("Regla"), QStringLiteral("Tipo"), QStringLiteral("Banda (%)"),
-                                       QStringLiteral("Reajuste (min)"), QStringLiteral("Avance (min)"),
-                                       QStringLiteral("Acción"), QStringLiteral("Nota")});
-    tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tabla_->verticalHeader()->setVisible(false);
-    tabla_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tabla_->horizontalHeader()->setStretchLastSection(true);
+    tabla_ = Nueva_Tabla_Reglas(w);
     v->addWidget(tabla_, 2);
     forma_ = Nota({}, w);
     v->addWidget(forma_);
@@ -241,22 +233,11 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
     const double tau_c = std::max(m.Tiempo_Muerto, 0.1);
     const std::vector<Fila_Sintonia> filas =
         r.Tabla.empty() ? Tabla_Sintonia(m, d.Rango, r.Algoritmo, tau_c, d.T) : r.Tabla;
-    tabla_->setRowCount(static_cast<int>(filas.size()));
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        const Fila_Sintonia& s = filas[i];
-        const int row = static_cast<int>(i);
-        tabla_->setItem(row, 0, Celda(Q(s.Regla.Regla)));
-        tabla_->setItem(row, 1, Celda(Q(s.Regla.Tipo)));
-        tabla_->setItem(row, 2, Celda(Cifra(s.Campos.Banda_Proporcional, f)));
-        tabla_->setItem(row, 3, Celda(Cifra(s.Campos.Tiempo_Reajuste, f)));
-        tabla_->setItem(row, 4, Celda(Cifra(s.Campos.Tiempo_Avance, f)));
-        tabla_->setItem(row, 5, Celda(s.Campos.Accion ? QStringLiteral("directa") : QStringLiteral("inversa")));
-        tabla_->setItem(row, 6, Celda(Q(s.Campos.Nota)));
-        for (int c = 0; c < 7; ++c) tabla_->item(row, c)->setData(Qt::UserRole, row);
-    }
+    Llena_Tabla_Reglas(tabla_, filas);
     prueba_->Tabla = filas;
     forma_->setText(Q(Forma_Algoritmo(r.Algoritmo)));
     aplicar_regla_->setEnabled(false);
+    Muestra_Frecuencia();
 }
 
 void Ventana_Analisis::Recalcula_Tabla() {
@@ -277,12 +258,72 @@ void Ventana_Analisis::Aplica_Regla() {
         return;
     }
     const Fila_Sintonia& elegida = prueba_->Tabla[static_cast<std::size_t>(fila)];
-    const Campos_Sintonia& c = elegida.Campos;
+    Aplica_Fila(elegida, elegida.Regla.Regla + " " + elegida.Regla.Tipo);
+}
+
+void Ventana_Analisis::Aplica_Fila(const Fila_Sintonia& fila, const std::string& origen) {
+    const Campos_Sintonia& c = fila.Campos;
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
     if (!f) return;
-    Anota_Aplicar(elegida.Regla.Regla + " " + elegida.Regla.Tipo);
+    Anota_Aplicar(origen);
     (void)f->Escribe_Sintonia(Redondea(c.Banda_Proporcional), Redondea(c.Tiempo_Reajuste), Redondea(c.Tiempo_Avance),
                               c.Accion);
+}
+
+const Modelo_Proceso* Ventana_Analisis::Modelo_Ajustado() const {
+    if (prueba_ && prueba_->Ajuste.Modelo) return &*prueba_->Ajuste.Modelo;
+    if (mejor_ && mejor_->Modelo) return &*mejor_->Modelo;
+    return nullptr;
+}
+
+namespace {
+
+enum Columna_Regla { Col_Regla, Col_Tipo, Col_Banda, Col_Reajuste, Col_Avance, Col_Accion, Col_Ms, Col_Mg, Col_Mf, Col_Nota, Columnas };
+
+}  // namespace
+
+QTableWidget* Ventana_Analisis::Nueva_Tabla_Reglas(QWidget* w) {
+    auto* t = new QTableWidget(0, Columnas, w);
+    t->setHorizontalHeaderLabels({QStringLiteral("Regla"), QStringLiteral("Tipo"), QStringLiteral("Banda (%)"),
+                                  QStringLiteral("Reajuste (min)"), QStringLiteral("Avance (min)"),
+                                  QStringLiteral("Acción"), QStringLiteral("Ms"), QStringLiteral("MG"),
+                                  QStringLiteral("MF (°)"), QStringLiteral("Nota")});
+    t->horizontalHeaderItem(Col_Ms)->setToolTip(QStringLiteral("Sensibilidad máxima sobre el modelo ajustado: max |1/(1+L)|"));
+    t->horizontalHeaderItem(Col_Mg)->setToolTip(QStringLiteral("Margen de ganancia (razón) sobre el modelo ajustado"));
+    t->horizontalHeaderItem(Col_Mf)->setToolTip(QStringLiteral("Margen de fase, en grados, sobre el modelo ajustado"));
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void Ventana_Analisis::Llena_Tabla_Reglas(QTableWidget* t, const std::vector<Fila_Sintonia>& filas) {
+    const Formato_Numero f = Formato_Local();
+    const Modelo_Proceso* m = Modelo_Ajustado();
+    const Algoritmo_Pid algoritmo = d_.Algoritmo ? d_.Algoritmo() : Algoritmo_Pid::Posicional;
+    const std::vector<Margenes> margenes =
+        m ? Margenes_Tabla(*m, d_.Lazo.Rango, algoritmo, filas, d_.Lazo.Ganancia_Derivada) : std::vector<Margenes>{};
+    const QString nada = QStringLiteral("—");
+    t->setRowCount(static_cast<int>(filas.size()));
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        const Fila_Sintonia& s = filas[i];
+        const int row = static_cast<int>(i);
+        t->setItem(row, Col_Regla, Celda(Q(s.Regla.Regla)));
+        t->setItem(row, Col_Tipo, Celda(Q(s.Regla.Tipo)));
+        t->setItem(row, Col_Banda, Celda(Cifra(s.Campos.Banda_Proporcional, f)));
+        t->setItem(row, Col_Reajuste, Celda(Cifra(s.Campos.Tiempo_Reajuste, f)));
+        t->setItem(row, Col_Avance, Celda(Cifra(s.Campos.Tiempo_Avance, f)));
+        t->setItem(row, Col_Accion, Celda(s.Campos.Accion ? QStringLiteral("directa") : QStringLiteral("inversa")));
+        const Margenes* g = i < margenes.size() ? &margenes[i] : nullptr;
+        const bool estable = g && g->Estable;
+        t->setItem(row, Col_Ms, Celda(estable && std::isfinite(g->Ms) ? Cifra(g->Ms, f) : g ? QStringLiteral("inestable") : nada));
+        t->setItem(row, Col_Mg, Celda(estable && g->Ganancia ? Cifra(*g->Ganancia, f) : nada));
+        t->setItem(row, Col_Mf, Celda(estable && g->Fase ? Cifra(*g->Fase, f) : nada));
+        t->setItem(row, Col_Nota, Celda(Q(s.Campos.Nota)));
+        for (int c = 0; c < Columnas; ++c) t->item(row, c)->setData(Qt::UserRole, row);
+    }
 }
 
 }  // namespace talvek

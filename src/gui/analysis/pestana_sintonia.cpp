@@ -104,6 +104,10 @@ QGridLayout* Ventana_Analisis::Construye_Cajas_Sintonia(QWidget* w) {
                          {});
     recorrido_ = caja(4, QStringLiteral("Recorrido máximo de la salida:"), 0, QStringLiteral("% (0: el doble del de SIMC)"),
                       QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
+    ms_maxima_ = caja(5, QStringLiteral("Ms máxima:"), Ajustes_Autosintonia{}.Ms_Maximo,
+                      QStringLiteral("(sensibilidad máxima sobre el modelo ajustado; vacía: sin tope)"),
+                      QStringLiteral("Tope de max |1/(1+L)| con el modelo de la prueba escalón: de 1,1 a 5. Con Ms = 1,6 el "
+                                     "margen de ganancia es al menos 2,7 y el de fase al menos 36°."));
     g->setColumnStretch(3, 1);
     return g;
 }
@@ -150,13 +154,14 @@ void Ventana_Analisis::Construye_Resultados_Sintonia(QWidget* w, QVBoxLayout* v)
     auto* h = new QHBoxLayout;
     grafico_busqueda_ = new Grafico_Lazo(w);
     h->addWidget(grafico_busqueda_, 2);
-    comparacion_ = new QTableWidget(10, 2, w);
+    comparacion_ = new QTableWidget(11, 2, w);
     comparacion_->setHorizontalHeaderLabels({QStringLiteral("Actual"), QStringLiteral("Mejor")});
     comparacion_->setVerticalHeaderLabels({QStringLiteral("Banda (%)"), QStringLiteral("Reajuste (min)"),
                                            QStringLiteral("Avance (min)"), QStringLiteral("IAE consigna"),
                                            QStringLiteral("Sobreimpulso (%)"), QStringLiteral("T. establecimiento (s)"),
                                            QStringLiteral("IAE carga"), QStringLiteral("Error final carga"),
-                                           QStringLiteral("Recorrido (%)"), QStringLiteral("Dentro de los topes")});
+                                           QStringLiteral("Recorrido (%)"), QStringLiteral("Ms"),
+                                           QStringLiteral("Dentro de los topes")});
     comparacion_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     comparacion_->verticalHeader()->setDefaultSectionSize(comparacion_->fontMetrics().height() + 6);
     comparacion_->setMinimumWidth(330);
@@ -283,6 +288,9 @@ std::optional<Ajustes_Autosintonia> Ventana_Analisis::Lee_Ajustes_Busqueda() {
     const auto recorrido = Lee_Caja(recorrido_, Regla_Recorrido);
     if (!recorrido) return std::nullopt;
     a.Recorrido_Maximo = *recorrido;
+    const auto ms = Lee_Caja(ms_maxima_, Regla_Ms_Maxima);
+    if (!ms) return std::nullopt;
+    a.Ms_Maximo = *ms;  // 0 for an empty box: no ceiling
     titulo_busqueda_ = QStringLiteral("Respuesta prevista: ") +
                        (consigna.isEmpty() ? carga
                         : carga.isEmpty()  ? consigna
@@ -353,6 +361,7 @@ void Ventana_Analisis::Fin_Busqueda() {
     Muestra_Curvas_Busqueda(r);
     Muestra_Tabla_Busqueda(r);
     aplicar_mejor_->setEnabled(true);
+    Muestra_Frecuencia();
 }
 
 // The predicted responses of the current and the best tuning.
@@ -375,6 +384,14 @@ void Ventana_Analisis::Muestra_Curvas_Busqueda(const Resultado_Autosintonia& r) 
 // The figures of both, side by side.
 void Ventana_Analisis::Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r) {
     const Formato_Numero f = Formato_Local();
+    // Each tuning's Ms on the search's fitted model, as its ceiling weighs it.
+    const Algoritmo_Pid algoritmo = d_.Algoritmo ? d_.Algoritmo() : Algoritmo_Pid::Posicional;
+    const auto ms = [&](const Sintonia& t) {
+        if (!r.Modelo) return QStringLiteral("—");
+        const double v = Ms_Sintonia(*r.Modelo, d_.Lazo.Rango, algoritmo, t.Banda, t.Reajuste, t.Avance, d_.Lazo.Accion,
+                                     d_.Lazo.Ganancia_Derivada);
+        return std::isfinite(v) ? Cifra(v, f) : QStringLiteral("inestable");
+    };
     const auto columna = [&](int col, const Respuesta_Sintonia& x) {
         const auto o = [&](const std::optional<double>& v) { return v ? Cifra(*v, f) : QStringLiteral("—"); };
         const QString nada = QStringLiteral("—");
@@ -390,8 +407,9 @@ void Ventana_Analisis::Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r) {
                              carga ? Cifra(carga->IAE, f) : nada,
                              carga ? o(carga->Error_Remanente) : nada,
                              Cifra(x.F.Recorrido + (x.Con_Carga ? x.F_Carga.Recorrido : 0), f),
+                             ms(x.Ajuste),
                              x.Cumple ? QStringLiteral("sí") : QStringLiteral("no")};
-        for (int i = 0; i < 10; ++i) comparacion_->setItem(i, col, Celda(v[i]));
+        for (int i = 0; i < 11; ++i) comparacion_->setItem(i, col, Celda(v[i]));
     };
     columna(0, r.Actual);
     columna(1, r.Mejor);

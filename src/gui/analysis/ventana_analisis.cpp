@@ -34,7 +34,9 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
     pestanas_ = new QTabWidget(this);
     pestanas_->addTab(Construye_Figuras(), QStringLiteral("&Figuras"));
     pestanas_->addTab(Construye_Prueba(), QStringLiteral("&Prueba escalón"));
+    pestanas_->addTab(Construye_Rele(), QStringLiteral("Prueba de &relé"));
     pestanas_->addTab(Construye_Sintonia(), QStringLiteral("&Sintonía automática"));
+    pestanas_->addTab(Construye_Frecuencia(), QStringLiteral("Fr&ecuencia"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(pestanas_);
@@ -48,11 +50,14 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
         progreso_->setMaximum(std::max(t, 1));
         progreso_->setValue(std::min(hechas_.load(), std::max(t, 1)));
     });
-    // Room for a 1024 x 768 screen with the window opened below the menu.
+    // The size it asks for; where the room below the exercise's controls is
+    // smaller (1024 x 768), the placement cuts it, and the spans' small
+    // plots give up their height first.
     resize(900, 540);
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
+    Muestra_Frecuencia();
 }
 
 Ventana_Analisis::~Ventana_Analisis() {
@@ -60,6 +65,11 @@ Ventana_Analisis::~Ventana_Analisis() {
         cancela_ = true;
         hilo_->wait();
         delete hilo_;
+    }
+    if (hilo_rele_) {
+        cancela_rele_ = true;
+        hilo_rele_->wait();
+        delete hilo_rele_;
     }
 }
 
@@ -91,6 +101,7 @@ void Ventana_Analisis::Redibuja() {
     Muestra_Figuras();
     Muestra_Tramos();
     Muestra_Estado_Prueba();
+    Muestra_Frecuencia();
 }
 
 void Ventana_Analisis::Al_Restaurar() {
@@ -143,6 +154,7 @@ void Ventana_Analisis::keyPressEvent(QKeyEvent* e) {
 
 void Ventana_Analisis::closeEvent(QCloseEvent* e) {
     if (hilo_) cancela_ = true;
+    if (hilo_rele_) cancela_rele_ = true;
     e->accept();
 }
 
