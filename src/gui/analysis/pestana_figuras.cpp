@@ -46,6 +46,8 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     }
     g->setRowStretch(static_cast<int>(filas.size()), 1);
     arriba->addWidget(cuadro);
+    // Every row whole: the group keeps its height, the spans below give way.
+    cuadro->setMinimumHeight(cuadro->minimumSizeHint().height());
     auto* robustez = Construye_Margenes(w, QStringLiteral("Robustez (modelo ajustado)"), margenes_figuras_);
     robustez->setToolTip(QStringLiteral("Figuras de la pestaña «Frecuencia»: el modelo de la prueba escalón con la "
                                         "sintonía actual"));
