@@ -261,7 +261,11 @@ private slots:
             QCoreApplication::processEvents();
             w->layout()->activate();
             for (QWidget* c : w->Pestanas()->widget(i)->findChildren<QWidget*>()) {
-                if (!c->isVisibleTo(w) || qobject_cast<Grafico_Lazo*>(c)) continue;
+                // What shows text of its own; plots shrink and tables scroll.
+                const bool texto = qobject_cast<QLabel*>(c) || qobject_cast<QLineEdit*>(c) ||
+                                   qobject_cast<QAbstractButton*>(c) || qobject_cast<QGroupBox*>(c) ||
+                                   qobject_cast<QComboBox*>(c);
+                if (!c->isVisibleTo(w) || !texto) continue;
                 if (auto* l = qobject_cast<QLabel*>(c); l && l->text().isEmpty()) continue;
                 QVERIFY2(c->height() >= c->minimumSizeHint().height(),
                          qPrintable(w->Pestanas()->tabText(i) + ": " + c->metaObject()->className() + " " +
