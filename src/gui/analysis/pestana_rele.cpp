@@ -150,8 +150,8 @@ void Ventana_Analisis::Fin_Rele() {
         estado_rele_->setText(QStringLiteral("Prueba de relé cancelada."));
         return;
     }
-    progreso_rele_->setValue(1);
     const Resultado_Rele& r = s->R;
+    progreso_rele_->setValue(r.Rechazo ? 0 : 1);
     const Formato_Numero f = Formato_Local();
     const QString u = Q(d_.Unidad);
     Serie_Grafico medida{QStringLiteral("Medida"), Color_Medida, {}, false, Qt::SolidLine};
