@@ -59,4 +59,15 @@ Esquina Coloca_Ventana(const Sitio_Ventanas& s, int ancho, int alto) {
     return {Dentro(base.X, p.X, x_max), Dentro(base.Y, p.Y, y_max)};
 }
 
+Medida Cabe_Ventana(const Sitio_Ventanas& s, int ancho, int alto) {
+    const Rectangulo& p = s.Pantalla;
+    Medida m{std::min(ancho, p.Ancho), alto};
+    // Beside the controls, left or right of them, the whole height is free.
+    const bool al_lado = !s.Mandos.Vacio() && (s.Mandos.X - p.X >= m.Ancho || p.Derecha() - s.Mandos.Derecha() >= m.Ancho);
+    const bool debajo = !s.Mandos.Vacio() && s.Mandos.Abajo() > p.Y && !al_lado;
+    const int arriba = debajo ? std::min(s.Mandos.Abajo() + Separacion, p.Abajo()) : p.Y;
+    m.Alto = std::min(alto, std::max(p.Abajo() - arriba, 0));
+    return m;
+}
+
 }  // namespace talvek

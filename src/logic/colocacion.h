@@ -46,4 +46,15 @@ struct Esquina {
 };
 Esquina Coloca_Ventana(const Sitio_Ventanas& s, int ancho, int alto);
 
+// The size a new window of `ancho` x `alto` may have: as it is when it
+// fits the room, otherwise cut to it. The room is the screen's available
+// area, less the band of the exercise's controls (Mandos) when the window
+// is too wide for a column beside them: a window too tall for the room
+// below the controls would cover them or run off the screen.
+struct Medida {
+    int Ancho = 0, Alto = 0;
+    bool operator==(const Medida&) const = default;
+};
+Medida Cabe_Ventana(const Sitio_Ventanas& s, int ancho, int alto);
+
 }  // namespace talvek

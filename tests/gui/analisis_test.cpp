@@ -12,7 +12,10 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "../model/entradas_malas.h"
+#include "analysis/frecuencia.h"
 #include "entorno.h"
+#include "gui/analysis/comun_analisis.h"
 #include "gui/analysis/grafico_lazo.h"
 #include "gui/analysis/ventana_analisis.h"
 #include "gui/faceplates/ventana_frontal.h"
@@ -20,6 +23,10 @@
 #include "gui/screens/instructor.h"
 #include "model/entrada_numerica.h"
 #include "model/situacion.h"
+#include "logic/texto_numero.h"
+#include <QGroupBox>
+#include <QLayout>
+#include <QTabWidget>
 
 using namespace talvek;
 using namespace talvek::prueba;
@@ -239,6 +246,163 @@ private slots:
         QVERIFY2(163 + w->height() + 40 <= 768, qPrintable(QString::number(w->height())));
         QVERIFY(w->minimumSizeHint().height() <= w->height());
         QVERIFY(w->minimumSizeHint().width() <= w->width());
+    }
+
+    // At 1024 x 768 the room below exercise 1's controls (at y = 203) is
+    // 559 pixels, frame included (a title bar of about 30): cut to it, every
+    // tab keeps every label whole, the spans' small plots giving way.
+    void cabe_bajo_los_mandos_sin_cortar_una_fila() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        const int alto = 768 - 203 - 6 - 30;
+        QVERIFY2(w->minimumSizeHint().height() <= alto, qPrintable(QString::number(w->minimumSizeHint().height())));
+        w->resize(900, alto);
+        for (int i = 0; i < w->Pestanas()->count(); ++i) {
+            w->Pestanas()->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            w->layout()->activate();
+            for (QWidget* c : w->Pestanas()->widget(i)->findChildren<QWidget*>()) {
+                // What shows text of its own; plots shrink and tables scroll.
+                const bool texto = qobject_cast<QLabel*>(c) || qobject_cast<QLineEdit*>(c) ||
+                                   qobject_cast<QAbstractButton*>(c) || qobject_cast<QGroupBox*>(c) ||
+                                   qobject_cast<QComboBox*>(c);
+                if (!c->isVisibleTo(w) || !texto) continue;
+                if (auto* l = qobject_cast<QLabel*>(c); l && l->text().isEmpty()) continue;
+                QVERIFY2(c->height() >= c->minimumSizeHint().height(),
+                         qPrintable(w->Pestanas()->tabText(i) + ": " + c->metaObject()->className() + " " +
+                                    (qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text() : QString()) +
+                                    (qobject_cast<QGroupBox*>(c) ? qobject_cast<QGroupBox*>(c)->title() : QString()) +
+                                    QStringLiteral(" %1 < %2").arg(c->height()).arg(c->minimumSizeHint().height())));
+            }
+        }
+    }
+
+    // With a fitted model the "Frecuencia" tab shows what frecuencia.h
+    // computes for the model under the faceplate's tuning, the same figures
+    // stand in "Figuras", and the plots mark the crossovers, -1 and Ms.
+    void la_pestana_frecuencia_muestra_las_figuras_del_modelo() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        QVERIFY(w->Texto_Frecuencia()->text().contains(QStringLiteral("prueba escalón")));
+        QCOMPARE(w->Valores_Margenes()[6]->text(), QStringLiteral("—"));
+        Controlador& lic = ent->estado.LIC1001;
+        lic.Banda_Proporcional = 150;
+        lic.Tiempo_Reajuste = 1.2;
+        lic.Tiempo_Avance = 0;
+        Resultado_Prueba r;
+        r.Datos.Rango = 100;
+        r.Datos.Indice_Escalon = 1;
+        r.Datos.Medida = {50, 50, 51};
+        r.Datos.Salida_Antes = 20;
+        r.Datos.Salida_Despues = 30;
+        r.Ajuste.Modelo = Modelo_Proceso{Tipo_Modelo::Primer_Orden, 0.8, 30, 4, 0.99, 0.05};
+        w->Muestra_Prueba(r);
+        Lazo_Lineal l;
+        l.Modelo = *r.Ajuste.Modelo;
+        l.Rango = lic.Rango;
+        l.Banda_Proporcional = 150;
+        l.Tiempo_Reajuste = 1.2;
+        l.Tiempo_Avance = 0;
+        l.Ganancia_Derivada = lic.Ganancia_Derivada;
+        l.Accion = lic.Accion;
+        const Margenes m = Calcula_Margenes(l);
+        QVERIFY(m.Estable && m.Ganancia && m.Fase && m.Wc && m.W180 && m.Retardo);
+        const Formato_Numero f = Formato_Local();
+        const auto t = [&](double v) { return Q(Texto_General(Redondea(v), f)); };
+        const QStringList esperado{QStringLiteral("estable"),
+                                   QStringLiteral("%1 (%2 dB)").arg(t(*m.Ganancia), t(20 * std::log10(*m.Ganancia))),
+                                   t(*m.Fase) + QStringLiteral(" °"),
+                                   t(*m.Wc) + QStringLiteral(" rad/s"),
+                                   t(*m.W180) + QStringLiteral(" rad/s"),
+                                   t(*m.Retardo) + QStringLiteral(" s"),
+                                   t(m.Ms),
+                                   t(m.Mt)};
+        for (int i = 0; i < esperado.size(); ++i) {
+            QCOMPARE(w->Valores_Margenes()[static_cast<std::size_t>(i)]->text(), esperado[i]);
+            QCOMPARE(w->Valores_Margenes_Figuras()[static_cast<std::size_t>(i)]->text(), esperado[i]);
+        }
+        // Bode: the crossovers marked; Nyquist: -1 and the Ms circle.
+        const auto& lineas = w->Grafico_Bode_Fase()->Lineas();
+        QVERIFY(std::any_of(lineas.begin(), lineas.end(), [&](const Linea_Grafico& x) { return x.Valor == *m.Wc; }));
+        QVERIFY(std::any_of(lineas.begin(), lineas.end(), [&](const Linea_Grafico& x) { return x.Valor == *m.W180; }));
+        QVERIFY(std::any_of(lineas.begin(), lineas.end(), [](const Linea_Grafico& x) { return x.Valor == -180; }));
+        const auto& nyq = w->Grafico_Nyquist()->Series();
+        QVERIFY(std::any_of(nyq.begin(), nyq.end(), [](const Serie_Grafico& s) {
+            return s.Marcas && s.Puntos.size() == 1 && s.Puntos[0] == QPointF(-1, 0);
+        }));
+        QVERIFY(std::any_of(nyq.begin(), nyq.end(), [&](const Serie_Grafico& s) {
+            return s.Nombre == QStringLiteral("Ms = ") + t(m.Ms) &&
+                   std::fabs(std::hypot(s.Puntos[0].x() + 1, s.Puntos[0].y()) - 1 / m.Ms) < 1e-9;
+        }));
+        // The tuning table's rows carry their Ms.
+        QTableWidget* tabla = w->Tabla_Reglas();
+        int col_ms = -1;
+        for (int c = 0; c < tabla->columnCount(); ++c)
+            if (tabla->horizontalHeaderItem(c)->text() == QStringLiteral("Ms")) col_ms = c;
+        QVERIFY(col_ms >= 0);
+        const std::vector<Margenes> mt = Margenes_Tabla(l.Modelo, l.Rango, l.Algoritmo, Tabla_Sintonia(l.Modelo, 100, l.Algoritmo, 4),
+                                                        l.Ganancia_Derivada);
+        QCOMPARE(tabla->item(0, col_ms)->text(), t(mt[0].Ms));
+        // A change of the tuning redraws the figures.
+        lic.Banda_Proporcional = 75;
+        w->Refresca();
+        QTRY_VERIFY(w->Valores_Margenes()[6]->text() != esperado[6]);
+    }
+
+    // The relay test runs on a copy: the live run is untouched; a relay that
+    // would take the output past 100 % is refused with its reason, one that
+    // fits gives Ku, Pu and the rules, whose "Aplicar" reaches the faceplate.
+    void la_prueba_de_rele_sobre_una_copia() {
+        Controlador& lic = ent->estado.LIC1001;
+        ent->estado.Nivel.Bomba_Marcha = true;
+        ent->estado.Nivel.Velocidad_Bomba = 10;
+        lic.Automatico = true;
+        lic.Banda_Proporcional = 120;
+        lic.Tiempo_Reajuste = 0.45;
+        Ciclos(1500);
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        const std::string antes = Escribe_Situacion(pant->Mandos_Instructor().Situacion_Actual());
+        // Either side of the output by 50 % leaves 0..100 %.
+        Teclea(w->Caja_Amplitud_Rele(), QStringLiteral("50"));
+        QTest::mouseClick(w->Boton_Iniciar_Rele(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Rele_En_Curso(), 60000);
+        QVERIFY2(w->Texto_Rele()->text().contains(QStringLiteral("Prueba rechazada")), qPrintable(w->Texto_Rele()->text()));
+        QCOMPARE(w->Tabla_Reglas_Rele()->rowCount(), 0);
+        Teclea(w->Caja_Amplitud_Rele(), QStringLiteral("5"));
+        QTest::mouseClick(w->Boton_Iniciar_Rele(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Rele_En_Curso(), 60000);
+        QVERIFY2(w->Texto_Rele()->text().contains(QStringLiteral("Ku = ")), qPrintable(w->Texto_Rele()->text()));
+        QCOMPARE(Escribe_Situacion(pant->Mandos_Instructor().Situacion_Actual()), antes);
+        QTableWidget* t = w->Tabla_Reglas_Rele();
+        QVERIFY(t->rowCount() >= 4);
+        t->selectRow(0);
+        QTest::mouseClick(w->Boton_Aplicar_Rele(), Qt::LeftButton);
+        Ventana_Frontal* f = ent->escritorio.Frontales().Ventana(Tipo_Frontal::LIC);
+        QVERIFY(f);
+        QCOMPARE(f->Caja(Caja_Banda)->text(), t->item(0, 2)->text());
+        QCOMPARE(QString::number(lic.Banda_Proporcional), t->item(0, 2)->text());
+    }
+
+    // The new boxes, with the corpus of nasty entries: a message or a run,
+    // never a crash, a hang or a number that is not finite in the program.
+    void las_cajas_nuevas_con_entradas_malas() {
+        Ventana_Analisis* w = pant->Abre_Analisis(Tipo_Frontal::LIC);
+        w->Opcion_Consigna()->click();
+        for (const std::string& e : Entradas_Malas()) {
+            const std::size_t avisos = ent->mensajes.avisos.size();
+            w->Caja_Amplitud_Rele()->setText(Q(e));
+            QTest::mouseClick(w->Boton_Iniciar_Rele(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->Rele_En_Curso(), 60000);
+            const auto v = Lee_Numero(e, Formato_Local());
+            const bool valida = v && *v > 0 && *v <= 50;
+            QVERIFY2(ent->mensajes.avisos.size() == avisos + (valida ? 0 : 1), e.c_str());
+            w->Caja_Ms_Maxima()->setText(Q(e));
+            QTest::mouseClick(w->Boton_Buscar(), Qt::LeftButton);
+            if (!w->Boton_Buscar()->isEnabled()) {  // taken: the search runs; stopped at once
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Ca&ncelar") && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(w->Boton_Buscar()->isEnabled(), 120000);
+            }
+            QVERIFY(std::isfinite(ent->estado.LIC1001.Salida) && std::isfinite(ent->estado.LIC1001.Medida));
+        }
     }
 
     void el_cursor_lee_las_curvas() {

@@ -102,5 +102,29 @@ TEST(Colocacion, TheDiagramsOtherHotSpotsStayClearWhenThereIsRoom) {
     EXPECT_EQ(f, (Esquina{Ejercicio_Grande.Derecha() + 6, diagrama.Y}));
 }
 
+// A window too tall for the room is cut to it: below the controls when it
+// is too wide to stand beside them, the whole screen's height when a
+// column beside them takes it; a window that fits keeps its size.
+TEST(Colocacion, AWindowTooTallForTheRoomIsCutToIt) {
+    const Rectangulo pantalla{0, 0, 1024, 768}, ejercicio{116, 97, 792, 597}, mandos{116, 97, 792, 106};
+    const Sitio_Ventanas s{pantalla, ejercicio, {}, {}, {}, mandos, {}};
+    struct Caso {
+        int ancho, alto;
+        Medida cabe;
+    };
+    for (const Caso& c : {Caso{900, 640, {900, 768 - 203 - 6}}, Caso{900, 500, {900, 500}},
+                          Caso{1200, 900, {1024, 768 - 203 - 6}}, Caso{110, 900, {110, 768}}}) {
+        SCOPED_TRACE(c.ancho);
+        EXPECT_EQ(Cabe_Ventana(s, c.ancho, c.alto), c.cabe);
+        // And the window so cut is placed whole on the screen, off the controls.
+        const Medida m = Cabe_Ventana(s, c.ancho, c.alto);
+        const Esquina e = Coloca_Ventana(s, m.Ancho, m.Alto);
+        EXPECT_TRUE(Dentro_De({e.X, e.Y, m.Ancho, m.Alto}, pantalla));
+        EXPECT_FALSE((Rectangulo{e.X, e.Y, m.Ancho, m.Alto}.Corta(mandos)));
+    }
+    // Without controls to keep clear, the screen's height.
+    EXPECT_EQ(Cabe_Ventana({pantalla, ejercicio, {}, {}, {}, {}, {}}, 900, 900), (Medida{900, 768}));
+}
+
 }  // namespace
 }  // namespace talvek

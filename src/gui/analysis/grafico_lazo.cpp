@@ -48,7 +48,7 @@ Grafico_Lazo::Grafico_Lazo(QWidget* padre, bool compacto) : QWidget(padre), comp
 }
 
 QSize Grafico_Lazo::sizeHint() const { return compacto_ ? QSize(260, 150) : QSize(560, 320); }
-QSize Grafico_Lazo::minimumSizeHint() const { return compacto_ ? QSize(200, 90) : QSize(360, 220); }
+QSize Grafico_Lazo::minimumSizeHint() const { return compacto_ ? QSize(160, 64) : QSize(300, 150); }
 
 void Grafico_Lazo::Pon_Series(std::vector<Serie_Grafico> series, const QString& unidad, const QString& titulo) {
     series_ = std::move(series);
@@ -58,6 +58,13 @@ void Grafico_Lazo::Pon_Series(std::vector<Serie_Grafico> series, const QString& 
     update();
 }
 
+void Grafico_Lazo::Pon_Lineas(std::vector<Linea_Grafico> l) {
+    lineas_ = std::move(l);
+    update();
+}
+
+double Grafico_Lazo::Ex(double x) const { return ejes_.Logaritmico_X ? (x > 0 ? std::log10(x) : NAN) : x; }
+
 void Grafico_Lazo::Escalas() {
     bool hay_t = false, hay_y = false;
     derecha_ = false;
@@ -65,10 +72,11 @@ void Grafico_Lazo::Escalas() {
     for (const Serie_Grafico& s : series_) {
         derecha_ = derecha_ || s.Derecha;
         for (const QPointF& p : s.Puntos) {
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
-            if (!hay_t) t0 = t1 = p.x();
-            t0 = std::min(t0, p.x());
-            t1 = std::max(t1, p.x());
+            const double x = Ex(p.x());
+            if (!std::isfinite(x) || !std::isfinite(p.y())) continue;
+            if (!hay_t) t0 = t1 = x;
+            t0 = std::min(t0, x);
+            t1 = std::max(t1, x);
             hay_t = true;
             if (s.Derecha) continue;
             if (!hay_y) y0 = y1 = p.y();
@@ -77,15 +85,41 @@ void Grafico_Lazo::Escalas() {
             hay_y = true;
         }
     }
-    if (!hay_t || t1 <= t0) t1 = t0 + 10;
+    if (ejes_.X_Minimo) t0 = Ex(*ejes_.X_Minimo);
+    if (ejes_.X_Maximo) t1 = Ex(*ejes_.X_Maximo);
+    if (!std::isfinite(t0) || !std::isfinite(t1)) t0 = t1 = 0;
+    if (!hay_t || t1 <= t0) t1 = t0 + (ejes_.Logaritmico_X ? 1 : 10);
     // A flat curve still gets a span; a little room above and below.
     const double margen = std::max((y1 - y0) * 0.08, std::max(std::fabs(y1), 1.0) * 0.01);
     y0 -= margen;
     y1 += margen;
+    if (ejes_.Y_Minimo) y0 = *ejes_.Y_Minimo;
+    if (ejes_.Y_Maximo) y1 = *ejes_.Y_Maximo;
+    if (!(y1 > y0)) y1 = y0 + 1;
     t0_ = t0;
     t1_ = t1;
     y0_ = y0;
     y1_ = y1;
+}
+
+void Grafico_Lazo::Extremos(const QRectF& a, double& x0, double& x1, double& y0, double& y1) const {
+    x0 = t0_;
+    x1 = t1_;
+    y0 = y0_;
+    y1 = y1_;
+    if (!ejes_.Igual_Escala || a.width() <= 0 || a.height() <= 0) return;
+    // The axis with fewer pixels per unit sets the scale; the other widens
+    // about its middle.
+    const double ux = (x1 - x0) / a.width(), uy = (y1 - y0) / a.height();
+    if (ux > uy) {
+        const double m = (y0 + y1) / 2, h = ux * a.height() / 2;
+        y0 = m - h;
+        y1 = m + h;
+    } else {
+        const double m = (x0 + x1) / 2, h = uy * a.width() / 2;
+        x0 = m - h;
+        x1 = m + h;
+    }
 }
 
 QRectF Grafico_Lazo::Area() const {
@@ -112,20 +146,40 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF a = Area();
     const QFontMetrics fm(font());
-    const auto X = [&](double t) { return a.left() + (t - t0_) / (t1_ - t0_) * a.width(); };
-    const auto Y = [&](double y) { return a.bottom() - (y - y0_) / (y1_ - y0_) * a.height(); };
+    double x0, x1, y0, y1;
+    Extremos(a, x0, x1, y0, y1);
+    // Far outside the plot a point is held a long way off: the path stays
+    // finite and the clip cuts it.
+    const auto Lejos = [](double v) { return std::clamp(v, -1e5, 1e5); };
+    const auto Xe = [&](double e) { return Lejos(a.left() + (e - x0) / (x1 - x0) * a.width()); };
+    const auto X = [&](double t) { return Xe(Ex(t)); };
+    const auto Y = [&](double y) { return Lejos(a.bottom() - (y - y0) / (y1 - y0) * a.height()); };
     const auto Yd = [&](double u) { return a.bottom() - u / 100 * a.height(); };
 
     // Grid and ticks.
     p.setPen(QColor(225, 225, 225));
-    const double pt = Paso_Marcas(t1_ - t0_, compacto_ ? 4 : 8);
-    const double py = Paso_Marcas(y1_ - y0_, compacto_ ? 4 : 6);
-    for (double t = std::ceil(t0_ / pt) * pt; t <= t1_ + 1e-9; t += pt) p.drawLine(QPointF(X(t), a.top()), QPointF(X(t), a.bottom()));
-    for (double y = std::ceil(y0_ / py) * py; y <= y1_ + 1e-9; y += py) p.drawLine(QPointF(a.left(), Y(y)), QPointF(a.right(), Y(y)));
+    const double py = Paso_Marcas(y1 - y0, compacto_ ? 4 : 6);
+    std::vector<std::pair<double, QString>> marcas_x;  // (drawn x, label)
+    if (ejes_.Logaritmico_X) {
+        for (double d = std::floor(x0); d <= x1 + 1e-9; d += 1) {
+            for (int k = 2; k <= 9; ++k) {
+                const double e = d + std::log10(k);
+                if (e > x0 && e < x1) p.drawLine(QPointF(Xe(e), a.top()), QPointF(Xe(e), a.bottom()));
+            }
+            if (d >= x0 - 1e-9) marcas_x.emplace_back(d, QString::number(std::pow(10.0, d), 'g', 3));
+        }
+    } else {
+        const double pt = Paso_Marcas(x1 - x0, compacto_ ? 4 : 8);
+        for (double t = std::ceil(x0 / pt) * pt; t <= x1 + 1e-9; t += pt) marcas_x.emplace_back(t, Numero(t, pt));
+    }
+    p.setPen(QColor(ejes_.Logaritmico_X ? 200 : 225, ejes_.Logaritmico_X ? 200 : 225, ejes_.Logaritmico_X ? 200 : 225));
+    for (const auto& [e, texto] : marcas_x) p.drawLine(QPointF(Xe(e), a.top()), QPointF(Xe(e), a.bottom()));
+    p.setPen(QColor(225, 225, 225));
+    for (double y = std::ceil(y0 / py) * py; y <= y1 + 1e-9; y += py) p.drawLine(QPointF(a.left(), Y(y)), QPointF(a.right(), Y(y)));
     p.setPen(Qt::black);
-    for (double t = std::ceil(t0_ / pt) * pt; t <= t1_ + 1e-9; t += pt)
-        p.drawText(QRectF(X(t) - 40, a.bottom() + 2, 80, fm.height()), Qt::AlignHCenter | Qt::AlignTop, Numero(t, pt));
-    for (double y = std::ceil(y0_ / py) * py; y <= y1_ + 1e-9; y += py)
+    for (const auto& [e, texto] : marcas_x)
+        p.drawText(QRectF(Xe(e) - 40, a.bottom() + 2, 80, fm.height()), Qt::AlignHCenter | Qt::AlignTop, texto);
+    for (double y = std::ceil(y0 / py) * py; y <= y1 + 1e-9; y += py)
         p.drawText(QRectF(0, Y(y) - fm.height() / 2.0, a.left() - 4, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
                    Numero(y, py));
     if (derecha_) {
@@ -135,13 +189,30 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
     }
     p.drawRect(a);
     // Axis titles.
-    p.drawText(QRectF(a.left(), a.bottom() + fm.height() + 4, a.width(), fm.height()), Qt::AlignHCenter,
-               QStringLiteral("Tiempo (s)"));
+    p.drawText(QRectF(a.left(), a.bottom() + fm.height() + 4, a.width(), fm.height()), Qt::AlignHCenter, ejes_.Titulo_X);
     const double fila_arriba = compacto_ ? 0 : fm.height() + 6;
     p.drawText(QRectF(2, fila_arriba, a.left() + 60, fm.height()), Qt::AlignLeft, unidad_);
     if (derecha_)
         p.drawText(QRectF(a.right() - 60, fila_arriba, width() - a.right() + 58, fm.height()), Qt::AlignRight,
                    QStringLiteral("Salida %"));
+
+    // The lines across, labelled at their top (or right) end.
+    p.save();
+    p.setClipRect(a.adjusted(-1, -1, 1, 1));
+    for (const Linea_Grafico& l : lineas_) {
+        if (!std::isfinite(l.Valor)) continue;
+        p.setPen(QPen(l.Color, 1.2, Qt::DashDotLine));
+        if (l.Vertical) {
+            const double x = X(l.Valor);
+            p.drawLine(QPointF(x, a.top()), QPointF(x, a.bottom()));
+            p.drawText(QRectF(x + 3, a.top() + 2, 160, fm.height()), Qt::AlignLeft, l.Texto);
+        } else {
+            const double y = Y(l.Valor);
+            p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
+            p.drawText(QRectF(a.right() - 163, y - fm.height() - 1, 160, fm.height()), Qt::AlignRight, l.Texto);
+        }
+    }
+    p.restore();
 
     // Curves.
     p.save();
@@ -164,8 +235,18 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
                 primero = false;
             }
         };
+        if (s.Marcas) {
+            p.setPen(QPen(s.Color, 2));
+            for (const QPointF& q : s.Puntos) {
+                if (!std::isfinite(Ex(q.x())) || !std::isfinite(q.y())) continue;
+                const QPointF z(X(q.x()), Y(q.y()));
+                p.drawLine(z + QPointF(-5, -5), z + QPointF(5, 5));
+                p.drawLine(z + QPointF(-5, 5), z + QPointF(5, -5));
+            }
+            continue;
+        }
         for (const QPointF& q : s.Puntos) {
-            if (!std::isfinite(q.x()) || !std::isfinite(q.y())) continue;
+            if (!std::isfinite(Ex(q.x())) || !std::isfinite(q.y())) continue;
             const QPointF z(X(q.x()), s.Derecha ? Yd(q.y()) : Y(q.y()));
             const int c = static_cast<int>(std::floor(z.x()));
             if (c != columna) {
@@ -204,7 +285,7 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
     }
 
     // The cursor readout.
-    if (cursor_ && *cursor_ >= t0_ && *cursor_ <= t1_) {
+    if (ejes_.Lectura && cursor_ && Ex(*cursor_) >= x0 && Ex(*cursor_) <= x1) {
         const double cx = X(*cursor_);
         p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
         p.drawLine(QPointF(cx, a.top()), QPointF(cx, a.bottom()));
@@ -229,15 +310,21 @@ QString Grafico_Lazo::Lectura(double t) const {
                                                       s.Derecha ? QStringLiteral("%") : unidad_);
     }
     if (lineas.isEmpty()) return {};
-    lineas.prepend(QStringLiteral("t = %1 s").arg(QString::number(t, 'f', 1)));
+    lineas.prepend(QStringLiteral("%1 = %2 %3")
+                       .arg(ejes_.Variable_X, ejes_.Logaritmico_X ? QString::number(t, 'g', 3) : QString::number(t, 'f', 1),
+                            ejes_.Unidad_X));
     return lineas.join(QLatin1Char('\n'));
 }
 
 void Grafico_Lazo::mouseMoveEvent(QMouseEvent* e) {
     const QRectF a = Area();
     const double x = e->position().x();
-    if (x >= a.left() && x <= a.right()) cursor_ = t0_ + (x - a.left()) / a.width() * (t1_ - t0_);
-    else cursor_.reset();
+    if (ejes_.Lectura && x >= a.left() && x <= a.right()) {
+        const double v = t0_ + (x - a.left()) / a.width() * (t1_ - t0_);
+        cursor_ = ejes_.Logaritmico_X ? std::pow(10.0, v) : v;
+    } else {
+        cursor_.reset();
+    }
     update();
 }
 

@@ -39,12 +39,17 @@
 #include <optional>
 #include <string>
 
+#include "analysis/frecuencia.h"
 #include "analysis/prueba.h"
+#include "analysis/rele.h"
 #include "gui/base/anotable.h"
 #include "logic/analisis_lazo.h"
+#include "logic/cajas_analisis.h"
 #include "model/situacion.h"
 
 class QComboBox;
+class QGroupBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -52,6 +57,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace talvek {
 
@@ -117,6 +123,28 @@ public:
     QComboBox* Lista_Perturbacion() const { return perturbacion_; }
     QLineEdit* Caja_Valor_Perturbacion() const { return valor_perturbacion_; }
     QLineEdit* Caja_Sobreimpulso() const { return sobreimpulso_; }
+    QLineEdit* Caja_Ms_Maxima() const { return ms_maxima_; }
+    QLineEdit* Caja_Recorrido() const { return recorrido_; }
+    QLabel* Texto_Busqueda() const { return estado_busqueda_; }
+    // "Frecuencia", and the same figures in "Figuras": the value labels in
+    // the order of Filas_Margenes.
+    QLabel* Texto_Frecuencia() const { return estado_frecuencia_; }
+    const std::vector<QLabel*>& Valores_Margenes() const { return margenes_frecuencia_; }
+    const std::vector<QLabel*>& Valores_Margenes_Figuras() const { return margenes_figuras_; }
+    Grafico_Lazo* Grafico_Bode_Modulo() const { return bode_modulo_; }
+    Grafico_Lazo* Grafico_Bode_Fase() const { return bode_fase_; }
+    Grafico_Lazo* Grafico_Nyquist() const { return nyquist_; }
+    // The loop the frequency figures are of: the fitted model (the step
+    // test's, or the tuning search's) and the controller's tuning now;
+    // nullopt without a model.
+    std::optional<Lazo_Lineal> Lazo_Modelo() const;
+    // "Prueba de relé".
+    QLineEdit* Caja_Amplitud_Rele() const { return amplitud_rele_; }
+    QPushButton* Boton_Iniciar_Rele() const { return iniciar_rele_; }
+    QPushButton* Boton_Aplicar_Rele() const { return aplicar_rele_; }
+    QLabel* Texto_Rele() const { return estado_rele_; }
+    QTableWidget* Tabla_Reglas_Rele() const { return tabla_rele_; }
+    bool Rele_En_Curso() const { return hilo_rele_ != nullptr; }
     bool Prueba_En_Curso() const { return registro_ && registro_->Tras_Escalon() && !terminada_; }
 
 protected:
@@ -127,6 +155,10 @@ private:
     QWidget* Construye_Figuras();
     QWidget* Construye_Prueba();
     QWidget* Construye_Sintonia();
+    QGridLayout* Construye_Cajas_Sintonia(QWidget* w);
+    void Llena_Perturbaciones();
+    void Construye_Resultados_Sintonia(QWidget* w, QVBoxLayout* v);
+    void Conecta_Sintonia();
     void Reinicia();
     void Cambia_Banda();
     // The algorithm that runs the loop now, as the diagram names it.
@@ -139,19 +171,37 @@ private:
     void Termina_Prueba(Registro_Escalon::Estado e);
     void Recalcula_Tabla();
     void Aplica_Regla();
+    void Ciclo_Prueba();
+    std::optional<Ajustes_Autosintonia> Lee_Ajustes_Busqueda();
     void Inicia_Busqueda();
     void Fin_Busqueda();
+    void Muestra_Curvas_Busqueda(const Resultado_Autosintonia& r);
+    void Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r);
     void Aplica_Mejor();
     // The row "Aplicar: ORIGEN" of this window on the action log.
     void Anota_Aplicar(const std::string& origen);
+    // A rule's row written through the faceplate, after the row "Aplicar".
+    void Aplica_Fila(const Fila_Sintonia& fila, const std::string& origen);
+    // A rules table (the step test's, the relay's), with each row's Ms and
+    // margins on the fitted model when there is one.
+    void Llena_Tabla_Reglas(QTableWidget* t, const std::vector<Fila_Sintonia>& filas);
+    QTableWidget* Nueva_Tabla_Reglas(QWidget* w);
+    const Modelo_Proceso* Modelo_Ajustado() const;
+    QWidget* Construye_Frecuencia();
+    QGroupBox* Construye_Margenes(QWidget* padre, const QString& titulo, std::vector<QLabel*>& valores);
+    void Muestra_Frecuencia();
+    QWidget* Construye_Rele();
+    void Inicia_Rele();
+    void Fin_Rele();
     Experimento_Sintonia Experimento() const;
     void Muestra_Experimento();
     void Propone_Valor_Perturbacion();
     std::unique_ptr<Copia_Simulacion> Copia_Actual() const;
     void Muestra_Estado_Prueba(bool grafico = true);
-    // The number in box `c`; refused with the program's message for a box
-    // without one (the box selected).
-    std::optional<double> Lee_Caja(QLineEdit* c);
+    // The number in box `c` under `regla` (an empty box the rule takes
+    // reads 0); refused with the program's message for a box without a
+    // number, or the rule's own (the box selected).
+    std::optional<double> Lee_Caja(QLineEdit* c, const Regla_Caja& regla = {});
     QLabel* forma_ = nullptr;
 
     Destino_Analisis d_;
@@ -207,6 +257,30 @@ private:
     std::atomic<int> hechas_{0}, total_{0};
     std::shared_ptr<Resultado_Autosintonia> busqueda_;
     std::optional<Resultado_Autosintonia> mejor_;
+    QLineEdit* ms_maxima_ = nullptr;
+
+    // "Frecuencia", and its figures in "Figuras".
+    QLabel* estado_frecuencia_ = nullptr;
+    Grafico_Lazo *bode_modulo_ = nullptr, *bode_fase_ = nullptr, *nyquist_ = nullptr;
+    std::vector<QLabel*> margenes_frecuencia_, margenes_figuras_;
+    std::optional<Lazo_Lineal> lazo_visto_;  // what they show, redone on a change only
+    bool frecuencia_vista_ = false;
+
+    // "Prueba de relé".
+    QLineEdit* amplitud_rele_ = nullptr;
+    QPushButton *iniciar_rele_ = nullptr, *cancelar_rele_ = nullptr, *aplicar_rele_ = nullptr;
+    QProgressBar* progreso_rele_ = nullptr;
+    QLabel *estado_rele_ = nullptr, *advertencia_rele_ = nullptr;
+    Grafico_Lazo* grafico_rele_ = nullptr;
+    QTableWidget* tabla_rele_ = nullptr;
+    QThread* hilo_rele_ = nullptr;
+    std::atomic<bool> cancela_rele_{false};
+    struct Salida_Rele {
+        Resultado_Rele R;
+        std::optional<double> Kp;  // the normalised static gain AMIGO needs
+    };
+    std::shared_ptr<Salida_Rele> rele_;
+    std::vector<Fila_Sintonia> filas_rele_;
 };
 
 }  // namespace talvek

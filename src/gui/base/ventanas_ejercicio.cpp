@@ -83,7 +83,14 @@ void Ventanas_Ejercicio::Coloca(QWidget* w, const QSet<const QWidget*>* colocada
         if (v && v != w && v->isVisible() && (!colocadas || colocadas->contains(v.data())))
             sitio.Abiertas.push_back(R(v->frameGeometry()));
     // A window shown already has its own frame.
-    const QSize tam = w->isVisible() ? w->frameGeometry().size() : QSize(w->width() + bordes_x, w->height() + bordes_y);
+    QSize tam = w->isVisible() ? w->frameGeometry().size() : QSize(w->width() + bordes_x, w->height() + bordes_y);
+    // Too large for the room it is given: cut to it, as far as its least size allows.
+    const Medida cabe = Cabe_Ventana(sitio, tam.width(), tam.height());
+    if (cabe != Medida{tam.width(), tam.height()}) {
+        const QSize borde = tam - w->size();
+        w->resize(QSize(cabe.Ancho, cabe.Alto) - borde);
+        tam = w->size() + borde;
+    }
     const Esquina e = Coloca_Ventana(sitio, tam.width(), tam.height());
     w->move(e.X, e.Y);
 }
