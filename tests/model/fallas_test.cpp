@@ -98,6 +98,27 @@ TEST(Fallas, TransmitterKindsActOnTheReadingTheControllerGets) {
     }
 }
 
+// The pens and the history record what the instruments read, as the
+// diagram does: a transmitter reading the top of its range shows there.
+TEST(Fallas, PensAndHistoryShowTheFaultyReading) {
+    struct Caso {
+        int ejercicio;
+        const char* falla;
+        std::size_t pluma;  // the pen the transmitter feeds
+    };
+    for (const Caso& k : {Caso{1, "Falla.LT1001.Fuera_Alto", 0}, Caso{3, "Falla.WT1001.Fuera_Alto", 0},
+                          Caso{4, "Falla.TT1001.Fuera_Alto", 0}, Caso{4, "Falla.TT2001.Fuera_Alto", 1},
+                          Caso{5, "Falla.TT1001.Fuera_Alto", 0}, Caso{6, "Falla.Medida.Fuera_Alto", 0}}) {
+        Corrida c(k.ejercicio);
+        c.Segundos(2);
+        c.Pon(k.falla, 1);
+        c.Segundos(1);
+        const Plumas p = c.s->Modelo().Forma_Plumas();
+        EXPECT_EQ(p.Valor[k.pluma], p.Escala[k.pluma]) << k.ejercicio << " " << k.falla;
+        EXPECT_EQ(c.s->Modelo().Valores_Historia()[k.pluma], p.Valor[k.pluma]) << k.ejercicio << " " << k.falla;
+    }
+}
+
 TEST(Fallas, NoiseComesFromTheExercisesGeneratorAndRepeats) {
     std::vector<double> lecturas[2];
     for (auto& l : lecturas) {

@@ -139,16 +139,24 @@ void Ejercicio_Intercambiador::Control_TIC2001() { Pid_Posicional(estado_.TIC200
 
 void Ejercicio_Intercambiador::Control_tic1001() { Pid_Posicional(estado_.TIC1001, estado_.Display_TIC1001); }
 
+double Ejercicio_Intercambiador::Lectura_TT1001() const {
+    return fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC1001.Medida : estado_.Intercambiador.TT1001;
+}
+
+double Ejercicio_Intercambiador::Lectura_TT2001() const {
+    return fallas_.Transmisor_Fallado(tt2001_) ? estado_.TIC2001.Medida : estado_.Intercambiador.TT2001;
+}
+
 Plumas Ejercicio_Intercambiador::Forma_Plumas() const {
     const Planta_Intercambiador& p = estado_.Intercambiador;
-    return {{p.TT1001, p.TT2001, p.FT1001, p.FT1002}, {p.Rango_TT1001, p.Rango_TT2001, p.Rango_FT1001, p.Rango_FT1002}};
+    return {{Lectura_TT1001(), Lectura_TT2001(), p.FT1001, p.FT1002},
+            {p.Rango_TT1001, p.Rango_TT2001, p.Rango_FT1001, p.Rango_FT1002}};
 }
 
 void Ejercicio_Intercambiador::display() {
     const Planta_Intercambiador& p = estado_.Intercambiador;
-    // The diagram shows what a faulty transmitter reads.
-    display_.Texto_TT2001 = fallas_.Transmisor_Fallado(tt2001_) ? estado_.TIC2001.Medida : p.TT2001;
-    display_.Texto_TT1001 = fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC1001.Medida : p.TT1001;
+    display_.Texto_TT2001 = Lectura_TT2001();
+    display_.Texto_TT1001 = Lectura_TT1001();
     display_.Texto_Consigna_Feedforward = p.Consigna_Feedforward;
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
 }

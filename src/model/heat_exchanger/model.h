@@ -79,6 +79,14 @@ public:
         Control_tic1001();
     }
     Plumas Forma_Plumas() const override;
+    // What transmitter TT-1001 reads: the faulty reading while a fault is armed
+    // on it (the controller's measurement), else the plant's value. The
+    // diagram, the pens and the history show it.
+    double Lectura_TT1001() const;
+    // What transmitter TT-2001 reads: the faulty reading while a fault is armed
+    // on it (the controller's measurement), else the plant's value. The
+    // diagram, the pens and the history show it.
+    double Lectura_TT2001() const;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
     void Campos_Propios(Visitante_Campos& v) override {

@@ -386,10 +386,14 @@ Lamparas_Reactor Ejercicio_Reactor::Lamparas() const {
             Color_Lampara(p.Agitador)};
 }
 
+double Ejercicio_Reactor::Lectura_TT1001() const {
+    return fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC2001.Medida : estado_.Reactor.TT1001;
+}
+
 Plumas Ejercicio_Reactor::Forma_Plumas() const {
     const Planta_Reactor& p = estado_.Reactor;
     const Controlador& c = estado_.TIC2001;
-    return {{p.TT1001, c.Consigna, c.Salida, 0}, {p.Rango_TT1001, p.Rango_TT1001, 100, 100}};
+    return {{Lectura_TT1001(), c.Consigna, c.Salida, 0}, {p.Rango_TT1001, p.Rango_TT1001, 100, 100}};
 }
 
 void Ejercicio_Reactor::display() {
@@ -400,7 +404,7 @@ void Ejercicio_Reactor::display() {
     if (p.Caudal_Vapor > 0.2) display_.Color_Camisa = Color_Reactor::Rojo;
     else if (p.Caudal_Agua > 0.2) display_.Color_Camisa = Color_Reactor::Azul;
     else display_.Color_Camisa = Color_Reactor::Gris;
-    display_.Temperatura = fallas_.Transmisor_Fallado(tt1001_) ? estado_.TIC2001.Medida : p.TT1001;
+    display_.Temperatura = Lectura_TT1001();
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());
     display_.Lampara_Salida = (u <= 0 || u >= 99.9) ? Color_Reactor::Rojo : Color_Reactor::Verde;
 }

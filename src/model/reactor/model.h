@@ -120,6 +120,10 @@ public:
     // The sequence's tick, then TIC-1001, the split range and both lines.
     void Ejecuta_Proceso() override;
     Plumas Forma_Plumas() const override;
+    // What transmitter TT-1001 reads: the faulty reading while a fault is armed
+    // on it (the controller's measurement), else the plant's value. The
+    // diagram, the pens and the history show it.
+    double Lectura_TT1001() const;
     void display() override;
     void Nombres(Tabla_Nombres& t) override;
     void Campos_Propios(Visitante_Campos& v) override {

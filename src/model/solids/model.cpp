@@ -118,13 +118,17 @@ void Ejercicio_Solidos::Control_WIC() {
     if (n > c) s.Contador_Muestreo = 0;
 }
 
+double Ejercicio_Solidos::Lectura_WT1001() const {
+    return fallas_.Transmisor_Fallado(wt1001_) ? estado_.WIC1001.Medida : estado_.Solidos.WT1001;
+}
+
 Plumas Ejercicio_Solidos::Forma_Plumas() const {
     const Planta_Solidos& s = estado_.Solidos;
-    return {{s.WT1001, estado_.WIC1001.Consigna, estado_.WIC1001.Salida, 0}, {s.Rango_WT1001, 100, 100, 100}};
+    return {{Lectura_WT1001(), estado_.WIC1001.Consigna, estado_.WIC1001.Salida, 0}, {s.Rango_WT1001, 100, 100, 100}};
 }
 
 std::array<double, 4> Ejercicio_Solidos::Valores_Historia() const {
-    return {estado_.Solidos.WT1001, estado_.WIC1001.Consigna, estado_.WIC1001.Salida, 0};
+    return {Lectura_WT1001(), estado_.WIC1001.Consigna, estado_.WIC1001.Salida, 0};
 }
 
 std::array<double, 4> Ejercicio_Solidos::Escalas_Historia() const {
@@ -145,7 +149,7 @@ void Ejercicio_Solidos::Mira_Alarmas() {
 
 void Ejercicio_Solidos::display() {
     const Planta_Solidos& s = estado_.Solidos;
-    display_.Texto_WT1001 = fallas_.Transmisor_Fallado(wt1001_) ? estado_.WIC1001.Medida : s.WT1001;
+    display_.Texto_WT1001 = Lectura_WT1001();
     // The gauge runs 0..100 and shows whole numbers.
     display_.Gauge2 = static_cast<std::int16_t>(std::nearbyint(Limita_Porcentaje(s.Apertura_Tolva)));
     display_.Hora = Texto_Hora(estado_.Hora.Ahora());

@@ -96,6 +96,10 @@ public:
     // The sampler, WIC-1001 and the feeder opening.
     void Controla() override { Control_WIC(); }
     Plumas Forma_Plumas() const override;
+    // What transmitter WT-1001 reads: the faulty reading while a fault is armed
+    // on it (the controller's measurement), else the plant's value. The
+    // diagram, the pens and the history show it.
+    double Lectura_WT1001() const;
     std::array<double, 4> Valores_Historia() const override;
     void Mira_Alarmas() override;
     void display() override;
