@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
                          "                  [--history FILE [--new-history]] [--save-at T FILE] [--load FILE]\n"
                          "                  [--report TAG FILE] [--step-test TAG SIZE FILE] [--autotune TAG SIZE FILE]\n"
                          "                  [--margins TAG SIZE FILE] [--relay TAG AMPLITUDE FILE]\n"
-                         "                  [--autotune-experiment both|setpoint|load]\n"
+                         "                  [--autotune-experiment both|setpoint|load] [--autotune-ms-max MS]\n"
                          "       talvek-sim --task FILE [--scenario FILE] [--history FILE [--new-history]]\n"
                          "       talvek-sim --help | --version\n"
                          "Runs exercise N (1..6) of TALVEK without a display and writes its pens, one row\n"

@@ -72,18 +72,27 @@ double Coste(const Respuesta_Sintonia& r, const Ajustes_Autosintonia& a, double 
     const double recorrido = r.F.Recorrido + (r.Con_Carga ? r.F_Carga.Recorrido : 0);
     const double exceso_os = std::max(0.0, os - a.Sobreimpulso_Maximo) / std::max(a.Sobreimpulso_Maximo, 1.0);
     const double exceso_rec = recorrido_max > 0 ? std::max(0.0, recorrido - recorrido_max) / recorrido_max : 0;
-    cumple = exceso_os == 0 && exceso_rec == 0;
+    // A loop unstable on the model is far beyond any ceiling, yet its cost
+    // stays finite and ordered by its IAE.
+    const double exceso_ms = !(a.Ms_Maximo > 0) ? 0
+                             : r.Inestable      ? 1e6
+                             : r.Ms             ? std::max(0.0, *r.Ms - a.Ms_Maximo) / a.Ms_Maximo
+                                                : 0;
+    cumple = exceso_os == 0 && exceso_rec == 0 && exceso_ms == 0;
     const double w = std::clamp(a.Peso_Carga, 0.0, 1.0);
     const double iae = r.Con_Carga ? (1 - w) * r.F.IAE / ref_c + w * r.F_Carga.IAE / ref_l : r.F.IAE;
-    const double c = iae * (1 + 20 * exceso_os + 20 * exceso_rec);
+    const double c = iae * (1 + 20 * exceso_os + 20 * exceso_rec + 20 * exceso_ms);
     return std::isfinite(c) ? c : 1e300;
 }
 
 Sintonia Lee_Sintonia(const Lazo& l) { return {l.Banda->Lee(), l.Reajuste->Lee(), l.Avance->Lee()}; }
 
-// Runs tarea(0) ... tarea(n - 1) on `hilos` threads (this one included),
-// each index once, in any order.
+constexpr int Lado_Rejilla = 8;
+
+}  // namespace
+
 void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t)>& tarea) {
+    if (hilos == 0) hilos = std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> siguiente{0};
     const auto trabajador = [&] {
         for (std::size_t i = siguiente++; i < n; i = siguiente++) tarea(i);
@@ -95,9 +104,25 @@ void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t
     for (auto& t : pool) t.join();
 }
 
-constexpr int Lado_Rejilla = 8;
+double Ganancia_Derivada_Lazo(const Tabla_Nombres& t, std::string_view tag) {
+    const Entrada_Nombre* e = t.Busca(Sin_Guion(tag) + ".Ganancia_Derivada");
+    return e && e->Lee ? e->Lee() : 10;
+}
 
-}  // namespace
+void Mide_Ms(Respuesta_Sintonia& r, const std::optional<Lazo_Lineal>& l) {
+    r.Ms.reset();
+    r.Inestable = false;
+    if (!l) return;
+    Lazo_Lineal c = *l;
+    c.Banda_Proporcional = r.Ajuste.Banda;
+    c.Tiempo_Reajuste = r.Ajuste.Reajuste;
+    c.Tiempo_Avance = r.Ajuste.Avance;
+    const Margenes m = Calcula_Margenes(c);
+    if (m.Estable && std::isfinite(m.Ms))
+        r.Ms = m.Ms;
+    else
+        r.Inestable = true;
+}
 
 Registro_Escalon::Registro_Escalon(double rango, const Ajustes_Prueba& a) : a_(a) {
     d_.T = T;
@@ -282,53 +307,18 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
 
 namespace {
 
-// Reads the loop on a copy before any candidate runs: the checks, the
-// usual load step resolved into `a` (read before the step test moves
-// anything), the copy's own tuning, and the step test whose model gives
-// the SIMC starts (tau_c = theta, 2 theta, theta / 2). A refusal in r.Rechazo.
-std::vector<Sintonia> Prepara(const Fabrica_Copias& fabrica, std::string_view tag, Ajustes_Autosintonia& a,
-                              Resultado_Autosintonia& r) {
+// The SIMC PI tunings of the step test's model, tau_c = theta, 2 theta
+// and theta / 2, as the loop's fields.
+std::vector<Sintonia> Inicios_Simc(const Resultado_Prueba& p) {
     std::vector<Sintonia> inicios;
-    const auto c = fabrica();
-    if (!c) {
-        r.Rechazo = Sin_Copia;
-        return inicios;
-    }
-    const auto l = Lazo::Busca(c->Nombres(), tag);
-    if (!l) {
-        r.Rechazo = Sin_Lazo;
-        return inicios;
-    }
-    r.Rechazo = Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a);
-    if (r.Rechazo) return inicios;
-    // Both experiments without a load named: the loop's usual load step;
-    // none, the set point alone.
-    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && a.Perturbacion.empty()) {
-        if (const auto h = Perturbacion_Habitual(c->Nombres(), c->Numero(), tag)) {
-            a.Perturbacion = h->Nombre;
-            a.Valor_Perturbacion = h->Hasta;
-        } else {
-            a.Experimento = Experimento_Sintonia::Escalon_Consigna;
-        }
-    }
-    r.Experimento = a.Experimento;
-    if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
-        r.Perturbacion = a.Perturbacion;
-        const Entrada_Nombre* e = c->Nombres().Busca(a.Perturbacion);
-        r.Perturbacion_Desde = e && e->Lee ? e->Lee() : 0;
-        r.Perturbacion_Hasta = a.Valor_Perturbacion;
-    }
-    r.Actual.Ajuste = Lee_Sintonia(*l);
-    const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);
-    if (p.Ajuste.Modelo) {
-        r.Modelo = p.Ajuste.Modelo;
-        const double th = std::max(r.Modelo->Tiempo_Muerto, T / 2);
-        for (double tc : {th, 2 * th, th / 2}) {
-            for (const Regla_Sintonia& regla : Reglas_Sintonia(*r.Modelo, p.Datos.Rango, tc, T)) {
-                if (regla.Regla != "SIMC") continue;
-                const Campos_Sintonia f = Convierte(regla.Ideal, l->Algoritmo, p.Datos.Rango, r.Modelo->Ganancia > 0);
-                inicios.push_back({f.Banda_Proporcional, f.Tiempo_Reajuste, f.Tiempo_Avance});
-            }
+    if (!p.Ajuste.Modelo) return inicios;
+    const Modelo_Proceso& m = *p.Ajuste.Modelo;
+    const double th = std::max(m.Tiempo_Muerto, T / 2);
+    for (double tc : {th, 2 * th, th / 2}) {
+        for (const Regla_Sintonia& regla : Reglas_Sintonia(m, p.Datos.Rango, tc, T)) {
+            if (regla.Regla != "SIMC") continue;
+            const Campos_Sintonia f = Convierte(regla.Ideal, p.Algoritmo, p.Datos.Rango, m.Ganancia > 0);
+            inicios.push_back({f.Banda_Proporcional, f.Tiempo_Reajuste, f.Tiempo_Avance});
         }
     }
     return inicios;
@@ -338,9 +328,11 @@ std::vector<Sintonia> Prepara(const Fabrica_Copias& fabrica, std::string_view ta
 // travel ceiling (twice the start's when none is given) and, with both
 // experiments, the IAEs the cost divides by.
 void Mide_Referencias(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& a,
-                      const Sintonia& inicio, Resultado_Autosintonia& r) {
+                      const Sintonia& inicio, const std::optional<Lazo_Lineal>& lineal, Resultado_Autosintonia& r) {
     r.Actual = Simula_Sintonia(fabrica, tag, r.Actual.Ajuste, a, true);
     r.Inicial = Simula_Sintonia(fabrica, tag, inicio, a, true);
+    Mide_Ms(r.Actual, lineal);
+    Mide_Ms(r.Inicial, lineal);
     const double recorrido_inicial = r.Inicial.F.Recorrido + (r.Inicial.Con_Carga ? r.Inicial.F_Carga.Recorrido : 0);
     r.Recorrido_Maximo = a.Recorrido_Maximo > 0 ? a.Recorrido_Maximo : std::max(2 * recorrido_inicial, 10.0);
     if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga) {
@@ -361,13 +353,15 @@ const double Superior[2] = {std::log10(Limites_Banda.Maximo), std::log10(Limites
 class Evaluador {
 public:
     Evaluador(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& a,
-              const Resultado_Autosintonia& r, int total, const std::atomic<bool>* cancelar,
-              const std::function<void(int, int)>& progreso)
-        : fabrica_(fabrica), tag_(tag), a_(a), r_(r), total_(total), cancelar_(cancelar), progreso_(progreso) {}
+              const std::optional<Lazo_Lineal>& lineal, const Resultado_Autosintonia& r, int total,
+              const std::atomic<bool>* cancelar, const std::function<void(int, int)>& progreso)
+        : fabrica_(fabrica), tag_(tag), a_(a), lineal_(lineal), r_(r), total_(total), cancelar_(cancelar),
+          progreso_(progreso) {}
 
     double operator()(const Sintonia& s) {
         if (Cancelada()) return 1e300;
-        const Respuesta_Sintonia rs = Simula_Sintonia(fabrica_, tag_, s, a_, false);
+        Respuesta_Sintonia rs = Simula_Sintonia(fabrica_, tag_, s, a_, false);
+        if (a_.Ms_Maximo > 0) Mide_Ms(rs, lineal_);
         bool cumple = false;
         const double v = Coste(rs, a_, r_.Recorrido_Maximo, r_.Referencia_Consigna, r_.Referencia_Carga, cumple);
         const int h = ++hechas_;
@@ -382,6 +376,7 @@ private:
     const Fabrica_Copias& fabrica_;
     std::string_view tag_;
     const Ajustes_Autosintonia& a_;
+    const std::optional<Lazo_Lineal>& lineal_;
     const Resultado_Autosintonia& r_;
     int total_;
     const std::atomic<bool>* cancelar_;
@@ -471,27 +466,77 @@ void Marca_Limite(const Sintonia& s, Resultado_Autosintonia& r) {
 
 }  // namespace
 
+Lectura_Lazo Lee_Lazo(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& pedido) {
+    Lectura_Lazo r;
+    Ajustes_Autosintonia& a = r.Ajustes;
+    a = pedido;
+    const auto c = fabrica();
+    if (!c) {
+        r.Rechazo = Sin_Copia;
+        return r;
+    }
+    const auto l = Lazo::Busca(c->Nombres(), tag);
+    if (!l) {
+        r.Rechazo = Sin_Lazo;
+        return r;
+    }
+    r.Rechazo = Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a);
+    if (r.Rechazo) return r;
+    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && a.Perturbacion.empty()) {
+        if (const auto h = Perturbacion_Habitual(c->Nombres(), c->Numero(), tag)) {
+            a.Perturbacion = h->Nombre;
+            a.Valor_Perturbacion = h->Hasta;
+        } else {
+            a.Experimento = Experimento_Sintonia::Escalon_Consigna;
+        }
+    }
+    if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
+        const Entrada_Nombre* e = c->Nombres().Busca(a.Perturbacion);
+        r.Perturbacion_Desde = e && e->Lee ? e->Lee() : 0;
+    }
+    r.Actual = Lee_Sintonia(*l);
+    const bool directa = l->Accion->Lee() != 0;
+    const double n = Ganancia_Derivada_Lazo(c->Nombres(), tag);
+    r.Prueba = Prueba_Escalon(*c, *l, a.Prueba);
+    if (r.Prueba.Ajuste.Modelo)
+        r.Lineal = Lazo_Lineal{*r.Prueba.Ajuste.Modelo, r.Prueba.Datos.Rango, l->Algoritmo, r.Actual.Banda,
+                               r.Actual.Reajuste, r.Actual.Avance, n, directa, T};
+    return r;
+}
+
 Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
                                     const Ajustes_Autosintonia& pedido, const std::atomic<bool>* cancelar,
                                     const std::function<void(int, int)>& progreso) {
-    Ajustes_Autosintonia a = pedido;
     Resultado_Autosintonia r;
-    std::vector<Sintonia> inicios = Prepara(fabrica, tag, a, r);
+    const Lectura_Lazo lectura = Lee_Lazo(fabrica, tag, pedido);
+    r.Rechazo = lectura.Rechazo;
     if (r.Rechazo) return r;
+    const Ajustes_Autosintonia& a = lectura.Ajustes;
+    r.Experimento = a.Experimento;
+    if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
+        r.Perturbacion = a.Perturbacion;
+        r.Perturbacion_Desde = lectura.Perturbacion_Desde;
+        r.Perturbacion_Hasta = a.Valor_Perturbacion;
+    }
+    r.Actual.Ajuste = lectura.Actual;
+    r.Modelo = lectura.Prueba.Ajuste.Modelo;
+    r.Ms_Maximo = lectura.Lineal && a.Ms_Maximo > 0 ? a.Ms_Maximo : 0;
+    std::vector<Sintonia> inicios = Inicios_Simc(lectura.Prueba);
     inicios.push_back(r.Actual.Ajuste);
-    Mide_Referencias(fabrica, tag, a, inicios.front(), r);
+    Mide_Referencias(fabrica, tag, a, inicios.front(), lectura.Lineal, r);
 
     const unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
     const std::vector<double> avances = Avances(inicios);
     const int total = static_cast<int>(avances.size() * Lado_Rejilla * Lado_Rejilla) +
                       static_cast<int>(inicios.size() + 3) * a.Evaluaciones;
-    Evaluador evalua(fabrica, tag, a, r, total, cancelar, progreso);
+    Evaluador evalua(fabrica, tag, a, lectura.Lineal, r, total, cancelar, progreso);
     for (const Sintonia& s : Mejores_De_Rejilla(avances, hilos, evalua)) inicios.push_back(s);
     const Sintonia s = Desciende(inicios, a.Evaluaciones, hilos, evalua);
 
     r.Evaluaciones = evalua.Hechas();
     r.Cancelada = cancelar && cancelar->load();
     r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
+    Mide_Ms(r.Mejor, lectura.Lineal);
     r.Mejor.Coste = Coste(r.Mejor, a, r.Recorrido_Maximo, r.Referencia_Consigna, r.Referencia_Carga, r.Mejor.Cumple);
     Marca_Limite(s, r);
     return r;
