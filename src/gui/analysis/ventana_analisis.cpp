@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "gui/analysis/grafico_lazo.h"
+#include "gui/analysis/mapa_sintonia.h"
 #include "gui/base/pantalla_qt.h"
 #include "gui/charts/imagen_leyenda.h"
 #include "gui/faceplates/ventana_frontal.h"
@@ -99,6 +100,14 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
     pestanas_->addTab(Construye_Figuras(), QStringLiteral("&Figuras"));
     pestanas_->addTab(Construye_Prueba(), QStringLiteral("&Prueba escalón"));
     pestanas_->addTab(Construye_Sintonia(), QStringLiteral("&Sintonía automática"));
+    pestanas_->addTab(new Mapa_Sintonia({d_.Titulo, d_.Unidad, d_.Situacion_Actual, [this](const Sintonia& s) {
+                          if (Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr) {
+                              Anota_Aplicar("mapa de sintonía");
+                              (void)f->Escribe_Sintonia(Redondea(s.Banda), Redondea(s.Reajuste), Redondea(s.Avance),
+                                                        std::nullopt);
+                          }
+                      }}),
+                      QStringLiteral("&Mapa de sintonía"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(pestanas_);
