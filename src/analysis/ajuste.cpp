@@ -84,86 +84,87 @@ double Respuesta_Modelo(const Modelo_Proceso& m, double t, double du) {
     return m.Ganancia * du * (1 - std::exp(-s / m.Constante_Tiempo));
 }
 
-Resultado_Ajuste Ajusta_Escalon(const Datos_Escalon& d) {
-    Resultado_Ajuste r;
+namespace {
+
+// Why the record cannot be fitted at all, before anything is computed;
+// none when it can.
+Problema Rechazo_Registro(const Datos_Escalon& d) {
     const double du = d.Salida_Despues - d.Salida_Antes;
-    const double T = d.T > 0 ? d.T : 0.2;
-    if (!(d.Salida_Despues >= 0 && d.Salida_Despues <= 100) || !(d.Salida_Antes >= 0 && d.Salida_Antes <= 100)) {
-        r.Rechazo = Problema("El escalón llevaría la salida fuera de 0..100 %: elija uno menor.", "Prueba escalón");
-        return r;
-    }
-    if (!(std::fabs(du) > 0)) {
-        r.Rechazo = Problema("El escalón de salida es 0: elija un escalón distinto de 0.", "Prueba escalón");
-        return r;
-    }
+    if (!(d.Salida_Despues >= 0 && d.Salida_Despues <= 100) || !(d.Salida_Antes >= 0 && d.Salida_Antes <= 100))
+        return Problema("El escalón llevaría la salida fuera de 0..100 %: elija uno menor.", "Prueba escalón");
+    if (!(std::fabs(du) > 0))
+        return Problema("El escalón de salida es 0: elija un escalón distinto de 0.", "Prueba escalón");
     const std::size_t k0 = std::min(d.Indice_Escalon, d.Medida.size());
-    const std::size_t n = d.Medida.size() - k0;
-    if (n < Muestras_Minimas) {
-        r.Rechazo = Problema("La prueba se detuvo demasiado pronto: deje que la medida responda más tiempo.",
-                             "Prueba escalón");
-        return r;
-    }
+    if (d.Medida.size() - k0 < Muestras_Minimas)
+        return Problema("La prueba se detuvo demasiado pronto: deje que la medida responda más tiempo.",
+                        "Prueba escalón");
     for (double v : d.Medida) {
-        if (!std::isfinite(v)) {
-            r.Rechazo = Problema("La medida registrada no es un número: no se puede ajustar un modelo.",
-                                 "Prueba escalón");
-            return r;
-        }
+        if (!std::isfinite(v))
+            return Problema("La medida registrada no es un número: no se puede ajustar un modelo.", "Prueba escalón");
     }
     const double rango = d.Rango > 0 && std::isfinite(d.Rango) ? d.Rango : 100;
     for (std::size_t i = k0; i < d.Medida.size(); ++i) {
-        if (d.Medida[i] <= 0.001 * rango || d.Medida[i] >= 0.999 * rango) {
-            r.Rechazo = Problema(
+        if (d.Medida[i] <= 0.001 * rango || d.Medida[i] >= 0.999 * rango)
+            return Problema(
                 "La medida llegó al límite de su rango durante la prueba: repita con un escalón menor o desde "
                 "otro punto.",
                 "Prueba escalón");
-            return r;
-        }
     }
+    return {};
+}
 
-    // The pre-step line, extrapolated over the step's samples.
+// The pre-step line (its rms the noise): least squares over ten samples or
+// more, their mean over fewer, the first sample with none. Without a
+// pre-step record to speak of the noise comes from successive differences
+// of the response, whose smooth part differs little from one scan to the
+// next.
+Recta Linea_Previa(const std::vector<double>& medida, std::size_t k0, double T) {
     Recta pre;
     if (k0 >= 10) {
-        pre = Ajusta_Recta(d.Medida, 0, k0, T);
+        pre = Ajusta_Recta(medida, 0, k0, T);
     } else if (k0 > 0) {
-        for (std::size_t i = 0; i < k0; ++i) pre.a += d.Medida[i];
+        for (std::size_t i = 0; i < k0; ++i) pre.a += medida[i];
         pre.a /= static_cast<double>(k0);
     } else {
-        pre.a = d.Medida[0];
+        pre.a = medida[0];
     }
-    double ruido = pre.rms;
     if (k0 < 10) {
-        // No pre-step record to speak of: the noise from successive
-        // differences of the response, whose smooth part differs little
-        // from one scan to the next.
+        const std::size_t n = medida.size() - k0;
         double s = 0;
-        for (std::size_t i = k0 + 1; i < d.Medida.size(); ++i) {
-            const double e = d.Medida[i] - d.Medida[i - 1];
+        for (std::size_t i = k0 + 1; i < medida.size(); ++i) {
+            const double e = medida[i] - medida[i - 1];
             s += e * e;
         }
-        ruido = std::sqrt(s / static_cast<double>(2 * (n - 1)));
+        pre.rms = std::sqrt(s / static_cast<double>(2 * (n - 1)));
     }
-    r.Tendencia = pre.b;
-    r.Ruido = ruido;
+    return pre;
+}
 
-    std::vector<double> t(n), y(n);
+// The samples after the step: their times from the step and their
+// deviations from the pre-step line extrapolated.
+struct Respuesta_Escalon {
+    std::vector<double> t, y;
+};
+
+Respuesta_Escalon Desviacion(const std::vector<double>& medida, std::size_t k0, const Recta& pre, double T) {
+    const std::size_t n = medida.size() - k0;
+    Respuesta_Escalon r{std::vector<double>(n), std::vector<double>(n)};
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t i = k0 + j;
-        t[j] = static_cast<double>(j + 1) * T;
+        r.t[j] = static_cast<double>(j + 1) * T;
         const double tp = static_cast<double>(i) * T;  // time on the pre-step line
-        y[j] = d.Medida[i] - (pre.a + pre.b * tp);
+        r.y[j] = medida[i] - (pre.a + pre.b * tp);
     }
-    const std::vector<double> ys = Suaviza(y, 3);
-    double amplitud = 0;
-    for (double v : ys) amplitud = std::max(amplitud, std::fabs(v));
-    if (amplitud < 4 * ruido || amplitud < 1e-6 * rango) {
-        r.Rechazo = Problema("El proceso no respondió al escalón: la medida no cambió más que su ruido.",
-                             "Prueba escalón");
-        return r;
-    }
-    const double duracion = t.back();
+    return r;
+}
 
-    // First order: two-point start.
+// First order: the two-point start on the smoothed deviation `ys`, then
+// BOBYQA in (K / K0, tau / tau0, theta).
+Modelo_Proceso Ajusta_Primer_Orden(const Respuesta_Escalon& e, const std::vector<double>& ys, double du, double T,
+                                   double amplitud) {
+    const std::vector<double>& t = e.t;
+    const std::size_t n = t.size();
+    const double duracion = t.back();
     const std::size_t cola = std::max<std::size_t>(5, n / 10);
     double final_ = 0;
     for (std::size_t j = n - cola; j < n; ++j) final_ += ys[j];
@@ -182,62 +183,96 @@ Resultado_Ajuste Ajusta_Escalon(const Datos_Escalon& d) {
     double K0 = final_ / du;
     if (!(std::fabs(K0) > 0)) K0 = (ys.back() != 0 ? ys.back() : amplitud) / du;
 
-    Modelo_Proceso fo;
-    {
-        const double escala_tau = std::max(tau0, T);
-        Problema_Optimizacion p;
-        p.Metodo = Metodo_Optimizacion::Bobyqa;
-        p.Inferior = {0.05, T / 10 / escala_tau, 0};
-        p.Superior = {20, 100 * duracion / escala_tau, duracion};
-        p.Paso = {0.1, 0.25, std::max(T, 0.1 * duracion / 10)};
-        p.Evaluaciones_Maximas = 400;
-        p.Tolerancia_Relativa = 1e-7;
-        const auto f = [&](const std::vector<double>& x) {
-            Modelo_Proceso m{Tipo_Modelo::Primer_Orden, x[0] * K0, x[1] * escala_tau, x[2], 0, 0};
-            return Sse(m, t, y, du);
-        };
-        const Minimo m = Minimiza(p, {1, tau0 / escala_tau, theta0}, f);
-        fo = {Tipo_Modelo::Primer_Orden, m.X[0] * K0, m.X[1] * escala_tau, m.X[2], 0, 0};
-        Calidad(fo, t, y, du);
-    }
+    const double escala_tau = std::max(tau0, T);
+    Problema_Optimizacion p;
+    p.Metodo = Metodo_Optimizacion::Bobyqa;
+    p.Inferior = {0.05, T / 10 / escala_tau, 0};
+    p.Superior = {20, 100 * duracion / escala_tau, duracion};
+    p.Paso = {0.1, 0.25, std::max(T, 0.1 * duracion / 10)};
+    p.Evaluaciones_Maximas = 400;
+    p.Tolerancia_Relativa = 1e-7;
+    const auto f = [&](const std::vector<double>& x) {
+        Modelo_Proceso m{Tipo_Modelo::Primer_Orden, x[0] * K0, x[1] * escala_tau, x[2], 0, 0};
+        return Sse(m, t, e.y, du);
+    };
+    const Minimo m = Minimiza(p, {1, tau0 / escala_tau, theta0}, f);
+    Modelo_Proceso fo{Tipo_Modelo::Primer_Orden, m.X[0] * K0, m.X[1] * escala_tau, m.X[2], 0, 0};
+    Calidad(fo, t, e.y, du);
+    return fo;
+}
 
-    // Integrating: the line through the second half of the response.
-    Modelo_Proceso in;
-    {
-        const Recta cola_recta = Ajusta_Recta(y, n / 2, n, T);
-        const double t_mitad = t[n / 2];
-        double Kv0 = cola_recta.b / du;
-        double theta_i = 0;
-        if (cola_recta.b != 0) theta_i = std::clamp(t_mitad - cola_recta.a / cola_recta.b, 0.0, duracion);
-        if (!(std::fabs(Kv0) > 0)) Kv0 = amplitud / duracion / du;
-        Problema_Optimizacion p;
-        p.Inferior = {0.05, 0};
-        p.Superior = {20, duracion};
-        p.Paso = {0.1, std::max(T, 0.01 * duracion)};
-        p.Evaluaciones_Maximas = 300;
-        p.Tolerancia_Relativa = 1e-7;
-        const auto f = [&](const std::vector<double>& x) {
-            Modelo_Proceso m{Tipo_Modelo::Integrador, x[0] * Kv0, 0, x[1], 0, 0};
-            return Sse(m, t, y, du);
-        };
-        const Minimo m = Minimiza(p, {1, theta_i}, f);
-        in = {Tipo_Modelo::Integrador, m.X[0] * Kv0, 0, m.X[1], 0, 0};
-        Calidad(in, t, y, du);
-    }
-    r.Primer_Orden = fo;
-    r.Integrador = in;
+// Integrating: the line through the second half of the response as the
+// start, then NLopt's default method in (Kv / Kv0, theta).
+Modelo_Proceso Ajusta_Integrador(const Respuesta_Escalon& e, double du, double T, double amplitud) {
+    const std::vector<double>& t = e.t;
+    const std::size_t n = t.size();
+    const double duracion = t.back();
+    const Recta cola_recta = Ajusta_Recta(e.y, n / 2, n, T);
+    const double t_mitad = t[n / 2];
+    double Kv0 = cola_recta.b / du;
+    double theta_i = 0;
+    if (cola_recta.b != 0) theta_i = std::clamp(t_mitad - cola_recta.a / cola_recta.b, 0.0, duracion);
+    if (!(std::fabs(Kv0) > 0)) Kv0 = amplitud / duracion / du;
+    Problema_Optimizacion p;
+    p.Inferior = {0.05, 0};
+    p.Superior = {20, duracion};
+    p.Paso = {0.1, std::max(T, 0.01 * duracion)};
+    p.Evaluaciones_Maximas = 300;
+    p.Tolerancia_Relativa = 1e-7;
+    const auto f = [&](const std::vector<double>& x) {
+        Modelo_Proceso m{Tipo_Modelo::Integrador, x[0] * Kv0, 0, x[1], 0, 0};
+        return Sse(m, t, e.y, du);
+    };
+    const Minimo m = Minimiza(p, {1, theta_i}, f);
+    Modelo_Proceso in{Tipo_Modelo::Integrador, m.X[0] * Kv0, 0, m.X[1], 0, 0};
+    Calidad(in, t, e.y, du);
+    return in;
+}
 
+// The integrating model when its residual is within 2 % of the first
+// order's or the time constant is over five times the record; nullopt when
+// the record is too short for the chosen one.
+std::optional<Modelo_Proceso> Elige_Modelo(const Modelo_Proceso& fo, const Modelo_Proceso& in, double duracion,
+                                           double T) {
     const bool integra = in.Residuo * in.Residuo <= 1.02 * fo.Residuo * fo.Residuo ||
                          fo.Constante_Tiempo > 5 * duracion;
     const Modelo_Proceso& elegido = integra ? in : fo;
     const bool corta = integra ? duracion < elegido.Tiempo_Muerto + static_cast<double>(Muestras_Minimas) * T
                                : duracion < elegido.Tiempo_Muerto + 2 * elegido.Constante_Tiempo;
-    if (corta) {
-        r.Rechazo = Problema("La prueba se detuvo antes de que la medida se asentara: deje que dure más.",
+    if (corta) return std::nullopt;
+    return elegido;
+}
+
+}  // namespace
+
+Resultado_Ajuste Ajusta_Escalon(const Datos_Escalon& d) {
+    Resultado_Ajuste r;
+    r.Rechazo = Rechazo_Registro(d);
+    if (r.Rechazo) return r;
+    const double du = d.Salida_Despues - d.Salida_Antes;
+    const double T = d.T > 0 ? d.T : 0.2;
+    const double rango = d.Rango > 0 && std::isfinite(d.Rango) ? d.Rango : 100;
+    const std::size_t k0 = std::min(d.Indice_Escalon, d.Medida.size());
+
+    const Recta pre = Linea_Previa(d.Medida, k0, T);
+    r.Tendencia = pre.b;
+    r.Ruido = pre.rms;
+    const Respuesta_Escalon e = Desviacion(d.Medida, k0, pre, T);
+    const std::vector<double> ys = Suaviza(e.y, 3);
+    double amplitud = 0;
+    for (double v : ys) amplitud = std::max(amplitud, std::fabs(v));
+    if (amplitud < 4 * r.Ruido || amplitud < 1e-6 * rango) {
+        r.Rechazo = Problema("El proceso no respondió al escalón: la medida no cambió más que su ruido.",
                              "Prueba escalón");
         return r;
     }
-    r.Modelo = elegido;
+
+    r.Primer_Orden = Ajusta_Primer_Orden(e, ys, du, T, amplitud);
+    r.Integrador = Ajusta_Integrador(e, du, T, amplitud);
+    r.Modelo = Elige_Modelo(*r.Primer_Orden, *r.Integrador, e.t.back(), T);
+    if (!r.Modelo)
+        r.Rechazo = Problema("La prueba se detuvo antes de que la medida se asentara: deje que dure más.",
+                             "Prueba escalón");
     return r;
 }
 

@@ -3,6 +3,16 @@
 
 namespace talvek {
 
+Fabrica_Copias Fabrica_De_Situacion(std::shared_ptr<const Situacion> s) {
+    return [s]() -> std::unique_ptr<Copia_Simulacion> {
+        auto c = Sesion::Crea(s->Ejercicio);
+        if (!c) return nullptr;
+        c->Abre();
+        c->Pon(*s);
+        return c;
+    };
+}
+
 std::optional<Lazo> Lazo::Busca(const Tabla_Nombres& t, std::string_view tag) {
     std::string base;
     for (char c : tag) {

@@ -17,6 +17,7 @@
 #include "analysis/reglas.h"
 #include "model/nombres.h"
 #include "model/sesion.h"
+#include "model/situacion.h"
 
 namespace talvek {
 
@@ -25,6 +26,10 @@ using Copia_Simulacion = Sesion;
 // Makes a fresh copy at the state to analyse; nullptr if it cannot. Called
 // from several threads at once by the tuning search.
 using Fabrica_Copias = std::function<std::unique_ptr<Copia_Simulacion>()>;
+
+// Copies of the run at the moment `s` was taken: the situation, generator
+// state included, put back into a fresh session each time.
+Fabrica_Copias Fabrica_De_Situacion(std::shared_ptr<const Situacion> s);
 
 // One controller of a copy, reached through the exercise's names
 // ("TAG.Medida" ...), the same path the runner's scenarios write through.

@@ -72,18 +72,27 @@ double Coste(const Respuesta_Sintonia& r, const Ajustes_Autosintonia& a, double 
     const double recorrido = r.F.Recorrido + (r.Con_Carga ? r.F_Carga.Recorrido : 0);
     const double exceso_os = std::max(0.0, os - a.Sobreimpulso_Maximo) / std::max(a.Sobreimpulso_Maximo, 1.0);
     const double exceso_rec = recorrido_max > 0 ? std::max(0.0, recorrido - recorrido_max) / recorrido_max : 0;
-    cumple = exceso_os == 0 && exceso_rec == 0;
+    // A loop unstable on the model is far beyond any ceiling, yet its cost
+    // stays finite and ordered by its IAE.
+    const double exceso_ms = !(a.Ms_Maximo > 0) ? 0
+                             : r.Inestable      ? 1e6
+                             : r.Ms             ? std::max(0.0, *r.Ms - a.Ms_Maximo) / a.Ms_Maximo
+                                                : 0;
+    cumple = exceso_os == 0 && exceso_rec == 0 && exceso_ms == 0;
     const double w = std::clamp(a.Peso_Carga, 0.0, 1.0);
     const double iae = r.Con_Carga ? (1 - w) * r.F.IAE / ref_c + w * r.F_Carga.IAE / ref_l : r.F.IAE;
-    const double c = iae * (1 + 20 * exceso_os + 20 * exceso_rec);
+    const double c = iae * (1 + 20 * exceso_os + 20 * exceso_rec + 20 * exceso_ms);
     return std::isfinite(c) ? c : 1e300;
 }
 
 Sintonia Lee_Sintonia(const Lazo& l) { return {l.Banda->Lee(), l.Reajuste->Lee(), l.Avance->Lee()}; }
 
-// Runs tarea(0) ... tarea(n - 1) on `hilos` threads (this one included),
-// each index once, in any order.
+constexpr int Lado_Rejilla = 8;
+
+}  // namespace
+
 void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t)>& tarea) {
+    if (hilos == 0) hilos = std::max(1u, std::thread::hardware_concurrency());
     std::atomic<std::size_t> siguiente{0};
     const auto trabajador = [&] {
         for (std::size_t i = siguiente++; i < n; i = siguiente++) tarea(i);
@@ -95,9 +104,25 @@ void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t
     for (auto& t : pool) t.join();
 }
 
-constexpr int Lado_Rejilla = 8;
+double Ganancia_Derivada_Lazo(const Tabla_Nombres& t, std::string_view tag) {
+    const Entrada_Nombre* e = t.Busca(Sin_Guion(tag) + ".Ganancia_Derivada");
+    return e && e->Lee ? e->Lee() : 10;
+}
 
-}  // namespace
+void Mide_Ms(Respuesta_Sintonia& r, const std::optional<Lazo_Lineal>& l) {
+    r.Ms.reset();
+    r.Inestable = false;
+    if (!l) return;
+    Lazo_Lineal c = *l;
+    c.Banda_Proporcional = r.Ajuste.Banda;
+    c.Tiempo_Reajuste = r.Ajuste.Reajuste;
+    c.Tiempo_Avance = r.Ajuste.Avance;
+    const Margenes m = Calcula_Margenes(c);
+    if (m.Estable && std::isfinite(m.Ms))
+        r.Ms = m.Ms;
+    else
+        r.Inestable = true;
+}
 
 Registro_Escalon::Registro_Escalon(double rango, const Ajustes_Prueba& a) : a_(a) {
     d_.T = T;
@@ -280,60 +305,34 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
     return r;
 }
 
-Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
-                                    const Ajustes_Autosintonia& pedido, const std::atomic<bool>* cancelar,
-                                    const std::function<void(int, int)>& progreso) {
-    Ajustes_Autosintonia a = pedido;
-    Resultado_Autosintonia r;
+namespace {
+
+// The SIMC PI tunings of the step test's model, tau_c = theta, 2 theta
+// and theta / 2, as the loop's fields.
+std::vector<Sintonia> Inicios_Simc(const Resultado_Prueba& p) {
     std::vector<Sintonia> inicios;
-    {
-        const auto c = fabrica();
-        if (!c) {
-            r.Rechazo = Sin_Copia;
-            return r;
-        }
-        const auto l = Lazo::Busca(c->Nombres(), tag);
-        if (!l) {
-            r.Rechazo = Sin_Lazo;
-            return r;
-        }
-        r.Rechazo = Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a);
-        if (r.Rechazo) return r;
-        // Both experiments without a load named: the loop's usual load step,
-        // read before the step test moves anything; none, the set point alone.
-        if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && a.Perturbacion.empty()) {
-            if (const auto h = Perturbacion_Habitual(c->Nombres(), c->Numero(), tag)) {
-                a.Perturbacion = h->Nombre;
-                a.Valor_Perturbacion = h->Hasta;
-            } else {
-                a.Experimento = Experimento_Sintonia::Escalon_Consigna;
-            }
-        }
-        r.Experimento = a.Experimento;
-        if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
-            r.Perturbacion = a.Perturbacion;
-            const Entrada_Nombre* e = c->Nombres().Busca(a.Perturbacion);
-            r.Perturbacion_Desde = e && e->Lee ? e->Lee() : 0;
-            r.Perturbacion_Hasta = a.Valor_Perturbacion;
-        }
-        r.Actual.Ajuste = Lee_Sintonia(*l);
-        const Resultado_Prueba p = Prueba_Escalon(*c, *l, a.Prueba);
-        if (p.Ajuste.Modelo) {
-            r.Modelo = p.Ajuste.Modelo;
-            const double th = std::max(r.Modelo->Tiempo_Muerto, T / 2);
-            for (double tc : {th, 2 * th, th / 2}) {
-                for (const Regla_Sintonia& regla : Reglas_Sintonia(*r.Modelo, p.Datos.Rango, tc, T)) {
-                    if (regla.Regla != "SIMC") continue;
-                    const Campos_Sintonia f = Convierte(regla.Ideal, l->Algoritmo, p.Datos.Rango, r.Modelo->Ganancia > 0);
-                    inicios.push_back({f.Banda_Proporcional, f.Tiempo_Reajuste, f.Tiempo_Avance});
-                }
-            }
+    if (!p.Ajuste.Modelo) return inicios;
+    const Modelo_Proceso& m = *p.Ajuste.Modelo;
+    const double th = std::max(m.Tiempo_Muerto, T / 2);
+    for (double tc : {th, 2 * th, th / 2}) {
+        for (const Regla_Sintonia& regla : Reglas_Sintonia(m, p.Datos.Rango, tc, T)) {
+            if (regla.Regla != "SIMC") continue;
+            const Campos_Sintonia f = Convierte(regla.Ideal, p.Algoritmo, p.Datos.Rango, m.Ganancia > 0);
+            inicios.push_back({f.Banda_Proporcional, f.Tiempo_Reajuste, f.Tiempo_Avance});
         }
     }
-    inicios.push_back(r.Actual.Ajuste);
+    return inicios;
+}
 
+// The copy's own tuning and the first start, run with their curves: the
+// travel ceiling (twice the start's when none is given) and, with both
+// experiments, the IAEs the cost divides by.
+void Mide_Referencias(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& a,
+                      const Sintonia& inicio, const std::optional<Lazo_Lineal>& lineal, Resultado_Autosintonia& r) {
     r.Actual = Simula_Sintonia(fabrica, tag, r.Actual.Ajuste, a, true);
-    r.Inicial = Simula_Sintonia(fabrica, tag, inicios.front(), a, true);
+    r.Inicial = Simula_Sintonia(fabrica, tag, inicio, a, true);
+    Mide_Ms(r.Actual, lineal);
+    Mide_Ms(r.Inicial, lineal);
     const double recorrido_inicial = r.Inicial.F.Recorrido + (r.Inicial.Con_Carga ? r.Inicial.F_Carga.Recorrido : 0);
     r.Recorrido_Maximo = a.Recorrido_Maximo > 0 ? a.Recorrido_Maximo : std::max(2 * recorrido_inicial, 10.0);
     if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga) {
@@ -343,43 +342,82 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
     const double rc = r.Referencia_Consigna, rl = r.Referencia_Carga;
     r.Actual.Coste = Coste(r.Actual, a, r.Recorrido_Maximo, rc, rl, r.Actual.Cumple);
     r.Inicial.Coste = Coste(r.Inicial, a, r.Recorrido_Maximo, rc, rl, r.Inicial.Cumple);
+}
 
-    const unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<int> hechas{0};
+// The search space, log10 of the band and of the reset time.
+const double Inferior[2] = {std::log10(Limites_Banda.Minimo), std::log10(Limites_Reajuste.Minimo)};
+const double Superior[2] = {std::log10(Limites_Banda.Maximo), std::log10(Limites_Reajuste.Maximo)};
 
-    // A coarse log-spaced grid over both fields, for each rate among the
-    // starts, finds the basins; the best three points join the starts.
+// One candidate's cost on a copy of its own, counted for the progress; the
+// workers call it at once.
+class Evaluador {
+public:
+    Evaluador(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& a,
+              const std::optional<Lazo_Lineal>& lineal, const Resultado_Autosintonia& r, int total,
+              const std::atomic<bool>* cancelar, const std::function<void(int, int)>& progreso)
+        : fabrica_(fabrica), tag_(tag), a_(a), lineal_(lineal), r_(r), total_(total), cancelar_(cancelar),
+          progreso_(progreso) {}
+
+    double operator()(const Sintonia& s) {
+        if (Cancelada()) return 1e300;
+        Respuesta_Sintonia rs = Simula_Sintonia(fabrica_, tag_, s, a_, false);
+        if (a_.Ms_Maximo > 0) Mide_Ms(rs, lineal_);
+        bool cumple = false;
+        const double v = Coste(rs, a_, r_.Recorrido_Maximo, r_.Referencia_Consigna, r_.Referencia_Carga, cumple);
+        const int h = ++hechas_;
+        if (progreso_) progreso_(std::min(h, total_), total_);
+        return v;
+    }
+    bool Cancelada() const { return cancelar_ && cancelar_->load(std::memory_order_relaxed); }
+    const std::atomic<bool>* Cancelar() const { return cancelar_; }
+    int Hechas() const { return hechas_.load(); }
+
+private:
+    const Fabrica_Copias& fabrica_;
+    std::string_view tag_;
+    const Ajustes_Autosintonia& a_;
+    const std::optional<Lazo_Lineal>& lineal_;
+    const Resultado_Autosintonia& r_;
+    int total_;
+    const std::atomic<bool>* cancelar_;
+    const std::function<void(int, int)>& progreso_;
+    std::atomic<int> hechas_{0};
+};
+
+// The rates among the starts, each once, in order.
+std::vector<double> Avances(const std::vector<Sintonia>& inicios) {
     std::vector<double> avances;
     for (const Sintonia& s : inicios) {
         if (std::find(avances.begin(), avances.end(), s.Avance) == avances.end()) avances.push_back(s.Avance);
     }
+    return avances;
+}
+
+// The coarse Lado_Rejilla x Lado_Rejilla log-spaced grid over both fields'
+// whole ranges, for each of the rates: its best three points, which find
+// the basins the descents start from.
+std::vector<Sintonia> Mejores_De_Rejilla(const std::vector<double>& avances, unsigned hilos, Evaluador& evalua) {
     const std::size_t por_avance = Lado_Rejilla * Lado_Rejilla;
     const std::size_t n_rejilla = avances.size() * por_avance;
-    const int total = static_cast<int>(n_rejilla) + static_cast<int>(inicios.size() + 3) * a.Evaluaciones;
-    const double lb[2] = {std::log10(Limites_Banda.Minimo), std::log10(Limites_Reajuste.Minimo)};
-    const double ub[2] = {std::log10(Limites_Banda.Maximo), std::log10(Limites_Reajuste.Maximo)};
-    const auto evalua = [&](const Sintonia& s) {
-        if (cancelar && cancelar->load(std::memory_order_relaxed)) return 1e300;
-        const Respuesta_Sintonia rs = Simula_Sintonia(fabrica, tag, s, a, false);
-        bool cumple = false;
-        const double v = Coste(rs, a, r.Recorrido_Maximo, rc, rl, cumple);
-        const int h = ++hechas;
-        if (progreso) progreso(std::min(h, total), total);
-        return v;
-    };
     std::vector<std::pair<double, Sintonia>> rejilla(n_rejilla);
     Reparte(n_rejilla, hilos, [&](std::size_t i) {
         const std::size_t j = i % por_avance;
         const double fb = (static_cast<double>(j / Lado_Rejilla) + 0.5) / Lado_Rejilla;
         const double fr = (static_cast<double>(j % Lado_Rejilla) + 0.5) / Lado_Rejilla;
-        const Sintonia s{std::pow(10.0, lb[0] + (ub[0] - lb[0]) * fb), std::pow(10.0, lb[1] + (ub[1] - lb[1]) * fr),
-                         avances[i / por_avance]};
+        const Sintonia s{std::pow(10.0, Inferior[0] + (Superior[0] - Inferior[0]) * fb),
+                         std::pow(10.0, Inferior[1] + (Superior[1] - Inferior[1]) * fr), avances[i / por_avance]};
         rejilla[i] = {evalua(s), s};
     });
     std::stable_sort(rejilla.begin(), rejilla.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (std::size_t i = 0; i < std::min<std::size_t>(3, rejilla.size()); ++i) inicios.push_back(rejilla[i].second);
+    std::vector<Sintonia> mejores;
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, rejilla.size()); ++i) mejores.push_back(rejilla[i].second);
+    return mejores;
+}
 
+// Nelder-Mead in log10 of both fields from each start (its rate kept), on
+// the workers; the best end point, the first of equals.
+Sintonia Desciende(const std::vector<Sintonia>& inicios, int evaluaciones, unsigned hilos, Evaluador& evalua) {
     struct Busqueda {
         Minimo M;
         double Avance = 0;
@@ -389,28 +427,27 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
         const Sintonia& s0 = inicios[i];
         Problema_Optimizacion p;
         p.Metodo = Metodo_Optimizacion::Nelder_Mead;
-        p.Inferior = {lb[0], lb[1]};
-        p.Superior = {ub[0], ub[1]};
+        p.Inferior = {Inferior[0], Inferior[1]};
+        p.Superior = {Superior[0], Superior[1]};
         p.Paso = {0.15, 0.15};
-        p.Evaluaciones_Maximas = a.Evaluaciones;
+        p.Evaluaciones_Maximas = evaluaciones;
         p.Tolerancia_Relativa = 1e-3;
-        p.Cancelar = cancelar;
+        p.Cancelar = evalua.Cancelar();
         const auto f = [&](const std::vector<double>& x) {
             return evalua({std::pow(10.0, x[0]), std::pow(10.0, x[1]), s0.Avance});
         };
         busquedas[i] = {Minimiza(p, {std::log10(s0.Banda), std::log10(s0.Reajuste)}, f), s0.Avance};
     });
-
     std::size_t mejor = 0;
     for (std::size_t i = 1; i < busquedas.size(); ++i) {
         if (busquedas[i].M.Valor < busquedas[mejor].M.Valor) mejor = i;
     }
-    r.Evaluaciones = hechas.load();
-    r.Cancelada = cancelar && cancelar->load();
     const Busqueda& b = busquedas[mejor];
-    const Sintonia s{std::pow(10.0, b.M.X[0]), std::pow(10.0, b.M.X[1]), b.Avance};
-    r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
-    r.Mejor.Coste = Coste(r.Mejor, a, r.Recorrido_Maximo, rc, rl, r.Mejor.Cumple);
+    return {std::pow(10.0, b.M.X[0]), std::pow(10.0, b.M.X[1]), b.Avance};
+}
+
+// Whether the best lies within 2 % of a faceplate limit, and the warning.
+void Marca_Limite(const Sintonia& s, Resultado_Autosintonia& r) {
     const auto cerca = [](double v, Limites l) {
         return std::fabs(std::log10(v) - std::log10(l.Minimo)) < 0.0086 ||
                std::fabs(std::log10(v) - std::log10(l.Maximo)) < 0.0086;  // 2 %
@@ -425,6 +462,83 @@ Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_v
                          (banda ? "banda" : "reajuste") + "): el óptimo puede estar fuera; compruébela antes de "
                          "aplicarla.";
     }
+}
+
+}  // namespace
+
+Lectura_Lazo Lee_Lazo(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& pedido) {
+    Lectura_Lazo r;
+    Ajustes_Autosintonia& a = r.Ajustes;
+    a = pedido;
+    const auto c = fabrica();
+    if (!c) {
+        r.Rechazo = Sin_Copia;
+        return r;
+    }
+    const auto l = Lazo::Busca(c->Nombres(), tag);
+    if (!l) {
+        r.Rechazo = Sin_Lazo;
+        return r;
+    }
+    r.Rechazo = Comprueba_Perturbacion(c->Nombres(), c->Numero(), tag, a);
+    if (r.Rechazo) return r;
+    if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga && a.Perturbacion.empty()) {
+        if (const auto h = Perturbacion_Habitual(c->Nombres(), c->Numero(), tag)) {
+            a.Perturbacion = h->Nombre;
+            a.Valor_Perturbacion = h->Hasta;
+        } else {
+            a.Experimento = Experimento_Sintonia::Escalon_Consigna;
+        }
+    }
+    if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
+        const Entrada_Nombre* e = c->Nombres().Busca(a.Perturbacion);
+        r.Perturbacion_Desde = e && e->Lee ? e->Lee() : 0;
+    }
+    r.Actual = Lee_Sintonia(*l);
+    const bool directa = l->Accion->Lee() != 0;
+    const double n = Ganancia_Derivada_Lazo(c->Nombres(), tag);
+    r.Prueba = Prueba_Escalon(*c, *l, a.Prueba);
+    if (r.Prueba.Ajuste.Modelo)
+        r.Lineal = Lazo_Lineal{*r.Prueba.Ajuste.Modelo, r.Prueba.Datos.Rango, l->Algoritmo, r.Actual.Banda,
+                               r.Actual.Reajuste, r.Actual.Avance, n, directa, T};
+    return r;
+}
+
+Resultado_Autosintonia Autosintonia(const Fabrica_Copias& fabrica, std::string_view tag,
+                                    const Ajustes_Autosintonia& pedido, const std::atomic<bool>* cancelar,
+                                    const std::function<void(int, int)>& progreso) {
+    Resultado_Autosintonia r;
+    const Lectura_Lazo lectura = Lee_Lazo(fabrica, tag, pedido);
+    r.Rechazo = lectura.Rechazo;
+    if (r.Rechazo) return r;
+    const Ajustes_Autosintonia& a = lectura.Ajustes;
+    r.Experimento = a.Experimento;
+    if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
+        r.Perturbacion = a.Perturbacion;
+        r.Perturbacion_Desde = lectura.Perturbacion_Desde;
+        r.Perturbacion_Hasta = a.Valor_Perturbacion;
+    }
+    r.Actual.Ajuste = lectura.Actual;
+    r.Modelo = lectura.Prueba.Ajuste.Modelo;
+    r.Ms_Maximo = lectura.Lineal && a.Ms_Maximo > 0 ? a.Ms_Maximo : 0;
+    std::vector<Sintonia> inicios = Inicios_Simc(lectura.Prueba);
+    inicios.push_back(r.Actual.Ajuste);
+    Mide_Referencias(fabrica, tag, a, inicios.front(), lectura.Lineal, r);
+
+    const unsigned hilos = a.Hilos ? a.Hilos : std::max(1u, std::thread::hardware_concurrency());
+    const std::vector<double> avances = Avances(inicios);
+    const int total = static_cast<int>(avances.size() * Lado_Rejilla * Lado_Rejilla) +
+                      static_cast<int>(inicios.size() + 3) * a.Evaluaciones;
+    Evaluador evalua(fabrica, tag, a, lectura.Lineal, r, total, cancelar, progreso);
+    for (const Sintonia& s : Mejores_De_Rejilla(avances, hilos, evalua)) inicios.push_back(s);
+    const Sintonia s = Desciende(inicios, a.Evaluaciones, hilos, evalua);
+
+    r.Evaluaciones = evalua.Hechas();
+    r.Cancelada = cancelar && cancelar->load();
+    r.Mejor = Simula_Sintonia(fabrica, tag, s, a, true);
+    Mide_Ms(r.Mejor, lectura.Lineal);
+    r.Mejor.Coste = Coste(r.Mejor, a, r.Recorrido_Maximo, r.Referencia_Consigna, r.Referencia_Carga, r.Mejor.Cumple);
+    Marca_Limite(s, r);
     return r;
 }
 

@@ -12,6 +12,7 @@
 
 #include "analysis/ajuste.h"
 #include "analysis/copia.h"
+#include "analysis/frecuencia.h"
 #include "analysis/reglas.h"
 #include "core/figuras.h"
 
@@ -89,7 +90,12 @@ struct Respuesta_Sintonia {
     Figuras F_Carga;               // with both experiments: the load step's response
     bool Con_Carga = false;        // F_Carga holds a response
     double Coste = 0;              // what the search minimises (see Autosintonia)
-    bool Cumple = false;           // within both ceilings
+    bool Cumple = false;           // within the ceilings
+    // The maximum sensitivity of the loop on the fitted model under this
+    // tuning (analysis/frecuencia.h); none without a model, or when the
+    // loop is unstable on it (Inestable).
+    std::optional<double> Ms;
+    bool Inestable = false;
     std::vector<double> Medida;    // once a second, for a plot
     double Consigna_Inicial = 0;   // the set point before the step moment
     double Consigna = 0;           // the set point after the step moment
@@ -140,9 +146,37 @@ struct Resultado_Autosintonia {
     bool Mejor_Al_Limite = false;
     std::string Aviso_Limite;  // Spanish, empty when not at a limit
     double Recorrido_Maximo = 0;
+    double Ms_Maximo = 0;  // the Ms ceiling weighed; 0: none (none asked, or no model)
     int Evaluaciones = 0;
     bool Cancelada = false;
 };
+
+// What a search or a map reads from a copy before any candidate runs: the
+// checks, the usual load step put into the settings (read before the step
+// test moves anything; the set point alone when the loop has none), the
+// copy's own tuning, and a step test on a copy, whose model, closed by the
+// loop's own algorithm, action and derivative gain, gives the Ms of a
+// tuning.
+struct Lectura_Lazo {
+    Problema Rechazo;
+    Ajustes_Autosintonia Ajustes;
+    double Perturbacion_Desde = 0;  // the load input's value before the load step
+    Sintonia Actual;
+    Resultado_Prueba Prueba;
+    std::optional<Lazo_Lineal> Lineal;  // none without a model
+};
+Lectura_Lazo Lee_Lazo(const Fabrica_Copias& fabrica, std::string_view tag, const Ajustes_Autosintonia& a);
+
+// Puts the Ms of r's tuning on the model `l` (none: nothing) into r.
+void Mide_Ms(Respuesta_Sintonia& r, const std::optional<Lazo_Lineal>& l);
+
+// The controller's derivative gain N ("TAG.Ganancia_Derivada"); the step
+// routines' usual 10 when the names lack it.
+double Ganancia_Derivada_Lazo(const Tabla_Nombres& t, std::string_view tag);
+
+// Runs tarea(0) ... tarea(n - 1) on `hilos` threads (this one included;
+// 0: one per core), each index once, in any order.
+void Reparte(std::size_t n, unsigned hilos, const std::function<void(std::size_t)>& tarea);
 
 // The genuine load inputs of the exercises, by runner name, with the name
 // the diagram gives them: pumps, inlet flows and temperatures, feeders, the
@@ -228,9 +262,10 @@ Respuesta_Sintonia Simula_Sintonia(const Fabrica_Copias& fabrica, std::string_vi
                                    const Ajustes_Autosintonia& a, bool con_curva);
 
 // Minimises a cost over the band and the reset time, with an overshoot
-// ceiling (on the set-point step) and an output-travel ceiling (over the
-// whole run) as penalties: p = 1 + 20 excess of each, relative to its
-// ceiling. For one experiment the cost is its IAE times p. For both it is
+// ceiling (on the set-point step), an output-travel ceiling (over the
+// whole run) and, with a model, a ceiling of the maximum sensitivity Ms on
+// it (Ms_Maximo; a loop unstable on the model counts as an excess of 10^6)
+// as penalties: p = 1 + 20 excess of each, relative to its ceiling. For one experiment the cost is its IAE times p. For both it is
 // ((1 - w) IAE_c / R_c + w IAE_l / R_l) p, w = Peso_Carga, with the IAEs of
 // the set-point and load responses each divided by that of the first start
 // (SIMC, or the copy's own tuning without a model): both parts count in

@@ -70,6 +70,8 @@ json Json_Respuesta(const Respuesta_Sintonia& r) {
     j["set_point_from"] = Numero(r.Consigna_Inicial);
     j["set_point_to"] = Numero(r.Consigna);
     j["within_ceilings"] = r.Cumple;
+    j["ms"] = Numero(r.Ms);
+    j["unstable_on_model"] = r.Inestable;
     return j;
 }
 
@@ -176,6 +178,7 @@ std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fa
     Ajustes_Autosintonia a;
     a.Escalon = p.Tamano;
     a.Experimento = p.Experimento;
+    a.Ms_Maximo = p.Ms_Maximo;
     if (a.Experimento == Experimento_Sintonia::Perturbacion_Carga) {
         // The loop's usual load step, alone.
         const auto c = fabrica();
@@ -213,6 +216,7 @@ std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fa
         j["model"] = Json_Modelo(r.Modelo);
         j["overshoot_ceiling"] = a.Sobreimpulso_Maximo;
         j["travel_ceiling"] = Numero(r.Recorrido_Maximo);
+        j["ms_max"] = r.Ms_Maximo > 0 ? json(r.Ms_Maximo) : json(nullptr);
         j["evaluations"] = r.Evaluaciones;
         j["current"] = Json_Respuesta(r.Actual);
         j["simc"] = Json_Respuesta(r.Inicial);
@@ -225,17 +229,6 @@ std::string Json_Autosintonia(const Pedido_Analisis& p, const Fabrica_Copias& fa
 
 // --margins and --relay.
 namespace {
-
-// The controller's derivative gain N, which the frequency response needs and
-// Lazo does not carry; the step routines' usual 10 when the names lack it.
-double Ganancia_Derivada(const Tabla_Nombres& t, std::string_view tag) {
-    std::string base;
-    for (char c : tag) {
-        if (c != '-') base += c;
-    }
-    const Entrada_Nombre* e = t.Busca(base + ".Ganancia_Derivada");
-    return e ? e->Lee() : 10;
-}
 
 json Json_Margenes_De(const Margenes& m) {
     const auto opcional = [](const std::optional<double>& v) { return v ? Numero(*v) : json(nullptr); };
@@ -282,7 +275,7 @@ std::string Json_Margenes(const Pedido_Analisis& p, const Fabrica_Copias& fabric
     ll.Banda_Proporcional = l->Banda->Lee();
     ll.Tiempo_Reajuste = l->Reajuste->Lee();
     ll.Tiempo_Avance = l->Avance->Lee();
-    ll.Ganancia_Derivada = Ganancia_Derivada(c->Nombres(), p.Tag);
+    ll.Ganancia_Derivada = Ganancia_Derivada_Lazo(c->Nombres(), p.Tag);
     ll.Accion = l->Accion->Lee() != 0;
     const Resultado_Prueba r = Prueba_Escalon(*c, *l, {.Escalon = p.Tamano});
     ll.Rango = r.Datos.Rango;

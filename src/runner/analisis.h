@@ -27,6 +27,8 @@ struct Pedido_Analisis {
     // --autotune-experiment: both (the set-point step, then the loop's usual
     // load step), setpoint or load (that load step alone).
     Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;
+    // --autotune-ms-max: the search's ceiling of Ms on the fitted model; 0: none.
+    double Ms_Maximo = Ajustes_Autosintonia{}.Ms_Maximo;
 };
 
 // The experiment an --autotune-experiment word names; nullopt for another word.

@@ -42,6 +42,7 @@ struct Opciones {
     std::optional<std::string> Guardar_En, Archivo_Guardar, Cargar;  // --save-at T FILE, --load FILE
     std::vector<Pedido_Analisis> Analisis;  // --report, --step-test, --autotune, --margins, --relay
     Experimento_Sintonia Experimento = Experimento_Sintonia::Consigna_Y_Carga;  // --autotune-experiment
+    double Ms_Maximo = Ajustes_Autosintonia{}.Ms_Maximo;                       // --autotune-ms-max
     std::optional<std::string> Tarea;       // --task FILE
     std::optional<std::string> Diario_Alarmas;  // --alarm-log FILE
     std::vector<std::string> Vistas;        // the options given, for --task's refusals
@@ -342,11 +343,20 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             const auto e = Experimento_De(v);
             if (!e) throw Error_Uso{"experimento no válido " + Cita(v) + " en --autotune-experiment (both, setpoint o load)"};
             o.Experimento = *e;
+        } else if (a == "--autotune-ms-max") {
+            const std::string& v = valor(i);
+            const auto n = Numero(v);
+            if (!n || !(*n == 0 || (*n >= 1 && *n <= 10)))
+                throw Error_Uso{"Ms máxima no válida " + Cita(v) + " en --autotune-ms-max (0, sin límite, o de 1 a 10)"};
+            o.Ms_Maximo = *n;
         } else {
             throw Error_Uso{"opción desconocida " + Cita(a) + " (talvek-sim --help las muestra)"};
         }
     }
-    for (auto& p : o.Analisis) p.Experimento = o.Experimento;
+    for (auto& p : o.Analisis) {
+        p.Experimento = o.Experimento;
+        p.Ms_Maximo = o.Ms_Maximo;
+    }
     for (const auto& a : args) {
         if (a.starts_with("--")) o.Vistas.push_back(a);
     }

@@ -20,6 +20,16 @@ namespace {
 
 using prueba::Nivel_Set2;
 
+// The searches below weigh the overshoot, travel and load; the Ms ceiling
+// has a test of its own. (On Set 2 the fitted model, an integrator with
+// dead time, calls the preset's 0.3 min rate unstable, so under a ceiling
+// the preset would lose for that reason alone.)
+Ajustes_Autosintonia Sin_Ms() {
+    Ajustes_Autosintonia a;
+    a.Ms_Maximo = 0;
+    return a;
+}
+
 // A fresh exercise `n` as it opens, after `ciclos` scans.
 std::unique_ptr<Copia_Simulacion> Ejercicio_Inicial(int n, int ciclos = 0) {
     auto c = Sesion::Crea(n);
@@ -29,7 +39,7 @@ std::unique_ptr<Copia_Simulacion> Ejercicio_Inicial(int n, int ciclos = 0) {
 }
 
 TEST(Autosintonia, ImprovesOnTheSet2PresetWithinTheOvershootCeiling) {
-    Ajustes_Autosintonia a;
+    Ajustes_Autosintonia a = Sin_Ms();
     a.Experimento = Experimento_Sintonia::Escalon_Consigna;
     a.Escalon = 10;
     a.Sobreimpulso_Maximo = 10;
@@ -53,7 +63,7 @@ TEST(Autosintonia, ImprovesOnTheSet2PresetWithinTheOvershootCeiling) {
 // the loop's usual load step (the running pump 10 -> 15 %) and finds a
 // tuning with integral action that recovers from it.
 TEST(Autosintonia, TheDefaultSearchWeighsALoadStepSoAnOffsetIsNotTheBest) {
-    Ajustes_Autosintonia solo;
+    Ajustes_Autosintonia solo = Sin_Ms();
     solo.Experimento = Experimento_Sintonia::Escalon_Consigna;
     const Resultado_Autosintonia consigna = Autosintonia(Nivel_Set2, "LIC1001", solo);
     ASSERT_FALSE(consigna.Rechazo) << consigna.Rechazo.Texto;
@@ -61,7 +71,7 @@ TEST(Autosintonia, TheDefaultSearchWeighsALoadStepSoAnOffsetIsNotTheBest) {
     EXPECT_NEAR(consigna.Mejor.Ajuste.Reajuste, 60, 1);
     EXPECT_FALSE(consigna.Mejor.Con_Carga);
 
-    const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC1001", {});
+    const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC1001", Sin_Ms());
     ASSERT_FALSE(r.Rechazo) << r.Rechazo.Texto;
     EXPECT_EQ(r.Experimento, Experimento_Sintonia::Consigna_Y_Carga);
     EXPECT_EQ(r.Perturbacion, "Velocidad_Bomba");
@@ -83,7 +93,7 @@ TEST(Autosintonia, TheDefaultSearchWeighsALoadStepSoAnOffsetIsNotTheBest) {
 
     // The set-point-only best, put through the same load step, holds an
     // offset and a load IAE several times the default search's best.
-    Ajustes_Autosintonia ambos;
+    Ajustes_Autosintonia ambos = Sin_Ms();
     ambos.Perturbacion = r.Perturbacion;
     ambos.Valor_Perturbacion = r.Perturbacion_Hasta;
     const Respuesta_Sintonia con_carga = Simula_Sintonia(Nivel_Set2, "LIC1001", consigna.Mejor.Ajuste, ambos, false);
@@ -151,6 +161,37 @@ TEST(Autosintonia, SameResultWhateverTheNumberOfThreads) {
     EXPECT_EQ(uno.Mejor.F.IAE, tres.Mejor.F.IAE);
 }
 
+// On the comparison exercise's loop the search's best without a ceiling
+// is an aggressive tuning (Ms about 3 on the fitted model); under the
+// default 1.6 it settles for one at or under it, and each response reports
+// the Ms the frequency response gives for its tuning.
+TEST(Autosintonia, TheMsCeilingKeepsTheBestAtOrUnderIt) {
+    const Fabrica_Copias comparacion = [] { return Ejercicio_Inicial(6, 1500); };
+    Ajustes_Autosintonia a;
+    a.Escalon = 5;
+    a.Ms_Maximo = 0;
+    const Resultado_Autosintonia libre = Autosintonia(comparacion, "C-1001", a);
+    ASSERT_FALSE(libre.Rechazo) << libre.Rechazo.Texto;
+    ASSERT_TRUE(libre.Mejor.Ms);
+    EXPECT_GT(*libre.Mejor.Ms, 2);
+    EXPECT_EQ(libre.Ms_Maximo, 0);
+
+    a.Ms_Maximo = 1.6;
+    const Resultado_Autosintonia r = Autosintonia(comparacion, "C-1001", a);
+    ASSERT_FALSE(r.Rechazo) << r.Rechazo.Texto;
+    EXPECT_EQ(r.Ms_Maximo, 1.6);
+    ASSERT_TRUE(r.Mejor.Ms);
+    EXPECT_LE(*r.Mejor.Ms, 1.6 * 1.001);
+    EXPECT_TRUE(r.Mejor.Cumple);
+    EXPECT_GT(r.Mejor.F.IAE, libre.Mejor.F.IAE);  // robustness costs some speed
+    const auto c = comparacion();
+    const auto l = Lazo::Busca(c->Nombres(), "C-1001");
+    ASSERT_TRUE(l && r.Modelo);
+    EXPECT_DOUBLE_EQ(*r.Mejor.Ms, Ms_Sintonia(*r.Modelo, l->Rango->Lee(), l->Algoritmo, r.Mejor.Ajuste.Banda,
+                                              r.Mejor.Ajuste.Reajuste, r.Mejor.Ajuste.Avance,
+                                              l->Accion->Lee() != 0, Ganancia_Derivada_Lazo(c->Nombres(), "C-1001")));
+}
+
 TEST(Autosintonia, CancelStopsTheSearchAndKeepsAResult) {
     std::atomic<bool> cancelar{true};
     const Resultado_Autosintonia r = Autosintonia(Nivel_Set2, "LIC1001", {}, &cancelar);
@@ -175,7 +216,7 @@ TEST(Autosintonia, LoadDisturbanceSearchDoesNotWorsenIaeAndLeavesTheLiveRunAlone
         c->Pon(*s);
         return c;
     };
-    Ajustes_Autosintonia a;
+    Ajustes_Autosintonia a = Sin_Ms();
     a.Experimento = Experimento_Sintonia::Perturbacion_Carga;
     a.Perturbacion = "Velocidad_Bomba";
     a.Valor_Perturbacion = 20;

@@ -97,8 +97,10 @@ TEST(Analisis_Runner, StepTestRefusesAStepBeyondTheOutputRange) {
 TEST(Analisis_Runner, AutotuneWeighsTheSetPointStepAndTheUsualLoadStep) {
     const Escenario e(Escenario_Nivel);
     const Salida s("autosintonia");
+    // Without the Ms ceiling (on Set 2 the fitted model calls the preset's
+    // rate unstable); the ceiling is checked below.
     const Resultado r = Corre({"--exercise", "1", "--seconds", "300", "--scenario", e.Ruta(), "--autotune",
-                               "LIC1001", "10", s.Ruta()});
+                               "LIC1001", "10", s.Ruta(), "--autotune-ms-max", "0"});
     ASSERT_EQ(r.estado, 0) << r.err;
     const json j = s.Lee();
     EXPECT_TRUE(j["refusal"].is_null());
@@ -119,13 +121,27 @@ TEST(Analisis_Runner, AutotuneWeighsTheSetPointStepAndTheUsualLoadStep) {
     // One experiment alone, as asked.
     const Salida s2("autosintonia-consigna");
     const Resultado r2 = Corre({"--exercise", "1", "--seconds", "300", "--scenario", e.Ruta(), "--autotune",
-                                "LIC1001", "10", s2.Ruta(), "--autotune-experiment", "setpoint"});
+                                "LIC1001", "10", s2.Ruta(), "--autotune-experiment", "setpoint", "--autotune-ms-max",
+                                "0"});
     ASSERT_EQ(r2.estado, 0) << r2.err;
     const json j2 = s2.Lee();
     EXPECT_EQ(j2["experiment"], "setpoint");
     EXPECT_TRUE(j2["load"].is_null());
     EXPECT_TRUE(j2["best"]["load_figures"].is_null());
     EXPECT_LT(j2["best"]["figures"]["iae"].get<double>(), j2["current"]["figures"]["iae"].get<double>());
+    EXPECT_TRUE(j2["ms_max"].is_null());
+
+    // The default ceiling: the best's Ms on the model at or under it.
+    const Salida s3("autosintonia-ms");
+    const Resultado r3 = Corre({"--exercise", "1", "--seconds", "300", "--scenario", e.Ruta(), "--autotune",
+                                "LIC1001", "10", s3.Ruta()});
+    ASSERT_EQ(r3.estado, 0) << r3.err;
+    const json j3 = s3.Lee();
+    EXPECT_EQ(j3["ms_max"].get<double>(), 1.6);
+    EXPECT_LE(j3["best"]["ms"].get<double>(), 1.6 * 1.001);
+    EXPECT_FALSE(j3["best"]["unstable_on_model"].get<bool>());
+    EXPECT_TRUE(j3["current"]["unstable_on_model"].get<bool>());
+    EXPECT_TRUE(j3["current"]["ms"].is_null());
 }
 
 struct Mal_Uso {
@@ -140,6 +156,9 @@ TEST(Analisis_Runner, BadAnalysisOptionsStopBeforeSimulating) {
         {{"--step-test", "LIC1001", "abc", "/tmp/x.json"}, "tamaño de escalón no válido 'abc'"},
         {{"--autotune", "LIC1001", "0", "/tmp/x.json"}, "tamaño de escalón no válido '0'"},
         {{"--autotune-experiment", "carga"}, "experimento no válido 'carga' en --autotune-experiment"},
+        {{"--autotune-ms-max", "0.5"}, "Ms máxima no válida '0.5' en --autotune-ms-max"},
+        {{"--autotune-ms-max", "nan"}, "Ms máxima no válida 'nan'"},
+        {{"--autotune-ms-max"}, "necesita un valor"},
         {{"--report", "LIC1001", "/nonexistent-dir/x.json"}, "/nonexistent-dir/x.json: no se puede escribir (no existe)"},
     };
     for (const Mal_Uso& c : casos) {

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "gui/analysis/comun_analisis.h"
+#include "gui/analysis/grafico_lazo.h"
+#include "gui/analysis/mapa_sintonia.h"
 #include "gui/base/pantalla_qt.h"
 #include "logic/cajas_analisis.h"
 #include "logic/texto_numero.h"
@@ -37,6 +39,14 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
     pestanas_->addTab(Construye_Rele(), QStringLiteral("Prueba de &relé"));
     pestanas_->addTab(Construye_Sintonia(), QStringLiteral("&Sintonía automática"));
     pestanas_->addTab(Construye_Frecuencia(), QStringLiteral("Fr&ecuencia"));
+    pestanas_->addTab(new Mapa_Sintonia({d_.Titulo, d_.Unidad, d_.Situacion_Actual, [this](const Sintonia& s) {
+                          if (Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr) {
+                              Anota_Aplicar("mapa de sintonía");
+                              (void)f->Escribe_Sintonia(Redondea(s.Banda), Redondea(s.Reajuste), Redondea(s.Avance),
+                                                        std::nullopt);
+                          }
+                      }}),
+                      QStringLiteral("&Mapa de sintonía"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(pestanas_);
