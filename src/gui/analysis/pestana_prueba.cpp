@@ -263,11 +263,7 @@ void Ventana_Analisis::Aplica_Regla() {
 
 void Ventana_Analisis::Aplica_Fila(const Fila_Sintonia& fila, const std::string& origen) {
     const Campos_Sintonia& c = fila.Campos;
-    Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
-    if (!f) return;
-    Anota_Aplicar(origen);
-    (void)f->Escribe_Sintonia(Redondea(c.Banda_Proporcional), Redondea(c.Tiempo_Reajuste), Redondea(c.Tiempo_Avance),
-                              c.Accion);
+    Aplica_Sintonia(c.Banda_Proporcional, c.Tiempo_Reajuste, c.Tiempo_Avance, c.Accion, origen);
 }
 
 const Modelo_Proceso* Ventana_Analisis::Modelo_Ajustado() const {

@@ -417,13 +417,10 @@ void Ventana_Analisis::Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r) {
 
 void Ventana_Analisis::Aplica_Mejor() {
     if (!mejor_) return;
-    Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
-    if (!f) return;
     const Sintonia& s = mejor_->Mejor.Ajuste;
     QString experimento = titulo_busqueda_;
     experimento.remove(QStringLiteral("Respuesta prevista: "));
-    Anota_Aplicar("sintonía automática, " + experimento.toStdString());
-    (void)f->Escribe_Sintonia(Redondea(s.Banda), Redondea(s.Reajuste), Redondea(s.Avance), std::nullopt);
+    Aplica_Sintonia(s.Banda, s.Reajuste, s.Avance, std::nullopt, "sintonía automática, " + experimento.toStdString());
 }
 
 }  // namespace talvek

@@ -16,6 +16,7 @@
 #include "gui/analysis/grafico_lazo.h"
 #include "gui/analysis/mapa_sintonia.h"
 #include "gui/base/pantalla_qt.h"
+#include "gui/faceplates/ventana_frontal.h"
 #include "logic/cajas_analisis.h"
 #include "logic/texto_numero.h"
 
@@ -39,13 +40,11 @@ Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
     pestanas_->addTab(Construye_Rele(), QStringLiteral("Prueba de &relé"));
     pestanas_->addTab(Construye_Sintonia(), QStringLiteral("&Sintonía automática"));
     pestanas_->addTab(Construye_Frecuencia(), QStringLiteral("Fr&ecuencia"));
-    pestanas_->addTab(new Mapa_Sintonia({d_.Titulo, d_.Unidad, d_.Situacion_Actual, [this](const Sintonia& s) {
-                          if (Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr) {
-                              Anota_Aplicar("mapa de sintonía");
-                              (void)f->Escribe_Sintonia(Redondea(s.Banda), Redondea(s.Reajuste), Redondea(s.Avance),
-                                                        std::nullopt);
-                          }
-                      }}),
+    pestanas_->addTab(new Mapa_Sintonia({d_.Titulo, d_.Unidad, d_.Situacion_Actual,
+                                         [this](const Sintonia& s) {
+                                             Aplica_Sintonia(s.Banda, s.Reajuste, s.Avance, std::nullopt,
+                                                             "mapa de sintonía");
+                                         }}),
                       QStringLiteral("&Mapa de sintonía"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(6, 6, 6, 6);
@@ -144,6 +143,14 @@ std::optional<double> Ventana_Analisis::Lee_Caja(QLineEdit* c, const Regla_Caja&
         return std::nullopt;
     }
     return l.Valor ? l.Valor : std::optional<double>(0.0);
+}
+
+void Ventana_Analisis::Aplica_Sintonia(double banda, double reajuste, double avance, std::optional<bool> directa,
+                                       const std::string& origen) {
+    Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
+    if (!f) return;
+    Anota_Aplicar(origen);
+    (void)f->Escribe_Sintonia(Redondea(banda), Redondea(reajuste), Redondea(avance), directa);
 }
 
 void Ventana_Analisis::Anota_Aplicar(const std::string& origen) {

@@ -180,6 +180,11 @@ private:
     void Aplica_Mejor();
     // The row "Aplicar: ORIGEN" of this window on the action log.
     void Anota_Aplicar(const std::string& origen);
+    // A tuning written through the faceplate's boxes (rounded as the user
+    // writes numbers), after the row "Aplicar: ORIGEN"; nothing without a
+    // faceplate.
+    void Aplica_Sintonia(double banda, double reajuste, double avance, std::optional<bool> directa,
+                         const std::string& origen);
     // A rule's row written through the faceplate, after the row "Aplicar".
     void Aplica_Fila(const Fila_Sintonia& fila, const std::string& origen);
     // A rules table (the step test's, the relay's), with each row's Ms and
