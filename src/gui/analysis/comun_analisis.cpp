@@ -41,16 +41,6 @@ QLabel* Nota(const QString& t, QWidget* padre) {
     return l;
 }
 
-Fabrica_Copias Fabrica_De(std::shared_ptr<const Situacion> s) {
-    return [s]() -> std::unique_ptr<Copia_Simulacion> {
-        auto c = Sesion::Crea(s->Ejercicio);
-        if (!c) return nullptr;
-        c->Abre();
-        c->Pon(*s);
-        return c;
-    };
-}
-
 QTableWidgetItem* Celda(const QString& t) {
     auto* i = new QTableWidgetItem(t);
     i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);

@@ -39,8 +39,4 @@ QLabel* Nota(const QString& t, QWidget* padre);
 // A table cell that can be selected, not edited.
 QTableWidgetItem* Celda(const QString& t);
 
-// Copies of the exercise at the moment `s` was taken: its situation,
-// generator state included, put back into a fresh exercise each time.
-Fabrica_Copias Fabrica_De(std::shared_ptr<const Situacion> s);
-
 }  // namespace talvek

@@ -99,7 +99,7 @@ void Ventana_Analisis::Inicia_Rele() {
     if (hilo_rele_ || !d_.Situacion_Actual) return;
     const auto amplitud = Lee_Caja(amplitud_rele_, Regla_Amplitud_Rele);
     if (!amplitud) return;
-    const Fabrica_Copias fabrica = Fabrica_De(std::make_shared<const Situacion>(d_.Situacion_Actual()));
+    const Fabrica_Copias fabrica = Fabrica_De_Situacion(std::make_shared<const Situacion>(d_.Situacion_Actual()));
     // AMIGO's frequency form needs the process's static gain: from the
     // fitted model when there is one, else from a step test on another copy.
     std::optional<Modelo_Proceso> modelo;

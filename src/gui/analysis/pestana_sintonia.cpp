@@ -197,7 +197,7 @@ void Ventana_Analisis::Conecta_Sintonia() {
 
 std::unique_ptr<Copia_Simulacion> Ventana_Analisis::Copia_Actual() const {
     if (!d_.Situacion_Actual) return nullptr;
-    return Fabrica_De(std::make_shared<const Situacion>(d_.Situacion_Actual()))();
+    return Fabrica_De_Situacion(std::make_shared<const Situacion>(d_.Situacion_Actual()))();
 }
 
 Experimento_Sintonia Ventana_Analisis::Experimento() const {
@@ -305,7 +305,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
     if (!ajustes) return;
     const Ajustes_Autosintonia a = *ajustes;
     // The copies start from this moment of the live run.
-    const Fabrica_Copias fabrica = Fabrica_De(std::make_shared<const Situacion>(d_.Situacion_Actual()));
+    const Fabrica_Copias fabrica = Fabrica_De_Situacion(std::make_shared<const Situacion>(d_.Situacion_Actual()));
     cancela_ = false;
     hechas_ = 0;
     total_ = 0;
