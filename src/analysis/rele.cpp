@@ -178,4 +178,9 @@ std::vector<Fila_Sintonia> Tabla_Rele(const Resultado_Rele& r, std::optional<dou
     return t;
 }
 
+std::optional<double> Ganancia_Estatica(const Modelo_Proceso& m, double rango) {
+    if (!(rango > 0)) return std::nullopt;
+    return m.Tipo == Tipo_Modelo::Integrador ? 0.0 : std::fabs(m.Ganancia) * 100 / rango;
+}
+
 }  // namespace talvek

@@ -92,4 +92,8 @@ std::vector<Regla_Sintonia> Reglas_Rele(double ku, double pu, std::optional<doub
 // output; 0 for an integrating process), when known.
 std::vector<Fila_Sintonia> Tabla_Rele(const Resultado_Rele& r, std::optional<double> ganancia_estatica);
 
+// That Kp from a fitted model of a loop whose measurement spans `rango`
+// units: |K| 100 / rango, 0 for an integrating model; none without a range.
+std::optional<double> Ganancia_Estatica(const Modelo_Proceso& m, double rango);
+
 }  // namespace talvek

@@ -331,8 +331,7 @@ std::string Json_Rele(const Pedido_Analisis& p, const Fabrica_Copias& fabrica, i
         if (const auto l2 = Lazo::Busca(c2->Nombres(), p.Tag)) {
             const Resultado_Prueba e = Prueba_Escalon(*c2, *l2, {});
             if (e.Ajuste.Modelo && e.Datos.Rango > 0) {
-                const Modelo_Proceso& m = *e.Ajuste.Modelo;
-                kp = m.Tipo == Tipo_Modelo::Integrador ? 0.0 : std::fabs(m.Ganancia) * 100 / e.Datos.Rango;
+                kp = Ganancia_Estatica(*e.Ajuste.Modelo, e.Datos.Rango);
                 modelo = Json_Modelo(e.Ajuste.Modelo);
             }
         }

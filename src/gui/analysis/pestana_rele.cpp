@@ -124,8 +124,7 @@ void Ventana_Analisis::Inicia_Rele() {
                 if (const auto l2 = Lazo::Busca(c2->Nombres(), tag)) m = Prueba_Escalon(*c2, *l2, {}).Ajuste.Modelo;
             }
         }
-        if (m && rango > 0)
-            salida->Kp = m->Tipo == Tipo_Modelo::Integrador ? 0.0 : std::fabs(m->Ganancia) * 100 / rango;
+        if (m) salida->Kp = Ganancia_Estatica(*m, rango);
     });
     connect(hilo_rele_, &QThread::finished, this, &Ventana_Analisis::Fin_Rele);
     iniciar_rele_->setEnabled(false);
