@@ -3,12 +3,8 @@
 // for the whole run.
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSettings>
-#include <QTranslator>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -20,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include "gui/base/almacen.h"
+#include "gui/base/idioma_qt.h"
 #include "gui/base/mensajes_qt.h"
 #include "gui/dialogs/ventana_acciones.h"
 #include "gui/dialogs/ventana_acceso.h"
@@ -28,6 +25,7 @@
 #include "gui/shell/escritorio.h"
 #include "gui/shell/inicio.h"
 #include "gui/shell/primera_vez.h"
+#include "logic/idioma.h"
 #include "logic/ordenes.h"
 #include "logic/ritmo.h"
 #include "model/estado.h"
@@ -60,8 +58,15 @@ int main(int argc, char** argv) {
     // need no display. The toolkit gets no argument of ours (its own options
     // are taken from the environment: QT_QPA_PLATFORM, QT_SCALE_FACTOR ...).
     const Ordenes_Programa ordenes = Lee_Ordenes_Programa(std::vector<std::string>(argv + 1, argv + argc));
+    // What is printed before the windows follows --idioma and the locale.
+    const std::string_view idioma_entorno = Idioma_Del_Entorno([](const char* v) { return std::getenv(v); });
+    const std::string_view idioma_consola = Elige_Idioma(ordenes.Idioma, std::nullopt, idioma_entorno);
+    const auto texto = [idioma_consola](const char* fuente) {
+        return Traducciones::Traduce(idioma_consola, fuente).toStdString();
+    };
+    const char* const pruebe = QT_TRANSLATE_NOOP("talvek::main", "Pruebe 'talvek --help' para ver las opciones.");
     if (ordenes.Que == Ordenes_Programa::Accion::Error) {
-        std::cerr << "talvek: " << ordenes.Error << "\nPruebe 'talvek --help' para ver las opciones.\n";
+        std::cerr << "talvek: " << ordenes.Error << "\n" << texto(pruebe) << "\n";
         return 2;
     }
     // --historia names a store by its URI (store/almacen.h): sqlite:PATH or
@@ -70,15 +75,14 @@ int main(int argc, char** argv) {
     if (ordenes.Historia) {
         const Lectura_Uri uri = Lee_Uri(*ordenes.Historia);
         if (!uri.Uri) {
-            std::cerr << "talvek: --historia " << *ordenes.Historia << ": " << uri.Error
-                      << "\nPruebe 'talvek --help' para ver las opciones.\n";
+            std::cerr << "talvek: --historia " << *ordenes.Historia << ": " << uri.Error << "\n" << texto(pruebe) << "\n";
             return 2;
         }
         archivo = uri.Uri->Ruta;
     }
     const Lugar_Historia lugar = Busca_Historia(archivo, Entorno_Proceso());
     if (ordenes.Que == Ordenes_Programa::Accion::Ayuda) {
-        std::cout << Ayuda_Programa(Texto_Busqueda_Historia(), Texto_Lugar_Historia(lugar));
+        std::cout << Ayuda_Programa(Texto_Busqueda_Historia(), Texto_Lugar_Historia(lugar), idioma_consola);
         return 0;
     }
     if (ordenes.Que == Ordenes_Programa::Accion::Version) {
@@ -86,9 +90,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!Hay_Pantalla()) {
-        std::fputs("talvek: no graphical display available (DISPLAY is not set or does not answer); "
-                   "start TALVEK from a desktop session\n",
-                   stderr);
+        std::cerr << "talvek: "
+                  << texto(QT_TRANSLATE_NOOP("talvek::main",
+                                             "no hay pantalla gráfica (DISPLAY no está definida o no responde); "
+                                             "abra TALVEK desde una sesión de escritorio"))
+                  << "\n";
         return 1;
     }
     int argc_qt = 1;
@@ -100,13 +106,13 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("talvek"));
     QApplication::setApplicationName(QStringLiteral("TALVEK"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/talvek.svg")));
-    // The toolkit's own words (message-box buttons, the boxes' menus) in
-    // Spanish like the rest of the program; without the translation file
-    // they stay in English.
-    QTranslator traduccion;
-    if (traduccion.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traduccion);
+    // The interface's language: --idioma, else the main menu's choice kept
+    // in the settings, else the locale. Qt's own words follow it.
+    QSettings ajustes;
+    const QVariant elegido = ajustes.value(QString::fromLatin1(Clave_Idioma));
+    const Traducciones traducciones(Elige_Idioma(
+        ordenes.Idioma, elegido.isValid() ? std::optional<std::string>(elegido.toString().toStdString()) : std::nullopt,
+        idioma_entorno));
 
     Generador_Uniforme azar;
     Reloj_Sistema reloj;
@@ -115,9 +121,10 @@ int main(int argc, char** argv) {
     // The database found (see Busca_Historia). None: the first-run window,
     // which makes one only when asked; otherwise the program ends with 1.
     if (lugar.Origen == Origen_Historia::Ninguno) {
-        std::fputs("talvek: no se encuentra la base de datos ni se conoce el directorio del usuario "
-                   "(HOME); use --historia ARCHIVO\n",
-                   stderr);
+        std::cerr << "talvek: "
+                  << texto(QT_TRANSLATE_NOOP("talvek::main", "no se encuentra la base de datos ni se conoce el "
+                                                             "directorio del usuario (HOME); use --historia ARCHIVO"))
+                  << "\n";
         return 1;
     }
     if (!lugar.Existe) {
@@ -151,7 +158,6 @@ int main(int argc, char** argv) {
     acceso.Pon_Anotador(&escritorio.Acciones());
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
-    QSettings ajustes;
     Restaura_Posicion(&inicio, ajustes);
     inicio.show();
     const int estado_salida = QApplication::exec();

@@ -4,11 +4,12 @@
 set -euo pipefail
 paquetes=(
   g++ cmake ninja-build pkgconf
-  qt6-base-dev qt6-translations-l10n libqt6svg6 libgl-dev libsqlite3-dev libsodium-dev
+  qt6-base-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6 libgl-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libnlopt-cxx-dev
   dpkg-dev lintian desktop-file-utils appstream
   libxcb1-dev
+  python3
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core sqlite3
   libpq-dev postgresql-15
 )

@@ -27,11 +27,18 @@ if [ -n "$talvek" ]; then
   mkdir -p "$tmp/bin" && cp "$talvek" "$tmp/bin/talvek" && talvek=$tmp/bin/talvek
   # No display at all, and a made-up home: the search says where a new
   # database would go; nothing is made.
-  sin=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TALVEK_HISTORIA -u XDG_DATA_HOME HOME="$tmp/casa")
+  # A Spanish locale: the texts below are the Spanish ones.
+  sin=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TALVEK_HISTORIA -u XDG_DATA_HOME -u LC_ALL -u LC_MESSAGES
+    LANG=es_ES.UTF-8 HOME="$tmp/casa")
   espera "talvek --version" 0 '^talvek [0-9]+\.[0-9]+$' "${sin[@]}" "$talvek" --version
   "${sin[@]}" "$talvek" --version | grep -qx "Base de datos: ninguna; la del usuario se crearía en $tmp/casa/.local/share/talvek/historia.mdb" ||
     { echo "programas: talvek --version does not say where the database would go"; mal=1; }
   espera "talvek --help" 0 '^Uso: talvek ' "${sin[@]}" "$talvek" --help
+  # The help follows the locale, and --idioma over it.
+  espera "talvek --help in English" 0 '^Usage: talvek ' "${sin[@]}" LANG=en_US.UTF-8 "$talvek" --help
+  espera "talvek --help, LC_ALL over LANG" 0 '^Uso: talvek ' "${sin[@]}" LANG=en_US.UTF-8 LC_ALL=es_ES.UTF-8 "$talvek" --help
+  espera "talvek --idioma en --help" 0 '^Usage: talvek ' "${sin[@]}" "$talvek" --idioma en --help
+  espera "talvek --idioma xx" 2 "^talvek: la opción --idioma necesita es o en" "${sin[@]}" "$talvek" --idioma xx
   espera "talvek unknown option" 2 "^talvek: opción desconocida '--nada'" "${sin[@]}" "$talvek" --nada
   espera "talvek stray argument" 2 "^talvek: argumento inesperado 'x'" "${sin[@]}" "$talvek" x
   espera "talvek --historia without a file" 2 "^talvek: la opción --historia necesita un archivo" \

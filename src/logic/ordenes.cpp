@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "logic/idioma.h"
+
 namespace talvek {
 
 Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args) {
@@ -24,6 +26,13 @@ Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args) {
             o.Que = A::Version;
             return o;
         }
+        if (a == "--idioma" || a.starts_with("--idioma=")) {
+            if (a == "--idioma" && i + 1 >= args.size()) return error("la opción --idioma necesita es o en");
+            const std::string codigo = a == "--idioma" ? args[++i] : a.substr(9);
+            if (!Codigo_Idioma(codigo)) return error("la opción --idioma necesita es o en");
+            o.Idioma = codigo;
+            continue;
+        }
         std::optional<std::string> valor;
         if (a == "--historia") {
             if (i + 1 >= args.size()) return error("la opción --historia necesita un archivo");
@@ -42,13 +51,28 @@ Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args) {
     return o;
 }
 
-std::string Ayuda_Programa(std::string_view busqueda, std::string_view lugar) {
-    return "Uso: talvek [--historia ARCHIVO]\n"
+std::string Ayuda_Programa(std::string_view busqueda, std::string_view lugar, std::string_view idioma) {
+    if (idioma == Idioma_Ingles)
+        return "Usage: talvek [--historia FILE] [--idioma es|en]\n"
+               "       talvek --help | --version\n"
+               "\n"
+               "TALVEK: training simulator for industrial process control.\n"
+               "\n"
+               "  --historia FILE     use that database (history and passwords)\n"
+               "  --idioma es|en      the interface's language (Spanish or English; by\n"
+               "                      default the one the menu kept, else the locale's)\n"
+               "  --help, -h          show this help and exit\n"
+               "  --version           show the version and the database, and exit\n"
+               "\n" +
+               std::string(busqueda) + "\n" + std::string(lugar) + "\n";
+    return "Uso: talvek [--historia ARCHIVO] [--idioma es|en]\n"
            "     talvek --help | --version\n"
            "\n"
            "TALVEK: simulador de entrenamiento en control de procesos industriales.\n"
            "\n"
            "  --historia ARCHIVO  usa esa base de datos (historia y contraseñas)\n"
+           "  --idioma es|en      el idioma de la interfaz (español o inglés; por\n"
+           "                      omisión el elegido en el menú, o el del entorno)\n"
            "  --help, -h          muestra esta ayuda y termina\n"
            "  --version           muestra la versión y la base de datos, y termina\n"
            "\n" +

@@ -16,14 +16,17 @@ struct Ordenes_Programa {
     enum class Accion { Ejecutar, Ayuda, Version, Error };
     Accion Que = Accion::Ejecutar;
     std::optional<std::string> Historia;  // --historia FILE
+    std::optional<std::string> Idioma;    // --idioma es|en
     std::string Error;                    // with Accion::Error, in Spanish
 };
-// --historia FILE (or --historia=FILE), --help (-h), --version; anything
+// --historia FILE (or --historia=FILE), --idioma es|en (or --idioma=CODE),
+// --help (-h), --version; anything
 // else is an error. The first --help or --version wins over what follows.
 Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args);
-// talvek --help, in Spanish: the usage, the options, then `busqueda` (how
-// the database is searched for) and the line `lugar` (what was found).
-std::string Ayuda_Programa(std::string_view busqueda, std::string_view lugar);
+// talvek --help in `idioma` ("es" or "en", logic/idioma.h): the usage, the
+// options, then `busqueda` (how the database is searched for) and the line
+// `lugar` (what was found).
+std::string Ayuda_Programa(std::string_view busqueda, std::string_view lugar, std::string_view idioma = "es");
 // talvek --version, with the line `lugar`.
 std::string Version_Programa(std::string_view version, std::string_view lugar);
 

@@ -83,7 +83,7 @@ hasta 30 caudal_sube || falla "the outlet flow pen did not rise with the pump on
 # the exercise's windows, gone once it is left by its "Salir".
 clic $((ex + 534)) $((ey + 18))      # "Parámetros de Proceso"
 espera_ventana '^Acceso a Parámetros de Proceso$' 1
-geometria "$(ventanas '^Acceso a Parámetros de Proceso$' | head -1)"
+geometria "$(ventanas '^(Acceso a Parámetros de Proceso|Access to process parameters)$' | head -1)"
 pulsa $((X + 230)) $((Y + 23))
 xdotool type --delay 60 e2e-clv; xdotool key Return
 espera_ventana '^Datos de Proceso$' 1

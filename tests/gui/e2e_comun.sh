@@ -49,6 +49,10 @@ export DISPLAY=:$d XDG_RUNTIME_DIR=$tmp QT_QPA_PLATFORM=xcb
 unset TALVEK_HISTORIA XDG_DATA_HOME XDG_CONFIG_HOME
 export HOME=$tmp/casa
 mkdir -m 700 "$HOME"
+# The interface's language as the main menu keeps it: Spanish, or the one
+# TALVEK_E2E_IDIOMA names (en), whatever the machine's locale says.
+mkdir -p "$HOME/.config/talvek"
+printf '[General]\nidioma=%s\n' "${TALVEK_E2E_IDIOMA:-es}" >"$HOME/.config/talvek/TALVEK.conf"
 # A sanitizer build reports leaks at exit; those of system libraries are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan-sistema.supp"
 

@@ -27,6 +27,9 @@ TEST(Lee_Ordenes_Programa, ReadsItsOptionsAndRefusesTheRest) {
         {{"--nada"}, A::Error, {}, "opción desconocida '--nada'"},
         {{"-platform", "offscreen"}, A::Error, {}, "opción desconocida '-platform'"},
         {{"archivo.mdb"}, A::Error, {}, "argumento inesperado 'archivo.mdb'"},
+        {{"--idioma", "xx"}, A::Error, {}, "la opción --idioma necesita es o en"},
+        {{"--idioma"}, A::Error, {}, "la opción --idioma necesita es o en"},
+        {{"--idioma=", "--help"}, A::Error, {}, "la opción --idioma necesita es o en"},
     };
     for (const auto& k : casos) {
         const Ordenes_Programa o = Lee_Ordenes_Programa(k.args);
@@ -35,6 +38,16 @@ TEST(Lee_Ordenes_Programa, ReadsItsOptionsAndRefusesTheRest) {
         EXPECT_EQ(o.Historia, k.historia) << cual;
         EXPECT_EQ(o.Error, k.error) << cual;
     }
+}
+
+TEST(Lee_Ordenes_Programa, TakesTheLanguageInEitherForm) {
+    EXPECT_EQ(Lee_Ordenes_Programa({"--idioma", "en"}).Idioma, "en");
+    EXPECT_EQ(Lee_Ordenes_Programa({"--idioma=es", "--historia", "h.mdb"}).Idioma, "es");
+    const Ordenes_Programa ayuda = Lee_Ordenes_Programa({"--idioma", "en", "--help"});
+    EXPECT_EQ(ayuda.Que, Ordenes_Programa::Accion::Ayuda);
+    EXPECT_EQ(ayuda.Idioma, "en");
+    EXPECT_TRUE(Ayuda_Programa("", "", "en").starts_with("Usage: talvek "));
+    EXPECT_TRUE(Ayuda_Programa("", "").starts_with("Uso: talvek "));
 }
 
 }  // namespace

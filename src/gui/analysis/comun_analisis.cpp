@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/analysis/comun_analisis.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidgetItem>
 #include <cmath>
@@ -23,9 +24,9 @@ double Redondea(double v, int cifras) {
 QString Cifra(double v, const Formato_Numero& f) { return Q(Texto_General(Redondea(v), f)); }
 
 std::vector<Serie_Grafico> Series_De(const Tramo_Lazo& t) {
-    std::vector<Serie_Grafico> s{{QStringLiteral("Medida"), Color_Medida, {}, false, Qt::SolidLine},
-                                 {QStringLiteral("Consigna"), Color_Consigna, {}, false, Qt::DashLine},
-                                 {QStringLiteral("Salida"), Color_Salida, {}, true, Qt::SolidLine}};
+    std::vector<Serie_Grafico> s{{QCoreApplication::translate("talvek::comun_analisis", "Medida"), Color_Medida, {}, false, Qt::SolidLine},
+                                 {QCoreApplication::translate("talvek::comun_analisis", "Consigna"), Color_Consigna, {}, false, Qt::DashLine},
+                                 {QCoreApplication::translate("talvek::comun_analisis", "Salida"), Color_Salida, {}, true, Qt::SolidLine}};
     for (auto& x : s) x.Puntos.reserve(t.Muestras.size());
     for (const Muestra_Lazo& m : t.Muestras) {
         s[0].Puntos.emplace_back(m.T, m.Medida);

@@ -139,8 +139,8 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
     const bool vacio = std::all_of(series_.begin(), series_.end(), [](const Serie_Grafico& s) { return s.Puntos.empty(); });
     if (vacio) {
         p.setPen(QColor(120, 120, 120));
-        p.drawText(rect(), Qt::AlignCenter, titulo_.isEmpty() ? QStringLiteral("Sin datos todavía")
-                                                                : titulo_ + QStringLiteral(": sin datos todavía"));
+        p.drawText(rect(), Qt::AlignCenter, titulo_.isEmpty() ? tr("Sin datos todavía")
+                                                                : tr("%1: sin datos todavía").arg(titulo_));
         return;
     }
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -194,7 +194,7 @@ void Grafico_Lazo::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(2, fila_arriba, a.left() + 60, fm.height()), Qt::AlignLeft, unidad_);
     if (derecha_)
         p.drawText(QRectF(a.right() - 60, fila_arriba, width() - a.right() + 58, fm.height()), Qt::AlignRight,
-                   QStringLiteral("Salida %"));
+                   tr("Salida %"));
 
     // The lines across, labelled at their top (or right) end.
     p.save();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -32,7 +33,7 @@ struct Serie_Grafico {
 };
 
 struct Ejes_Grafico {
-    QString Titulo_X = QStringLiteral("Tiempo (s)");
+    QString Titulo_X = QCoreApplication::translate("talvek::Grafico_Lazo", "Tiempo (s)");
     QString Variable_X = QStringLiteral("t"), Unidad_X = QStringLiteral("s");  // the readout's "t = 5.0 s"
     bool Logaritmico_X = false;   // x > 0 only; ticks at the decades
     bool Igual_Escala = false;    // one unit as long on both axes

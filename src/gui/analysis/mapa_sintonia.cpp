@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/analysis/mapa_sintonia.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -101,7 +102,7 @@ void Lienzo_Mapa::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.drawRect(a);
     if (!m_ || m_->Celdas.empty()) {
-        p.drawText(a, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Pulse «Calcular» para ver el mapa."));
+        p.drawText(a, Qt::AlignCenter | Qt::TextWordWrap, QCoreApplication::translate("talvek::Lienzo_Mapa", "Pulse «Calcular» para ver el mapa."));
         return;
     }
     const int nb = m_->Bandas, nr = m_->Reajustes;
@@ -218,38 +219,38 @@ void Lienzo_Mapa::paintEvent(QPaintEvent*) {
     eje_x(0), eje_x(nb / 2), eje_x(nb - 1);
     eje_y(0), eje_y(nr / 2), eje_y(nr - 1);
     p.drawText(QRectF(a.left(), a.bottom() + 18, a.width(), 16), Qt::AlignCenter,
-               QStringLiteral("Banda proporcional (%)"));
+               QCoreApplication::translate("talvek::Lienzo_Mapa", "Banda proporcional (%)"));
     p.save();
     p.translate(12, a.center().y());
     p.rotate(-90);
-    p.drawText(QRectF(-a.height() / 2, -8, a.height(), 16), Qt::AlignCenter, QStringLiteral("Reajuste (min/rep.)"));
+    p.drawText(QRectF(-a.height() / 2, -8, a.height(), 16), Qt::AlignCenter, QCoreApplication::translate("talvek::Lienzo_Mapa", "Reajuste (min/rep.)"));
     p.restore();
 }
 
 Mapa_Sintonia::Mapa_Sintonia(Fuente_Mapa fuente, QWidget* padre) : QWidget(padre), f_(std::move(fuente)) {
     figura_ = new QComboBox(this);
-    figura_->addItems({QStringLiteral("IAE"), QStringLiteral("Sobreimpulso"), QStringLiteral("Ms")});
+    figura_->addItems({QStringLiteral("IAE"), tr("Sobreimpulso"), QStringLiteral("Ms")});
     tamano_ = new QComboBox(this);
     for (int n : {10, 20, 40}) tamano_->addItem(QStringLiteral("%1 × %1").arg(n), n);
     tamano_->setCurrentIndex(1);
-    robustez_ = new QCheckBox(QStringLiteral("Robustez (ganancia ±20 %, tiempo muerto +50 %)"), this);
-    calcular_ = new QPushButton(QStringLiteral("Ca&lcular"), this);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    robustez_ = new QCheckBox(tr("Robustez (ganancia ±20 %, tiempo muerto +50 %)"), this);
+    calcular_ = new QPushButton(tr("Ca&lcular"), this);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
     cancelar_->setEnabled(false);
     progreso_ = new QProgressBar(this);
     estado_ = new QLabel(this);
     estado_->setWordWrap(true);
     lienzo_ = new Lienzo_Mapa(this);
     grafico_ = new Grafico_Lazo(this);
-    celda_ = new QLabel(QStringLiteral("Pulse una celda para ver su respuesta."), this);
+    celda_ = new QLabel(tr("Pulse una celda para ver su respuesta."), this);
     celda_->setWordWrap(true);
-    aplicar_ = new QPushButton(QStringLiteral("Aplicar"), this);
+    aplicar_ = new QPushButton(tr("Aplicar"), this);
     aplicar_->setEnabled(false);
 
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(new QLabel(QStringLiteral("Ver:"), this));
+    arriba->addWidget(new QLabel(tr("Ver:"), this));
     arriba->addWidget(figura_);
-    arriba->addWidget(new QLabel(QStringLiteral("Rejilla:"), this));
+    arriba->addWidget(new QLabel(tr("Rejilla:"), this));
     arriba->addWidget(tamano_);
     arriba->addWidget(robustez_);
     arriba->addStretch();
@@ -267,7 +268,7 @@ Mapa_Sintonia::Mapa_Sintonia(Fuente_Mapa fuente, QWidget* padre) : QWidget(padre
     l->addWidget(progreso_);
     l->addLayout(medio, 1);
     l->addWidget(estado_);
-    estado_->setText(QStringLiteral(
+    estado_->setText(tr(
         "Cada celda: escalón de consigna de 10 y, a los 600 s, la perturbación de carga habitual, con el mismo "
         "ruido, en copias de la simulación; Ms sobre el modelo ajustado, a la acción derivada actual. Gris: "
         "inestable sobre el modelo. Contorno negro: Ms ≤ 1,6."));
@@ -341,12 +342,12 @@ void Mapa_Sintonia::Fin_Calculo() {
     elegida_.reset();
     lienzo_->Marca(std::nullopt);
     lienzo_->Pon(&*mapa_, static_cast<Lienzo_Mapa::Figura>(figura_->currentIndex()));
-    QString texto = r.Cancelado ? QStringLiteral("Cálculo cancelado: las celdas en blanco no se calcularon. ")
+    QString texto = r.Cancelado ? tr("Cálculo cancelado: las celdas en blanco no se calcularon. ")
                                 : QString();
-    texto += QStringLiteral("Avance fijo en %1 min (el actual). ").arg(Numero(r.Avance));
-    texto += r.Modelo ? QStringLiteral("Contorno negro: Ms ≤ 1,6 sobre el modelo ajustado.")
-                      : QStringLiteral("Sin modelo ajustado: no hay Ms.");
-    if (r.Robustez) texto += QStringLiteral(" Discontinuo blanco: estable con la ganancia ±20 % y el tiempo muerto +50 %.");
+    texto += tr("Avance fijo en %1 min (el actual). ").arg(Numero(r.Avance));
+    texto += r.Modelo ? tr("Contorno negro: Ms ≤ 1,6 sobre el modelo ajustado.")
+                      : tr("Sin modelo ajustado: no hay Ms.");
+    if (r.Robustez) texto += tr(" Discontinuo blanco: estable con la ganancia ±20 % y el tiempo muerto +50 %.");
     estado_->setText(texto);
 }
 
@@ -356,21 +357,21 @@ void Mapa_Sintonia::Elige_Celda(int i, int j) {
     elegida_ = c.Ajuste;
     lienzo_->Marca(std::pair{i, j});
     const Respuesta_Sintonia r = Simula_Sintonia(fabrica_, f_.Tag, c.Ajuste, mapa_->Respuesta, true);
-    std::vector<Serie_Grafico> s{{QStringLiteral("Medida"), QColor(0, 140, 0), {}, false, Qt::SolidLine},
-                                 {QStringLiteral("Consigna"), QColor(220, 130, 0), {}, false, Qt::DashLine}};
+    std::vector<Serie_Grafico> s{{tr("Medida"), QColor(0, 140, 0), {}, false, Qt::SolidLine},
+                                 {tr("Consigna"), QColor(220, 130, 0), {}, false, Qt::DashLine}};
     for (std::size_t k = 0; k < r.Medida.size(); ++k) {
         const double t = static_cast<double>(k + 1);
         s[0].Puntos.emplace_back(t, r.Medida[k]);
     }
     s[1].Puntos = {{0, r.Consigna}, {static_cast<double>(r.Medida.size()), r.Consigna}};
     grafico_->Pon_Series(std::move(s), Q(f_.Unidad),
-                         QStringLiteral("Banda %1 %, reajuste %2 min").arg(Numero(c.Ajuste.Banda), Numero(c.Ajuste.Reajuste)));
-    QString t = c.Inestable ? QStringLiteral("Inestable sobre el modelo. ")
-                            : QStringLiteral("IAE %1 (consigna %2, carga %3), sobreimpulso %4 %, Ms %5. ")
+                         tr("Banda %1 %, reajuste %2 min").arg(Numero(c.Ajuste.Banda), Numero(c.Ajuste.Reajuste)));
+    QString t = c.Inestable ? tr("Inestable sobre el modelo. ")
+                            : tr("IAE %1 (consigna %2, carga %3), sobreimpulso %4 %, Ms %5. ")
                                   .arg(Numero(c.IAE), Numero(c.IAE_Consigna), Numero(c.IAE_Carga),
                                        Numero(c.Sobreimpulso.value_or(0)),
                                        c.Ms ? Numero(*c.Ms) : QStringLiteral("—"));
-    if (c.Robusta) t += *c.Robusta ? QStringLiteral("Robusta.") : QStringLiteral("No robusta.");
+    if (c.Robusta) t += *c.Robusta ? tr("Robusta.") : tr("No robusta.");
     celda_->setText(t);
     aplicar_->setEnabled(static_cast<bool>(f_.Aplica));
 }

@@ -25,7 +25,7 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     auto* arriba = new QHBoxLayout;
-    auto* cuadro = new QGroupBox(QStringLiteral("Tramo en curso"), w);
+    auto* cuadro = new QGroupBox(tr("Tramo en curso"), w);
     auto* g = new QGridLayout(cuadro);
     // Rows close together: all of them stay readable in a short window.
     g->setVerticalSpacing(2);
@@ -48,8 +48,8 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     arriba->addWidget(cuadro);
     // Every row whole: the group keeps its height, the spans below give way.
     cuadro->setMinimumHeight(cuadro->minimumSizeHint().height());
-    auto* robustez = Construye_Margenes(w, QStringLiteral("Robustez (modelo ajustado)"), margenes_figuras_);
-    robustez->setToolTip(QStringLiteral("Figuras de la pestaña «Frecuencia»: el modelo de la prueba escalón con la "
+    auto* robustez = Construye_Margenes(w, tr("Robustez (modelo ajustado)"), margenes_figuras_);
+    robustez->setToolTip(tr("Figuras de la pestaña «Frecuencia»: el modelo de la prueba escalón con la "
                                         "sintonía actual"));
     arriba->addWidget(robustez);
     grafico_ = new Grafico_Lazo(w);
@@ -57,21 +57,21 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     v->addLayout(arriba, 3);
 
     auto* botones = new QHBoxLayout;
-    reiniciar_ = new QPushButton(QStringLiteral("&Reiniciar"), w);
-    reiniciar_->setToolTip(QStringLiteral("Cierra el tramo en curso y empieza otro"));
-    auto* copiar = new QPushButton(QStringLiteral("&Copiar figuras"), w);
-    copiar->setToolTip(QStringLiteral("Copia las figuras de todos los tramos como texto"));
-    auto* guardar = new QPushButton(QStringLiteral("&Guardar imagen..."), w);
+    reiniciar_ = new QPushButton(tr("&Reiniciar"), w);
+    reiniciar_->setToolTip(tr("Cierra el tramo en curso y empieza otro"));
+    auto* copiar = new QPushButton(tr("&Copiar figuras"), w);
+    copiar->setToolTip(tr("Copia las figuras de todos los tramos como texto"));
+    auto* guardar = new QPushButton(tr("&Guardar imagen..."), w);
     botones->addWidget(reiniciar_);
     botones->addWidget(copiar);
     botones->addWidget(guardar);
     // The settling band the figures are read with, and the definitions.
     botones->addSpacing(12);
-    botones->addWidget(new QLabel(QStringLiteral("Banda de establecimiento: ±"), w));
+    botones->addWidget(new QLabel(tr("Banda de establecimiento: ±"), w));
     banda_ = new QLineEdit(Q(Texto_General(100 * analisis_.Banda(), Formato_Local())), w);
     banda_->setMaximumWidth(50);
     banda_->setAlignment(Qt::AlignRight);
-    banda_->setToolTip(QStringLiteral("Anchura de la banda alrededor de la consigna, en % del escalón, para el "
+    banda_->setToolTip(tr("Anchura de la banda alrededor de la consigna, en % del escalón, para el "
                                       "tiempo de establecimiento (de 0,1 a 50 %); se aplica a todos los tramos"));
     botones->addWidget(banda_);
     botones->addWidget(new QLabel(QStringLiteral("%"), w));
@@ -90,7 +90,7 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
         Guarda_Imagen(this, mensajes_, grafico_->Imagen(), QStringLiteral("analisis-%1.png").arg(Q(d_.Titulo)));
     });
 
-    auto* anteriores = new QGroupBox(QStringLiteral("Últimos tramos (el más reciente a la izquierda)"), w);
+    auto* anteriores = new QGroupBox(tr("Últimos tramos (el más reciente a la izquierda)"), w);
     auto* h = new QHBoxLayout(anteriores);
     for (auto& t : tramos_) {
         t.Marco = new QWidget(anteriores);
@@ -114,7 +114,7 @@ void Ventana_Analisis::Cambia_Banda() {
     const auto v = Lee_Numero(S(banda_->text()), f);
     if (!v || !std::isfinite(*v) || *v < 100 * Medidor_Figuras::Banda_Minima || *v > 50) {
         banda_->setText(Q(Texto_General(100 * analisis_.Banda(), f)));
-        mensajes_.Aviso("La banda de establecimiento va de 0,1 a 50 %.");
+        mensajes_.Aviso(S(tr("La banda de establecimiento va de 0,1 a 50 %.")));
         return;
     }
     if (*v / 100 == analisis_.Banda()) return;
@@ -134,7 +134,7 @@ void Ventana_Analisis::Muestra_Figuras(bool grafico) {
         const QString t = Q(filas[i].Valor);
         if (valores_[i]->text() != t) valores_[i]->setText(t);
     }
-    if (grafico) grafico_->Pon_Series(Series_De(analisis_.Actual()), Q(d_.Unidad), QStringLiteral("Tramo en curso"));
+    if (grafico) grafico_->Pon_Series(Series_De(analisis_.Actual()), Q(d_.Unidad), tr("Tramo en curso"));
 }
 
 void Ventana_Analisis::Muestra_Tramos() {
@@ -145,16 +145,16 @@ void Ventana_Analisis::Muestra_Tramos() {
     for (std::size_t i = 0; i < tramos_.size(); ++i) {
         Tramo_Widgets& w = tramos_[i];
         if (i >= a.size()) {
-            w.Grafico->Pon_Series({}, Q(d_.Unidad), QStringLiteral("Tramo %1").arg(i + 1));
-            w.Texto->setText(QStringLiteral("(sin tramo todavía)"));
+            w.Grafico->Pon_Series({}, Q(d_.Unidad), tr("Tramo %1").arg(i + 1));
+            w.Texto->setText(tr("(sin tramo todavía)"));
             continue;
         }
         const Tramo_Lazo& t = a[i];
-        w.Grafico->Pon_Series(Series_De(t), Q(d_.Unidad), QStringLiteral("Tramo %1").arg(i + 1));
-        QString texto = QStringLiteral("%1: banda %2 %, reajuste %3 min, avance %4 min")
+        w.Grafico->Pon_Series(Series_De(t), Q(d_.Unidad), tr("Tramo %1").arg(i + 1));
+        QString texto = tr("%1: banda %2 %, reajuste %3 min, avance %4 min")
                             .arg(Q(t.Algoritmo), Q(Texto_General(t.Banda, f)), Q(Texto_General(t.Reajuste, f)),
                                  Q(Texto_General(t.Avance, f)));
-        if (t.Cambiada) texto += QStringLiteral(" (cambiada durante el tramo)");
+        if (t.Cambiada) texto += tr(" (cambiada durante el tramo)");
         const auto filas = Filas_Figuras(t.F, d_.Unidad, f, analisis_.Banda());
         for (std::size_t k : {0u, 1u, 4u, 7u, 9u}) {
             const Fila_Figura& r = filas[k];
@@ -181,10 +181,10 @@ void Ventana_Analisis::Copia_Figuras() {
         actual.Reajuste = d_.Lazo.Tiempo_Reajuste;
         actual.Avance = d_.Lazo.Tiempo_Avance;
     }
-    std::string s = Texto_Figuras(d_.Titulo + " — tramo en curso", actual, d_.Unidad, f);
+    std::string s = Texto_Figuras(d_.Titulo + S(tr(" — tramo en curso")), actual, d_.Unidad, f);
     int n = 1;
     for (const Tramo_Lazo& t : analisis_.Anteriores())
-        s += "\n" + Texto_Figuras(d_.Titulo + " — tramo " + std::to_string(n++), t, d_.Unidad, f);
+        s += "\n" + Texto_Figuras(d_.Titulo + S(tr(" — tramo %1").arg(n++)), t, d_.Unidad, f);
     QApplication::clipboard()->setText(Q(s));
 }
 

@@ -5,6 +5,7 @@
 // and the margins marked) and Nyquist (with -1 and the circle of radius
 // 1 / Ms about it, which the curve touches), with its figures beside; the
 // same figures stand in the "Figuras" tab.
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,14 +30,21 @@ struct Fila_Margen {
     const char* Definicion;
 };
 constexpr Fila_Margen Filas_Margenes[] = {
-    {"Lazo cerrado", "Estable o no, por el criterio de Nyquist"},
-    {"Margen de ganancia", "Factor de la ganancia del lazo que lo lleva al límite de estabilidad, 1/|L| en ω180"},
-    {"Margen de fase", "180° + arg L en ωc: el retraso de fase que falta para el límite"},
-    {"ωc", "Frecuencia de cruce de ganancia: |L| = 1"},
-    {"ω180", "Frecuencia de cruce de fase: arg L = −180°"},
-    {"Margen de retardo", "Tiempo muerto añadido que lleva el lazo al límite: margen de fase / ωc"},
-    {"Ms", "Sensibilidad máxima, max |1/(1+L)|: la inversa de la distancia mínima de L a −1"},
-    {"Mt", "Máximo de la sensibilidad complementaria, max |L/(1+L)|"},
+    {QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Lazo cerrado"),
+     QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Estable o no, por el criterio de Nyquist")},
+    {QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Margen de ganancia"),
+     QT_TRANSLATE_NOOP("talvek::Ventana_Analisis",
+                       "Factor de la ganancia del lazo que lo lleva al límite de estabilidad, 1/|L| en ω180")},
+    {QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Margen de fase"),
+     QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "180° + arg L en ωc: el retraso de fase que falta para el límite")},
+    {"ωc", QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Frecuencia de cruce de ganancia: |L| = 1")},
+    {"ω180", QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Frecuencia de cruce de fase: arg L = −180°")},
+    {QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Margen de retardo"),
+     QT_TRANSLATE_NOOP("talvek::Ventana_Analisis",
+                       "Tiempo muerto añadido que lleva el lazo al límite: margen de fase / ωc")},
+    {"Ms", QT_TRANSLATE_NOOP("talvek::Ventana_Analisis",
+                             "Sensibilidad máxima, max |1/(1+L)|: la inversa de la distancia mínima de L a −1")},
+    {"Mt", QT_TRANSLATE_NOOP("talvek::Ventana_Analisis", "Máximo de la sensibilidad complementaria, max |L/(1+L)|")},
 };
 
 // The texts of those rows for `m` (all "—" without one).
@@ -49,8 +57,8 @@ std::vector<QString> Textos_Margenes(const std::optional<Margenes>& m, const For
     const QString gm = m->Ganancia && *m->Ganancia > 0
                            ? QStringLiteral("%1 (%2 dB)").arg(Cifra(*m->Ganancia, f), Cifra(20 * std::log10(*m->Ganancia), f))
                            : nada;
-    return {m->Estable ? QStringLiteral("estable")
-                       : QStringLiteral("inestable (%1 polos fuera)").arg(m->Polos_Inestables),
+    return {m->Estable ? QCoreApplication::translate("talvek::pestana_frecuencia", "estable")
+                       : QCoreApplication::translate("talvek::pestana_frecuencia", "inestable (%1 polos fuera)").arg(m->Polos_Inestables),
             gm,
             o(m->Fase, QStringLiteral(" °")),
             o(m->Wc, QStringLiteral(" rad/s")),
@@ -101,8 +109,8 @@ QGroupBox* Ventana_Analisis::Construye_Margenes(QWidget* padre, const QString& t
     g->setVerticalSpacing(2);
     for (std::size_t i = 0; i < std::size(Filas_Margenes); ++i) {
         const int f = static_cast<int>(i);
-        auto* nombre = new QLabel(QString::fromUtf8(Filas_Margenes[i].Nombre) + QStringLiteral(":"), cuadro);
-        nombre->setToolTip(QString::fromUtf8(Filas_Margenes[i].Definicion));
+        auto* nombre = new QLabel(tr(Filas_Margenes[i].Nombre) + QStringLiteral(":"), cuadro);
+        nombre->setToolTip(tr(Filas_Margenes[i].Definicion));
         g->addWidget(nombre, f, 0);
         auto* valor = new QLabel(QStringLiteral("—"), cuadro);
         valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,7 +134,7 @@ QWidget* Ventana_Analisis::Construye_Frecuencia() {
     bode_fase_ = new Grafico_Lazo(w);
     nyquist_ = new Grafico_Lazo(w);
     Ejes_Grafico e;
-    e.Titulo_X = QStringLiteral("Frecuencia (rad/s)");
+    e.Titulo_X = tr("Frecuencia (rad/s)");
     e.Variable_X = QStringLiteral("ω");
     e.Unidad_X = QStringLiteral("rad/s");
     e.Logaritmico_X = true;
@@ -146,7 +154,7 @@ QWidget* Ventana_Analisis::Construye_Frecuencia() {
     h->addLayout(bode, 3);
     auto* derecha = new QVBoxLayout;
     derecha->addWidget(nyquist_, 1);
-    derecha->addWidget(Construye_Margenes(w, QStringLiteral("Figuras del lazo"), margenes_frecuencia_));
+    derecha->addWidget(Construye_Margenes(w, tr("Figuras del lazo"), margenes_frecuencia_));
     h->addLayout(derecha, 2);
     v->addLayout(h, 1);
     return w;
@@ -174,7 +182,7 @@ void Ventana_Analisis::Muestra_Frecuencia() {
     lazo_visto_ = l;
     const Formato_Numero f = Formato_Local();
     if (!l) {
-        estado_frecuencia_->setText(QStringLiteral(
+        estado_frecuencia_->setText(tr(
             "Sin modelo del proceso todavía: haga la prueba escalón (pestaña «Prueba escalón», con el lazo en manual) "
             "o una búsqueda de «Sintonía automática»; con el modelo ajustado se ven aquí la respuesta en frecuencia "
             "del lazo con la sintonía actual y sus márgenes."));
@@ -190,11 +198,11 @@ void Ventana_Analisis::Muestra_Frecuencia() {
     const QString u = Q(d_.Unidad);
     estado_frecuencia_->setText(
         (m.Tipo == Tipo_Modelo::Primer_Orden
-             ? QStringLiteral("Modelo: K = %1 %2/%, τ = %3 s, θ = %4 s")
+             ? tr("Modelo: K = %1 %2/%, τ = %3 s, θ = %4 s")
                    .arg(Cifra(m.Ganancia, f), u, Cifra(m.Constante_Tiempo, f), Cifra(m.Tiempo_Muerto, f))
-             : QStringLiteral("Modelo: Kv = %1 %2/s/%, θ = %3 s").arg(Cifra(m.Ganancia, f), u, Cifra(m.Tiempo_Muerto, f))) +
-        QStringLiteral(". Sintonía actual (%1): banda %2 %, reajuste %3 min, avance %4 min; muestreo de %5 s.")
-            .arg(QString::fromUtf8(Nombre_Algoritmo()), Cifra(l->Banda_Proporcional, f), Cifra(l->Tiempo_Reajuste, f),
+             : tr("Modelo: Kv = %1 %2/s/%, θ = %3 s").arg(Cifra(m.Ganancia, f), u, Cifra(m.Tiempo_Muerto, f))) +
+        tr(". Sintonía actual (%1): banda %2 %, reajuste %3 min, avance %4 min; muestreo de %5 s.")
+            .arg(tr(Nombre_Algoritmo()), Cifra(l->Banda_Proporcional, f), Cifra(l->Tiempo_Reajuste, f),
                  Cifra(l->Tiempo_Avance, f), Cifra(l->T, f)));
     const Margenes g = Calcula_Margenes(*l);
     Pon_Textos(margenes_frecuencia_, Textos_Margenes(g, f));
@@ -235,13 +243,13 @@ void Ventana_Analisis::Muestra_Frecuencia() {
     // the phase margin at wc from -180 degrees up to arg L.
     std::vector<Serie_Grafico> s_modulo{modulo}, s_fase{arg};
     if (g.W180 && g.Ganancia && *g.Ganancia > 0)
-        s_modulo.push_back({QStringLiteral("MG = %1 dB").arg(Cifra(20 * std::log10(*g.Ganancia), f)), Color_Modelo,
+        s_modulo.push_back({tr("MG = %1 dB").arg(Cifra(20 * std::log10(*g.Ganancia), f)), Color_Modelo,
                             {{*g.W180, -20 * std::log10(*g.Ganancia)}, {*g.W180, 0}}, false, Qt::SolidLine});
     if (g.Wc && g.Fase)
-        s_fase.push_back({QStringLiteral("MF = %1°").arg(Cifra(*g.Fase, f)), Color_Modelo,
+        s_fase.push_back({tr("MF = %1°").arg(Cifra(*g.Fase, f)), Color_Modelo,
                           {{*g.Wc, -180}, {*g.Wc, -180 + *g.Fase}}, false, Qt::SolidLine});
     Ejes_Grafico e;
-    e.Titulo_X = QStringLiteral("Frecuencia (rad/s)");
+    e.Titulo_X = tr("Frecuencia (rad/s)");
     e.Variable_X = QStringLiteral("ω");
     e.Unidad_X = QStringLiteral("rad/s");
     e.Logaritmico_X = true;
@@ -264,7 +272,7 @@ void Ventana_Analisis::Muestra_Frecuencia() {
     // Nyquist: the curve, -1 and the circle of radius 1 / Ms about it.
     std::vector<Serie_Grafico> s_nyq{nyq};
     if (std::isfinite(g.Ms) && g.Ms > 0) {
-        Serie_Grafico c{QStringLiteral("Ms = %1").arg(Cifra(g.Ms, f)), Color_Consigna, {}, false, Qt::DashLine};
+        Serie_Grafico c{tr("Ms = %1").arg(Cifra(g.Ms, f)), Color_Consigna, {}, false, Qt::DashLine};
         for (int k = 0; k <= 120; ++k) {
             const double a = 2 * std::numbers::pi * k / 120;
             c.Puntos.emplace_back(-1 + std::cos(a) / g.Ms, std::sin(a) / g.Ms);

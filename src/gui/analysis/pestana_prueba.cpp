@@ -24,15 +24,15 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Escalón de la salida:"), w));
+    fila->addWidget(new QLabel(tr("Escalón de la salida:"), w));
     escalon_ = new QLineEdit(Q(Texto_General(10, Formato_Local())), w);
     escalon_->setMaximumWidth(80);
     escalon_->setAlignment(Qt::AlignRight);
-    escalon_->setToolTip(QStringLiteral("Cambio de la salida en %, con signo"));
+    escalon_->setToolTip(tr("Cambio de la salida en %, con signo"));
     fila->addWidget(escalon_);
     fila->addWidget(new QLabel(QStringLiteral("%"), w));
-    iniciar_ = new QPushButton(QStringLiteral("&Iniciar"), w);
-    detener_ = new QPushButton(QStringLiteral("&Detener"), w);
+    iniciar_ = new QPushButton(tr("&Iniciar"), w);
+    detener_ = new QPushButton(tr("&Detener"), w);
     fila->addWidget(iniciar_);
     fila->addWidget(detener_);
     fila->addStretch(1);
@@ -46,13 +46,13 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     v->addWidget(modelo_);
 
     auto* fila_tau = new QHBoxLayout;
-    fila_tau->addWidget(new QLabel(QStringLiteral("Constante de tiempo en lazo cerrado τc (SIMC, Lambda, IMC):"), w));
+    fila_tau->addWidget(new QLabel(tr("Constante de tiempo en lazo cerrado τc (SIMC, Lambda, IMC):"), w));
     tau_c_ = new QLineEdit(w);
     tau_c_->setMaximumWidth(80);
     tau_c_->setAlignment(Qt::AlignRight);
     fila_tau->addWidget(tau_c_);
     fila_tau->addWidget(new QLabel(QStringLiteral("s"), w));
-    recalcular_ = new QPushButton(QStringLiteral("Re&calcular"), w);
+    recalcular_ = new QPushButton(tr("Re&calcular"), w);
     fila_tau->addWidget(recalcular_);
     fila_tau->addStretch(1);
     v->addLayout(fila_tau);
@@ -62,8 +62,8 @@ QWidget* Ventana_Analisis::Construye_Prueba() {
     forma_ = Nota({}, w);
     v->addWidget(forma_);
     auto* fila_aplicar = new QHBoxLayout;
-    aplicar_regla_ = new QPushButton(QStringLiteral("&Aplicar"), w);
-    aplicar_regla_->setToolTip(QStringLiteral("Escribe la fila elegida en los ajustes del controlador"));
+    aplicar_regla_ = new QPushButton(tr("&Aplicar"), w);
+    aplicar_regla_->setToolTip(tr("Escribe la fila elegida en los ajustes del controlador"));
     fila_aplicar->addStretch(1);
     fila_aplicar->addWidget(aplicar_regla_);
     v->addLayout(fila_aplicar);
@@ -93,7 +93,7 @@ void Ventana_Analisis::Ciclo_Prueba() {
         if (d_.Lazo.Automatico) {
             Termina_Prueba(Registro_Escalon::Estado::Sigue);
             estado_prueba_->setText(estado_prueba_->text() +
-                                    QStringLiteral(" El lazo pasó a automático y el registro se detuvo."));
+                                    tr(" El lazo pasó a automático y el registro se detuvo."));
             return;
         }
         const auto e = registro_->Anota(d_.Lazo.Medida);
@@ -109,21 +109,21 @@ void Ventana_Analisis::Muestra_Estado_Prueba(bool grafico) {
     if (en_curso && grafico) {
         // The record so far, from the step on.
         const Datos_Escalon& d = registro_->Datos();
-        Serie_Grafico serie{QStringLiteral("Medida"), Color_Medida, {}, false, Qt::SolidLine};
+        Serie_Grafico serie{tr("Medida"), Color_Medida, {}, false, Qt::SolidLine};
         for (std::size_t i = 0; i < d.Medida.size(); ++i)
             serie.Puntos.emplace_back((static_cast<double>(i) - static_cast<double>(d.Indice_Escalon) + 1) * d.T, d.Medida[i]);
-        grafico_prueba_->Pon_Series({serie}, Q(d_.Unidad), QStringLiteral("Registro en curso"));
+        grafico_prueba_->Pon_Series({serie}, Q(d_.Unidad), tr("Registro en curso"));
     }
     if (en_curso) {
-        estado_prueba_->setText(QStringLiteral("Registrando la respuesta: %1 s tras el escalón. La prueba termina "
+        estado_prueba_->setText(tr("Registrando la respuesta: %1 s tras el escalón. La prueba termina "
                                                "cuando la medida se asienta, al pulsar «Detener» o a los %2 s.")
                                     .arg(QString::number(registro_->Segundos(), 'f', 0))
                                     .arg(Ajustes_Prueba{}.Maximo, 0, 'f', 0));
     } else if (!prueba_) {
         estado_prueba_->setText(d_.Lazo.Automatico
-                                    ? QStringLiteral("El lazo está en automático: pase el controlador a manual («M» "
+                                    ? tr("El lazo está en automático: pase el controlador a manual («M» "
                                                      "en el frontal) para hacer la prueba.")
-                                    : QStringLiteral("Lazo en manual: elija el escalón de la salida y pulse "
+                                    : tr("Lazo en manual: elija el escalón de la salida y pulse "
                                                      "«Iniciar». Se registran también los %1 s anteriores.")
                                           .arg(Ajustes_Prueba{}.Antes, 0, 'f', 0));
     }
@@ -132,14 +132,14 @@ void Ventana_Analisis::Muestra_Estado_Prueba(bool grafico) {
 void Ventana_Analisis::Inicia_Prueba() {
     if (Prueba_En_Curso()) return;
     if (d_.Lazo.Automatico) {
-        mensajes_.Aviso("La prueba escalón se hace con el lazo en manual: pase el controlador a manual primero.");
+        mensajes_.Aviso(S(tr("La prueba escalón se hace con el lazo en manual: pase el controlador a manual primero.")));
         return;
     }
     const auto paso = Lee_Caja(escalon_, Regla_Escalon_Salida);
     if (!paso) return;
     const double u0 = d_.Lazo.Salida, u1 = u0 + *paso;
     if (u1 < 0 || u1 > 100) {
-        mensajes_.Aviso("Con ese escalón la salida quedaría fuera de 0 a 100 %: elija uno menor.");
+        mensajes_.Aviso(S(tr("Con ese escalón la salida quedaría fuera de 0 a 100 %: elija uno menor.")));
         return;
     }
     Ventana_Frontal* f = d_.Frontal ? d_.Frontal() : nullptr;
@@ -160,12 +160,12 @@ void Ventana_Analisis::Termina_Prueba(Registro_Escalon::Estado e) {
     Muestra_Prueba(registro_->Termina(d_.Algoritmo ? d_.Algoritmo() : Algoritmo_Pid::Posicional, 0));
     QString por;
     switch (e) {
-        case Registro_Escalon::Estado::Asentada: por = QStringLiteral("la medida se asentó"); break;
-        case Registro_Escalon::Estado::Al_Limite: por = QStringLiteral("la medida llegó cerca de un extremo del rango"); break;
-        case Registro_Escalon::Estado::Tiempo_Agotado: por = QStringLiteral("se agotó el tiempo"); break;
-        case Registro_Escalon::Estado::Sigue: por = QStringLiteral("detenida"); break;
+        case Registro_Escalon::Estado::Asentada: por = tr("la medida se asentó"); break;
+        case Registro_Escalon::Estado::Al_Limite: por = tr("la medida llegó cerca de un extremo del rango"); break;
+        case Registro_Escalon::Estado::Tiempo_Agotado: por = tr("se agotó el tiempo"); break;
+        case Registro_Escalon::Estado::Sigue: por = tr("detenida"); break;
     }
-    estado_prueba_->setText(QStringLiteral("Prueba terminada (%1) a los %2 s del escalón.")
+    estado_prueba_->setText(tr("Prueba terminada (%1) a los %2 s del escalón.")
                                 .arg(por, QString::number(registro_->Segundos(), 'f', 0)));
     // A new record starts gathering the samples before the next step.
     registro_ = std::make_unique<Registro_Escalon>(d_.Lazo.Rango, Ajustes_Prueba{});
@@ -179,8 +179,8 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
     const Formato_Numero f = Formato_Local();
     // The data, and the model over the pre-step line (least squares: through
     // the mean point with the fitted slope).
-    Serie_Grafico datos{QStringLiteral("Medida"), Color_Medida, {}, false, Qt::SolidLine};
-    Serie_Grafico modelo{QStringLiteral("Modelo"), Color_Modelo, {}, false, Qt::DashLine};
+    Serie_Grafico datos{tr("Medida"), Color_Medida, {}, false, Qt::SolidLine};
+    Serie_Grafico modelo{tr("Modelo"), Color_Modelo, {}, false, Qt::DashLine};
     double ym = 0, tm = 0;
     const std::size_t antes = std::min(d.Indice_Escalon, d.Medida.size());
     const auto t_de = [&](std::size_t i) { return (static_cast<double>(i) - static_cast<double>(d.Indice_Escalon) + 1) * d.T; };
@@ -204,11 +204,11 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
     }
     std::vector<Serie_Grafico> series{datos};
     if (r.Ajuste.Modelo) series.push_back(modelo);
-    grafico_prueba_->Pon_Series(series, Q(d_.Unidad), QStringLiteral("Respuesta al escalón de %1 %").arg(Cifra(du, f)));
+    grafico_prueba_->Pon_Series(series, Q(d_.Unidad), tr("Respuesta al escalón de %1 %").arg(Cifra(du, f)));
 
     tabla_->setRowCount(0);
     if (!r.Ajuste.Modelo) {
-        modelo_->setText(QStringLiteral("<b>Sin modelo:</b> %1").arg(Q(r.Rechazo.Texto).toHtmlEscaped()));
+        modelo_->setText(tr("<b>Sin modelo:</b> %1").arg(Q(r.Rechazo.Texto).toHtmlEscaped()));
         modelo_->setStyleSheet(QStringLiteral("color: #a00000;"));
         tau_c_->clear();
         tau_c_->setEnabled(false);
@@ -220,11 +220,11 @@ void Ventana_Analisis::Muestra_Prueba(const Resultado_Prueba& r) {
     const Modelo_Proceso& m = *r.Ajuste.Modelo;
     const QString u = Q(d_.Unidad);
     QString texto = m.Tipo == Tipo_Modelo::Primer_Orden
-                        ? QStringLiteral("<b>Primer orden con tiempo muerto:</b> K = %1 %2/%, τ = %3 s, θ = %4 s")
+                        ? tr("<b>Primer orden con tiempo muerto:</b> K = %1 %2/%, τ = %3 s, θ = %4 s")
                               .arg(Cifra(m.Ganancia, f), u, Cifra(m.Constante_Tiempo, f), Cifra(m.Tiempo_Muerto, f))
-                        : QStringLiteral("<b>Integrador con tiempo muerto:</b> Kv = %1 %2/s/%, θ = %3 s")
+                        : tr("<b>Integrador con tiempo muerto:</b> Kv = %1 %2/s/%, θ = %3 s")
                               .arg(Cifra(m.Ganancia, f), u, Cifra(m.Tiempo_Muerto, f));
-    texto += QStringLiteral("<br>Calidad del ajuste: R² = %1, residuo (RMS) = %2 %3")
+    texto += tr("<br>Calidad del ajuste: R² = %1, residuo (RMS) = %2 %3")
                  .arg(Q(Texto_Fijo(m.R2, 3, f)), Cifra(m.Residuo, f), u);
     modelo_->setText(texto);
     tau_c_->setText(Cifra(std::max(m.Tiempo_Muerto, 0.1), f));
@@ -254,7 +254,7 @@ void Ventana_Analisis::Recalcula_Tabla() {
 void Ventana_Analisis::Aplica_Regla() {
     const int fila = tabla_->currentRow();
     if (!prueba_ || fila < 0 || fila >= static_cast<int>(prueba_->Tabla.size())) {
-        mensajes_.Aviso("Elija una fila de la tabla.");
+        mensajes_.Aviso(S(tr("Elija una fila de la tabla.")));
         return;
     }
     const Fila_Sintonia& elegida = prueba_->Tabla[static_cast<std::size_t>(fila)];
@@ -280,13 +280,13 @@ enum Columna_Regla { Col_Regla, Col_Tipo, Col_Banda, Col_Reajuste, Col_Avance, C
 
 QTableWidget* Ventana_Analisis::Nueva_Tabla_Reglas(QWidget* w) {
     auto* t = new QTableWidget(0, Columnas, w);
-    t->setHorizontalHeaderLabels({QStringLiteral("Regla"), QStringLiteral("Tipo"), QStringLiteral("Banda (%)"),
-                                  QStringLiteral("Reajuste (min)"), QStringLiteral("Avance (min)"),
-                                  QStringLiteral("Acción"), QStringLiteral("Ms"), QStringLiteral("MG"),
-                                  QStringLiteral("MF (°)"), QStringLiteral("Nota")});
-    t->horizontalHeaderItem(Col_Ms)->setToolTip(QStringLiteral("Sensibilidad máxima sobre el modelo ajustado: max |1/(1+L)|"));
-    t->horizontalHeaderItem(Col_Mg)->setToolTip(QStringLiteral("Margen de ganancia (razón) sobre el modelo ajustado"));
-    t->horizontalHeaderItem(Col_Mf)->setToolTip(QStringLiteral("Margen de fase, en grados, sobre el modelo ajustado"));
+    t->setHorizontalHeaderLabels({tr("Regla"), tr("Tipo"), tr("Banda (%)"),
+                                  tr("Reajuste (min)"), tr("Avance (min)"),
+                                  tr("Acción"), QStringLiteral("Ms"), QStringLiteral("MG"),
+                                  tr("MF (°)"), tr("Nota")});
+    t->horizontalHeaderItem(Col_Ms)->setToolTip(tr("Sensibilidad máxima sobre el modelo ajustado: max |1/(1+L)|"));
+    t->horizontalHeaderItem(Col_Mg)->setToolTip(tr("Margen de ganancia (razón) sobre el modelo ajustado"));
+    t->horizontalHeaderItem(Col_Mf)->setToolTip(tr("Margen de fase, en grados, sobre el modelo ajustado"));
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->setVisible(false);
@@ -311,10 +311,10 @@ void Ventana_Analisis::Llena_Tabla_Reglas(QTableWidget* t, const std::vector<Fil
         t->setItem(row, Col_Banda, Celda(Cifra(s.Campos.Banda_Proporcional, f)));
         t->setItem(row, Col_Reajuste, Celda(Cifra(s.Campos.Tiempo_Reajuste, f)));
         t->setItem(row, Col_Avance, Celda(Cifra(s.Campos.Tiempo_Avance, f)));
-        t->setItem(row, Col_Accion, Celda(s.Campos.Accion ? QStringLiteral("directa") : QStringLiteral("inversa")));
+        t->setItem(row, Col_Accion, Celda(s.Campos.Accion ? tr("directa") : tr("inversa")));
         const Margenes* g = i < margenes.size() ? &margenes[i] : nullptr;
         const bool estable = g && g->Estable;
-        t->setItem(row, Col_Ms, Celda(estable && std::isfinite(g->Ms) ? Cifra(g->Ms, f) : g ? QStringLiteral("inestable") : nada));
+        t->setItem(row, Col_Ms, Celda(estable && std::isfinite(g->Ms) ? Cifra(g->Ms, f) : g ? tr("inestable") : nada));
         t->setItem(row, Col_Mg, Celda(estable && g->Ganancia ? Cifra(*g->Ganancia, f) : nada));
         t->setItem(row, Col_Mf, Celda(estable && g->Fase ? Cifra(*g->Fase, f) : nada));
         t->setItem(row, Col_Nota, Celda(Q(s.Campos.Nota)));

@@ -28,7 +28,7 @@ namespace talvek {
 QWidget* Ventana_Analisis::Construye_Sintonia() {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
-    v->addWidget(Nota(QStringLiteral("Simula sobre copias del ejercicio tal como está ahora (la simulación sigue sin "
+    v->addWidget(Nota(tr("Simula sobre copias del ejercicio tal como está ahora (la simulación sigue sin "
                                      "cambios) la respuesta con muchas sintonías, empezando por SIMC, y busca la de "
                                      "menor coste dentro de los topes."),
                       w));
@@ -39,7 +39,7 @@ QWidget* Ventana_Analisis::Construye_Sintonia() {
     Muestra_Experimento();
     if (!d_.Situacion_Actual) {
         buscar_->setEnabled(false);
-        estado_busqueda_->setText(QStringLiteral("No hay un ejercicio abierto del que copiar el estado."));
+        estado_busqueda_->setText(tr("No hay un ejercicio abierto del que copiar el estado."));
     }
     return w;
 }
@@ -58,11 +58,11 @@ QGridLayout* Ventana_Analisis::Construye_Cajas_Sintonia(QWidget* w) {
         g->addWidget(new QLabel(unidad, w), fila, 2);
         return c;
     };
-    opcion_ambos_ = new QRadioButton(QStringLiteral("Consigna y carga"), w);
-    opcion_ambos_->setToolTip(QStringLiteral("Un escalón de consigna y, tras su respuesta, una perturbación de carga: "
+    opcion_ambos_ = new QRadioButton(tr("Consigna y carga"), w);
+    opcion_ambos_->setToolTip(tr("Un escalón de consigna y, tras su respuesta, una perturbación de carga: "
                                              "una sintonía que deja un error permanente ante la carga no sale la mejor"));
-    opcion_consigna_ = new QRadioButton(QStringLiteral("Sólo consigna"), w);
-    opcion_perturbacion_ = new QRadioButton(QStringLiteral("Sólo carga"), w);
+    opcion_consigna_ = new QRadioButton(tr("Sólo consigna"), w);
+    opcion_perturbacion_ = new QRadioButton(tr("Sólo carga"), w);
     opcion_ambos_->setChecked(true);
     auto* grupo = new QButtonGroup(w);
     grupo->addButton(opcion_ambos_);
@@ -73,40 +73,40 @@ QGridLayout* Ventana_Analisis::Construye_Cajas_Sintonia(QWidget* w) {
     opciones->addWidget(opcion_consigna_);
     opciones->addWidget(opcion_perturbacion_);
     opciones->addStretch(1);
-    g->addWidget(new QLabel(QStringLiteral("Experimento:"), w), 0, 0);
+    g->addWidget(new QLabel(tr("Experimento:"), w), 0, 0);
     g->addLayout(opciones, 0, 1, 1, 3);
     const double rango = d_.Lazo.Rango > 0 ? d_.Lazo.Rango : 100;
-    escalon_consigna_ = caja(1, QStringLiteral("Escalón de la consigna:"), Redondea(rango / 10, 2), Q(d_.Unidad),
-                             QStringLiteral("Cambio de la consigna en las unidades de la medida, con signo"));
-    g->addWidget(new QLabel(QStringLiteral("Perturbación:"), w), 2, 0);
+    escalon_consigna_ = caja(1, tr("Escalón de la consigna:"), Redondea(rango / 10, 2), Q(d_.Unidad),
+                             tr("Cambio de la consigna en las unidades de la medida, con signo"));
+    g->addWidget(new QLabel(tr("Perturbación:"), w), 2, 0);
     auto* fila_perturbacion = new QHBoxLayout;
     perturbacion_ = new QComboBox(w);
-    perturbacion_->setToolTip(QStringLiteral("Entrada de carga que cambia en el momento de la perturbación; la "
+    perturbacion_->setToolTip(tr("Entrada de carga que cambia en el momento de la perturbación; la "
                                              "consigna no se mueve"));
     valor_perturbacion_ = new QLineEdit(w);
     valor_perturbacion_->setMaximumWidth(80);
     valor_perturbacion_->setAlignment(Qt::AlignRight);
-    valor_perturbacion_->setToolTip(QStringLiteral("Valor nuevo de la perturbación"));
+    valor_perturbacion_->setToolTip(tr("Valor nuevo de la perturbación"));
     peso_ = new QLineEdit(Q(Texto_General(100 * Ajustes_Autosintonia{}.Peso_Carga, f)), w);
     peso_->setMaximumWidth(50);
     peso_->setAlignment(Qt::AlignRight);
-    peso_->setToolTip(QStringLiteral("Parte del coste que corresponde a la respuesta a la carga; el resto es la del "
+    peso_->setToolTip(tr("Parte del coste que corresponde a la respuesta a la carga; el resto es la del "
                                      "escalón de consigna. Cada IAE se divide por el de la sintonía SIMC."));
     fila_perturbacion->addWidget(perturbacion_);
-    fila_perturbacion->addWidget(new QLabel(QStringLiteral("pasa a"), w));
+    fila_perturbacion->addWidget(new QLabel(tr("pasa a"), w));
     fila_perturbacion->addWidget(valor_perturbacion_);
-    fila_perturbacion->addWidget(new QLabel(QStringLiteral("  peso"), w));
+    fila_perturbacion->addWidget(new QLabel(tr("  peso"), w));
     fila_perturbacion->addWidget(peso_);
     fila_perturbacion->addWidget(new QLabel(QStringLiteral("%"), w));
     fila_perturbacion->addStretch(1);
     g->addLayout(fila_perturbacion, 2, 1, 1, 3);
-    sobreimpulso_ = caja(3, QStringLiteral("Sobreimpulso máximo:"), 10, QStringLiteral("% (en el escalón de consigna)"),
+    sobreimpulso_ = caja(3, tr("Sobreimpulso máximo:"), 10, tr("% (en el escalón de consigna)"),
                          {});
-    recorrido_ = caja(4, QStringLiteral("Recorrido máximo de la salida:"), 0, QStringLiteral("% (0: el doble del de SIMC)"),
-                      QStringLiteral("Suma de los movimientos de la salida durante la respuesta"));
-    ms_maxima_ = caja(5, QStringLiteral("Ms máxima:"), Ajustes_Autosintonia{}.Ms_Maximo,
-                      QStringLiteral("(sensibilidad máxima sobre el modelo ajustado; vacía: sin tope)"),
-                      QStringLiteral("Tope de max |1/(1+L)| con el modelo de la prueba escalón: de 1,1 a 5. Con Ms = 1,6 el "
+    recorrido_ = caja(4, tr("Recorrido máximo de la salida:"), 0, tr("% (0: el doble del de SIMC)"),
+                      tr("Suma de los movimientos de la salida durante la respuesta"));
+    ms_maxima_ = caja(5, tr("Ms máxima:"), Ajustes_Autosintonia{}.Ms_Maximo,
+                      tr("(sensibilidad máxima sobre el modelo ajustado; vacía: sin tope)"),
+                      tr("Tope de max |1/(1+L)| con el modelo de la prueba escalón: de 1,1 a 5. Con Ms = 1,6 el "
                                      "margen de ganancia es al menos 2,7 y el de fase al menos 36°."));
     g->setColumnStretch(3, 1);
     return g;
@@ -139,8 +139,8 @@ void Ventana_Analisis::Construye_Resultados_Sintonia(QWidget* w, QVBoxLayout* v)
     experimento_ = Nota({}, w);
     v->addWidget(experimento_);
     auto* fila = new QHBoxLayout;
-    buscar_ = new QPushButton(QStringLiteral("&Buscar"), w);
-    cancelar_ = new QPushButton(QStringLiteral("Ca&ncelar"), w);
+    buscar_ = new QPushButton(tr("&Buscar"), w);
+    cancelar_ = new QPushButton(tr("Ca&ncelar"), w);
     cancelar_->setEnabled(false);
     progreso_ = new QProgressBar(w);
     progreso_->setFormat(QStringLiteral("%p %"));
@@ -155,13 +155,13 @@ void Ventana_Analisis::Construye_Resultados_Sintonia(QWidget* w, QVBoxLayout* v)
     grafico_busqueda_ = new Grafico_Lazo(w);
     h->addWidget(grafico_busqueda_, 2);
     comparacion_ = new QTableWidget(11, 2, w);
-    comparacion_->setHorizontalHeaderLabels({QStringLiteral("Actual"), QStringLiteral("Mejor")});
-    comparacion_->setVerticalHeaderLabels({QStringLiteral("Banda (%)"), QStringLiteral("Reajuste (min)"),
-                                           QStringLiteral("Avance (min)"), QStringLiteral("IAE consigna"),
-                                           QStringLiteral("Sobreimpulso (%)"), QStringLiteral("T. establecimiento (s)"),
-                                           QStringLiteral("IAE carga"), QStringLiteral("Error final carga"),
-                                           QStringLiteral("Recorrido (%)"), QStringLiteral("Ms"),
-                                           QStringLiteral("Dentro de los topes")});
+    comparacion_->setHorizontalHeaderLabels({tr("Actual"), tr("Mejor")});
+    comparacion_->setVerticalHeaderLabels({tr("Banda (%)"), tr("Reajuste (min)"),
+                                           tr("Avance (min)"), tr("IAE consigna"),
+                                           tr("Sobreimpulso (%)"), tr("T. establecimiento (s)"),
+                                           tr("IAE carga"), tr("Error final carga"),
+                                           tr("Recorrido (%)"), QStringLiteral("Ms"),
+                                           tr("Dentro de los topes")});
     comparacion_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     comparacion_->verticalHeader()->setDefaultSectionSize(comparacion_->fontMetrics().height() + 6);
     comparacion_->setMinimumWidth(330);
@@ -170,8 +170,8 @@ void Ventana_Analisis::Construye_Resultados_Sintonia(QWidget* w, QVBoxLayout* v)
     h->addWidget(comparacion_, 1);
     v->addLayout(h, 1);
     auto* fila_aplicar = new QHBoxLayout;
-    aplicar_mejor_ = new QPushButton(QStringLiteral("&Aplicar"), w);
-    aplicar_mejor_->setToolTip(QStringLiteral("Escribe la mejor sintonía en los ajustes del controlador"));
+    aplicar_mejor_ = new QPushButton(tr("&Aplicar"), w);
+    aplicar_mejor_->setToolTip(tr("Escribe la mejor sintonía en los ajustes del controlador"));
     aplicar_mejor_->setEnabled(false);
     fila_aplicar->addStretch(1);
     fila_aplicar->addWidget(aplicar_mejor_);
@@ -182,7 +182,7 @@ void Ventana_Analisis::Conecta_Sintonia() {
     connect(buscar_, &QPushButton::clicked, this, &Ventana_Analisis::Inicia_Busqueda);
     connect(cancelar_, &QPushButton::clicked, this, [this] {
         cancela_ = true;
-        estado_busqueda_->setText(QStringLiteral("Cancelando..."));
+        estado_busqueda_->setText(tr("Cancelando..."));
     });
     connect(aplicar_mejor_, &QPushButton::clicked, this, &Ventana_Analisis::Aplica_Mejor);
     for (QRadioButton* r : {opcion_ambos_, opcion_consigna_, opcion_perturbacion_})
@@ -217,25 +217,25 @@ void Ventana_Analisis::Muestra_Experimento() {
     valor_perturbacion_->setEnabled(carga);
     peso_->setEnabled(e == Experimento_Sintonia::Consigna_Y_Carga);
     const QString duracion = QString::number(Ajustes_Autosintonia{}.Duracion, 'f', 0);
-    const QString paso = QStringLiteral("un escalón de consigna de %1 %2 desde la medida actual")
+    const QString paso = tr("un escalón de consigna de %1 %2 desde la medida actual")
                              .arg(escalon_consigna_->text(), Q(d_.Unidad));
-    const QString desde = valor_actual_ ? QStringLiteral(" de %1").arg(Q(Texto_General(Redondea(*valor_actual_),
+    const QString desde = valor_actual_ ? tr(" de %1").arg(Q(Texto_General(Redondea(*valor_actual_),
                                                                                           Formato_Local())))
                                         : QString();
-    const QString mueve = QStringLiteral("«%1» pasa%2 a %3").arg(perturbacion_->currentText(), desde,
+    const QString mueve = tr("«%1» pasa%2 a %3").arg(perturbacion_->currentText(), desde,
                                                                   valor_perturbacion_->text());
     QString t;
     switch (e) {
         case Experimento_Sintonia::Consigna_Y_Carga:
-            t = QStringLiteral("Se simula %1 y, a los %2 s, %3, con %2 s más de respuesta. Coste: IAE de cada respuesta "
+            t = tr("Se simula %1 y, a los %2 s, %3, con %2 s más de respuesta. Coste: IAE de cada respuesta "
                                "dividido por el de SIMC; la carga pesa un %4 %.")
                     .arg(paso, duracion, mueve, peso_->text());
             break;
         case Experimento_Sintonia::Escalon_Consigna:
-            t = QStringLiteral("Se simula %1, %2 s de respuesta. Coste: su IAE.").arg(paso, duracion);
+            t = tr("Se simula %1, %2 s de respuesta. Coste: su IAE.").arg(paso, duracion);
             break;
         case Experimento_Sintonia::Perturbacion_Carga:
-            t = QStringLiteral("Se simula que %1 con la consigna quieta, %2 s de respuesta. Coste: su IAE.")
+            t = tr("Se simula que %1 con la consigna quieta, %2 s de respuesta. Coste: su IAE.")
                     .arg(mueve, duracion);
             break;
     }
@@ -271,14 +271,14 @@ std::optional<Ajustes_Autosintonia> Ventana_Analisis::Lee_Ajustes_Busqueda() {
         if (!sobre) return std::nullopt;
         a.Escalon = *escalon;
         a.Sobreimpulso_Maximo = *sobre;
-        consigna = QStringLiteral("escalón de consigna de %1 %2").arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
+        consigna = tr("escalón de consigna de %1 %2").arg(Q(Texto_General(*escalon, f)), Q(d_.Unidad));
     }
     if (a.Experimento != Experimento_Sintonia::Escalon_Consigna) {
         const auto valor = Lee_Caja(valor_perturbacion_);
         if (!valor) return std::nullopt;
         a.Perturbacion = S(perturbacion_->currentData().toString());
         a.Valor_Perturbacion = *valor;
-        carga = QStringLiteral("%1 pasa a %2").arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
+        carga = tr("%1 pasa a %2").arg(perturbacion_->currentText(), Q(Texto_General(*valor, f)));
     }
     if (a.Experimento == Experimento_Sintonia::Consigna_Y_Carga) {
         const auto peso = Lee_Caja(peso_, Regla_Peso_Carga);
@@ -291,10 +291,10 @@ std::optional<Ajustes_Autosintonia> Ventana_Analisis::Lee_Ajustes_Busqueda() {
     const auto ms = Lee_Caja(ms_maxima_, Regla_Ms_Maxima);
     if (!ms) return std::nullopt;
     a.Ms_Maximo = *ms;  // 0 for an empty box: no ceiling
-    titulo_busqueda_ = QStringLiteral("Respuesta prevista: ") +
+    titulo_busqueda_ = tr("Respuesta prevista: ") +
                        (consigna.isEmpty() ? carga
                         : carga.isEmpty()  ? consigna
-                                           : QStringLiteral("%1; a los %2 s, %3")
+                                           : tr("%1; a los %2 s, %3")
                                                  .arg(consigna, QString::number(a.Duracion, 'f', 0), carga));
     return a;
 }
@@ -323,7 +323,7 @@ void Ventana_Analisis::Inicia_Busqueda() {
     cancelar_->setEnabled(true);
     aplicar_mejor_->setEnabled(false);
     progreso_->setValue(0);
-    estado_busqueda_->setText(QStringLiteral("Buscando... (la simulación en curso no se altera)"));
+    estado_busqueda_->setText(tr("Buscando... (la simulación en curso no se altera)"));
     sondeo_.start();
     hilo_->start();
 }
@@ -338,24 +338,24 @@ void Ventana_Analisis::Fin_Busqueda() {
     const Resultado_Autosintonia r = *busqueda_;
     busqueda_.reset();
     if (r.Rechazo) {
-        estado_busqueda_->setText(QStringLiteral("<span style='color:#a00000'>%1</span>").arg(Q(r.Rechazo.Texto).toHtmlEscaped()));
+        estado_busqueda_->setText(tr("<span style='color:#a00000'>%1</span>").arg(Q(r.Rechazo.Texto).toHtmlEscaped()));
         return;
     }
     progreso_->setValue(progreso_->maximum());
     mejor_ = r;
-    estado_busqueda_->setText((r.Cancelada ? QStringLiteral("Búsqueda cancelada: se muestra lo mejor hallado hasta "
+    estado_busqueda_->setText((r.Cancelada ? tr("Búsqueda cancelada: se muestra lo mejor hallado hasta "
                                                             "entonces (%1 simulaciones).")
-                                           : QStringLiteral("Búsqueda terminada: %1 simulaciones."))
+                                           : tr("Búsqueda terminada: %1 simulaciones."))
                                   .arg(r.Evaluaciones) +
                               (r.Mejor.Cumple ? QString()
-                                              : QStringLiteral(" Ninguna sintonía probada queda dentro de los topes: "
+                                              : tr(" Ninguna sintonía probada queda dentro de los topes: "
                                                                "se muestra la que menos los pasa.")) +
                               (r.Aviso_Limite.empty()
                                    ? QString()
-                                   : QStringLiteral("<br><span style='color:#a00000'><b>Atención:</b> %1</span>")
+                                   : tr("<br><span style='color:#a00000'><b>Atención:</b> %1</span>")
                                          .arg(Q(r.Aviso_Limite).toHtmlEscaped())));
     if (!r.Mejor.Medida.empty() && r.Experimento == Experimento_Sintonia::Escalon_Consigna)
-        titulo_busqueda_ = QStringLiteral("Respuesta prevista: escalón de consigna de %1 a %2 %3")
+        titulo_busqueda_ = tr("Respuesta prevista: escalón de consigna de %1 a %2 %3")
                                .arg(Cifra(r.Mejor.Consigna_Inicial, Formato_Local()),
                                     Cifra(r.Mejor.Consigna, Formato_Local()), Q(d_.Unidad));
     Muestra_Curvas_Busqueda(r);
@@ -371,10 +371,10 @@ void Ventana_Analisis::Muestra_Curvas_Busqueda(const Resultado_Autosintonia& r) 
         for (std::size_t i = 0; i < x.Medida.size(); ++i) s.Puntos.emplace_back(static_cast<double>(i + 1), x.Medida[i]);
         return s;
     };
-    std::vector<Serie_Grafico> series{curva(r.Actual, QStringLiteral("Actual"), QColor(120, 120, 120), Qt::DashLine),
-                                      curva(r.Mejor, QStringLiteral("Mejor"), Color_Medida, Qt::SolidLine)};
+    std::vector<Serie_Grafico> series{curva(r.Actual, tr("Actual"), QColor(120, 120, 120), Qt::DashLine),
+                                      curva(r.Mejor, tr("Mejor"), Color_Medida, Qt::SolidLine)};
     if (!r.Mejor.Medida.empty()) {
-        Serie_Grafico c{QStringLiteral("Consigna"), Color_Consigna, {}, false, Qt::DotLine};
+        Serie_Grafico c{tr("Consigna"), Color_Consigna, {}, false, Qt::DotLine};
         c.Puntos = {{1, r.Mejor.Consigna}, {static_cast<double>(r.Mejor.Medida.size()), r.Mejor.Consigna}};
         series.push_back(c);
     }
@@ -390,7 +390,7 @@ void Ventana_Analisis::Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r) {
         if (!r.Modelo) return QStringLiteral("—");
         const double v = Ms_Sintonia(*r.Modelo, d_.Lazo.Rango, algoritmo, t.Banda, t.Reajuste, t.Avance, d_.Lazo.Accion,
                                      d_.Lazo.Ganancia_Derivada);
-        return std::isfinite(v) ? Cifra(v, f) : QStringLiteral("inestable");
+        return std::isfinite(v) ? Cifra(v, f) : tr("inestable");
     };
     const auto columna = [&](int col, const Respuesta_Sintonia& x) {
         const auto o = [&](const std::optional<double>& v) { return v ? Cifra(*v, f) : QStringLiteral("—"); };
@@ -408,7 +408,7 @@ void Ventana_Analisis::Muestra_Tabla_Busqueda(const Resultado_Autosintonia& r) {
                              carga ? o(carga->Error_Remanente) : nada,
                              Cifra(x.F.Recorrido + (x.Con_Carga ? x.F_Carga.Recorrido : 0), f),
                              ms(x.Ajuste),
-                             x.Cumple ? QStringLiteral("sí") : QStringLiteral("no")};
+                             x.Cumple ? tr("sí") : tr("no")};
         for (int i = 0; i < 11; ++i) comparacion_->setItem(i, col, Celda(v[i]));
     };
     columna(0, r.Actual);
@@ -419,7 +419,7 @@ void Ventana_Analisis::Aplica_Mejor() {
     if (!mejor_) return;
     const Sintonia& s = mejor_->Mejor.Ajuste;
     QString experimento = titulo_busqueda_;
-    experimento.remove(QStringLiteral("Respuesta prevista: "));
+    experimento.remove(tr("Respuesta prevista: "));
     Aplica_Sintonia(s.Banda, s.Reajuste, s.Avance, std::nullopt, "sintonía automática, " + experimento.toStdString());
 }
 

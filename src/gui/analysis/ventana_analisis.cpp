@@ -32,20 +32,20 @@ constexpr qint64 Intervalo_Graficos = 250;  // ms
 Ventana_Analisis::Ventana_Analisis(Destino_Analisis destino, Mensajes& mensajes)
     : QWidget(nullptr, Qt::Window), d_(std::move(destino)), mensajes_(mensajes) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Análisis — %1").arg(Q(d_.Titulo)));
+    setWindowTitle(tr("Análisis — %1").arg(Q(d_.Titulo)));
     registro_ = std::make_unique<Registro_Escalon>(d_.Lazo.Rango, Ajustes_Prueba{});
     pestanas_ = new QTabWidget(this);
-    pestanas_->addTab(Construye_Figuras(), QStringLiteral("&Figuras"));
-    pestanas_->addTab(Construye_Prueba(), QStringLiteral("&Prueba escalón"));
-    pestanas_->addTab(Construye_Rele(), QStringLiteral("Prueba de &relé"));
-    pestanas_->addTab(Construye_Sintonia(), QStringLiteral("&Sintonía automática"));
-    pestanas_->addTab(Construye_Frecuencia(), QStringLiteral("Fr&ecuencia"));
+    pestanas_->addTab(Construye_Figuras(), tr("&Figuras"));
+    pestanas_->addTab(Construye_Prueba(), tr("&Prueba escalón"));
+    pestanas_->addTab(Construye_Rele(), tr("Prueba de &relé"));
+    pestanas_->addTab(Construye_Sintonia(), tr("&Sintonía automática"));
+    pestanas_->addTab(Construye_Frecuencia(), tr("Fr&ecuencia"));
     pestanas_->addTab(new Mapa_Sintonia({d_.Titulo, d_.Unidad, d_.Situacion_Actual,
                                          [this](const Sintonia& s) {
                                              Aplica_Sintonia(s.Banda, s.Reajuste, s.Avance, std::nullopt,
                                                              "mapa de sintonía");
                                          }}),
-                      QStringLiteral("&Mapa de sintonía"));
+                      tr("&Mapa de sintonía"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(pestanas_);
@@ -121,17 +121,17 @@ void Ventana_Analisis::Al_Restaurar() {
     if (en_curso) {
         prueba_.reset();
         Muestra_Estado_Prueba();
-        estado_prueba_->setText(QStringLiteral("La prueba se anuló: la simulación volvió a una situación anterior."));
+        estado_prueba_->setText(tr("La prueba se anuló: la simulación volvió a una situación anterior."));
     }
 }
 
 const char* Ventana_Analisis::Nombre_Algoritmo() const {
     switch (d_.Algoritmo ? d_.Algoritmo() : Algoritmo_Pid::Posicional) {
-        case Algoritmo_Pid::Incremental: return "No Inter. Incremental";
-        case Algoritmo_Pid::Interactivo: return "Inter. Posicional";
+        case Algoritmo_Pid::Incremental: return QT_TR_NOOP("No Inter. Incremental");
+        case Algoritmo_Pid::Interactivo: return QT_TR_NOOP("Inter. Posicional");
         case Algoritmo_Pid::Posicional: break;
     }
-    return "No Inter. Posicional";
+    return QT_TR_NOOP("No Inter. Posicional");
 }
 
 std::optional<double> Ventana_Analisis::Lee_Caja(QLineEdit* c, const Regla_Caja& regla) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/base/arte.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,7 +72,7 @@ void Dibuja_Logo(QPainter& p, const QRect& r) {
     s.setPixelSize(std::max(8, px * 2 / 5));
     p.setFont(s);
     p.drawText(texto.adjusted(0, texto.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("Control de\nprocesos"));
+               QCoreApplication::translate("talvek::arte", "Control de\nprocesos"));
     p.restore();
 }
 
@@ -91,7 +92,7 @@ void Dibuja_Banner(QPainter& p, const QRect& r) {
     p.drawText(QRect(x, r.top() + 6, r.width() - x, r.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
                QStringLiteral("TALVEK"));
     QFont s(QStringLiteral("DejaVu Sans"));
-    const QString lema = QStringLiteral("Simulador para la formación en control de procesos industriales");
+    const QString lema = QCoreApplication::translate("talvek::arte", "Simulador para la formación en control de procesos industriales");
     int px = std::max(10, r.height() / 6);
     for (; px > 9; --px) {
         s.setPixelSize(px);
@@ -122,7 +123,7 @@ void Dibuja_Portada(QPainter& p, const QRect& r) {
     p.setPen(Azul_Oscuro);
     p.drawText(QRect(r.left(), r.top() + static_cast<int>(r.height() * 0.57), r.width(), r.height() / 10),
                Qt::AlignCenter,
-               QStringLiteral("Regulación de nivel · Cascada nivel/caudal · Caudal de sólidos\n"
+               QCoreApplication::translate("talvek::arte", "Regulación de nivel · Cascada nivel/caudal · Caudal de sólidos\n"
                               "Intercambiador de calor · Reactor discontinuo · Comparación de algoritmos PID"));
     p.restore();
 }

@@ -14,8 +14,8 @@ namespace talvek {
 
 bool Exporta_Con_Progreso(QWidget* padre, Mensajes& mensajes, const QString& destino, const QString& titulo,
                           const Exportacion& exporta, const std::function<void()>& termina) {
-    QProgressDialog dialogo(titulo, QStringLiteral("Cancelar"), 0, 1000, padre);
-    dialogo.setWindowTitle(QStringLiteral("Exportar"));
+    QProgressDialog dialogo(titulo, QCoreApplication::translate("talvek::exportacion_qt", "Cancelar"), 0, 1000, padre);
+    dialogo.setWindowTitle(QCoreApplication::translate("talvek::exportacion_qt", "Exportar"));
     dialogo.setWindowModality(Qt::WindowModal);
     dialogo.setMinimumDuration(400);
     dialogo.setAutoClose(false);
@@ -44,7 +44,7 @@ bool Exporta_Con_Progreso(QWidget* padre, Mensajes& mensajes, const QString& des
 
 QString Pide_Archivo_Csv(QWidget* padre, const QString& titulo, const QString& nombre) {
     QString ruta =
-        QFileDialog::getSaveFileName(padre, titulo, nombre, QStringLiteral("Texto separado por comas (*.csv)"));
+        QFileDialog::getSaveFileName(padre, titulo, nombre, QCoreApplication::translate("talvek::exportacion_qt", "Texto separado por comas (*.csv)"));
     if (!ruta.isEmpty() && QFileInfo(ruta).suffix().isEmpty()) ruta += QStringLiteral(".csv");
     return ruta;
 }

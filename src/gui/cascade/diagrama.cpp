@@ -143,7 +143,7 @@ void Diagrama_Cascada::paintEvent(QPaintEvent*) {
     p.drawPolyline(QPolygonF{{416, 56}, {326, 56}, {326, 91}});
     Burbuja(p, {192, 41}, 22, QStringLiteral("LIC"), QStringLiteral("1001"), Burbuja_Control, true);
     Burbuja(p, {432, 47}, 22, QStringLiteral("FIC"), QStringLiteral("1001"), Burbuja_Control, true);
-    Rotulo(p, QRectF(230, 27, 90, 12), QStringLiteral("consigna remota"), 9, false);
+    Rotulo(p, QRectF(230, 27, 90, 12), tr("consigna remota"), 9, false);
 
     Dibuja_Marcos(p);
 }

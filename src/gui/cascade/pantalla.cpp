@@ -7,7 +7,7 @@
 namespace talvek {
 
 Pantalla_Cascada::Pantalla_Cascada(Escritorio& escritorio)
-    : Pantalla_Ejercicio(escritorio, 2, QStringLiteral("LIC/FIC -Cascada nivel/caudal. Proceso lineal y no lineal.")),
+    : Pantalla_Ejercicio(escritorio, 2, tr("LIC/FIC -Cascada nivel/caudal. Proceso lineal y no lineal.")),
       diagrama_(new Diagrama_Cascada),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);

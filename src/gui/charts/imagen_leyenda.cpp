@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/charts/imagen_leyenda.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QPainter>
@@ -65,7 +66,7 @@ bool Escribe_Png(const QImage& imagen, const QString& ruta, Mensajes& mensajes) 
     QByteArray png;
     QBuffer b(&png);
     if (!b.open(QIODevice::WriteOnly) || !imagen.save(&b, "PNG")) {
-        mensajes.Aviso(S(ruta) + ": no se puede formar la imagen PNG");
+        mensajes.Aviso(S(QCoreApplication::translate("talvek::imagen_leyenda", "%1: no se puede formar la imagen PNG").arg(ruta)));
         return false;
     }
     if (auto e = Escribe_Archivo_Atomico(S(ruta), std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
@@ -76,8 +77,8 @@ bool Escribe_Png(const QImage& imagen, const QString& ruta, Mensajes& mensajes) 
 }
 
 void Guarda_Imagen(QWidget* padre, Mensajes& mensajes, const QImage& imagen, const QString& nombre) {
-    const QString ruta = QFileDialog::getSaveFileName(padre, QStringLiteral("Guardar imagen"), nombre,
-                                                      QStringLiteral("Imagen PNG (*.png)"));
+    const QString ruta = QFileDialog::getSaveFileName(padre, QCoreApplication::translate("talvek::imagen_leyenda", "Guardar imagen"), nombre,
+                                                      QCoreApplication::translate("talvek::imagen_leyenda", "Imagen PNG (*.png)"));
     if (ruta.isEmpty()) return;
     Escribe_Png(imagen, ruta.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? ruta : ruta + ".png", mensajes);
 }

@@ -99,7 +99,7 @@ void Lienzo_Grafico::contextMenuEvent(QContextMenuEvent* e) {
         return;
     }
     QMenu menu(this);
-    QAction* guardar = menu.addAction(QStringLiteral("Guardar imagen..."));
+    QAction* guardar = menu.addAction(tr("Guardar imagen..."));
     if (menu.exec(e->globalPos()) == guardar)
         Guarda_Imagen(this, *mensajes_, Imagen_Para_Guardar(), QStringLiteral("grafico.png"));
     e->accept();

@@ -16,15 +16,15 @@ Ventana_Grafico::Ventana_Grafico(Estado_Programa& estado, Mensajes& mensajes)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       estado_(estado),
       mensajes_(mensajes) {
-    setWindowTitle(QStringLiteral("Gráfico en Tiempo Real"));
+    setWindowTitle(tr("Gráfico en Tiempo Real"));
     const Escala_Twips e = Escala_Twips::Principal();
     setFixedSize(e.Tamano(10140, 5535));
     marco_ = e.Rect(20, 70, 10060, 5060);
     lienzo_ = new Lienzo_Grafico(Geometria_Tiempo_Real, this);
     lienzo_->Habilita_Guardar(mensajes_, [this] { return Leyenda_De(nombres_, Color_Paleta(estado_.Color_Fondo)); });
 
-    color_ = new QPushButton(QStringLiteral("Cambiar Color de fondo"), this);
-    cerrar_ = new QPushButton(QStringLiteral("Cerrar"), this);
+    color_ = new QPushButton(tr("Cambiar Color de fondo"), this);
+    cerrar_ = new QPushButton(tr("Cerrar"), this);
     const int y = marco_.bottom() + 3;
     const int alto = height() - y - 2;
     color_->setGeometry(marco_.left(), y, 170, alto);
@@ -43,7 +43,7 @@ void Ventana_Grafico::Registro(const std::array<std::int16_t, 4>& v, bool redib)
 }
 
 void Ventana_Grafico::Cambia_Color_Fondo() {
-    if (!mensajes_.Pregunta_Aceptar_Cancelar(Pregunta_Color_Fondo)) return;
+    if (!mensajes_.Pregunta_Aceptar_Cancelar(S(tr("Los datos actuales se perderán, está Seguro de continuar ?")))) return;
     estado_.Color_Fondo = estado_.Color_Fondo == 0 ? 15 : 0;
     Registro({0, 0, 0, 0}, true);
 }

@@ -19,8 +19,6 @@ namespace talvek {
 
 class Lienzo_Grafico;
 
-inline constexpr std::string_view Pregunta_Color_Fondo = "Los datos actuales se perderán, está Seguro de continuar ?";
-
 class Ventana_Grafico : public QWidget {
     Q_OBJECT
 public:

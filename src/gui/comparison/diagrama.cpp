@@ -41,39 +41,40 @@ QLabel* Etiqueta(QWidget* padre, QRect r, const QString& t) {
 }  // namespace
 
 Diagrama_Comparacion::Diagrama_Comparacion(QWidget* padre) : Diagrama_Zonas(Zonas_Comparacion(), true, padre) {
-    Etiqueta(this, {14, 14, 100, 16}, QStringLiteral("Perturbación"));
-    caja_[0] = Entrada(this, {14, 32, 70, 22}, QStringLiteral("Perturbación al Proceso, pulse ENTER"));
+    Etiqueta(this, {14, 14, 100, 16}, tr("Perturbación"));
+    caja_[0] = Entrada(this, {14, 32, 70, 22}, tr("Perturbación al Proceso, pulse ENTER"));
     Etiqueta(this, {86, 35, 20, 16}, QStringLiteral("%"));
 
-    Etiqueta(this, {178, 166, 80, 16}, QStringLiteral("Ganancia"));
-    caja_[3] = Entrada(this, {178, 184, 66, 22}, QStringLiteral("Ganancia del proceso, pulse ENTER"));
-    Etiqueta(this, {264, 166, 80, 16}, QStringLiteral("T. muerto"));
-    caja_[1] = Entrada(this, {264, 184, 60, 22}, QStringLiteral("Tiempo muerto del Proceso, pulse ENTER"));
+    Etiqueta(this, {178, 166, 80, 16}, tr("Ganancia"));
+    caja_[3] = Entrada(this, {178, 184, 66, 22}, tr("Ganancia del proceso, pulse ENTER"));
+    Etiqueta(this, {264, 166, 80, 16}, tr("T. muerto"));
+    caja_[1] = Entrada(this, {264, 184, 60, 22}, tr("Tiempo muerto del Proceso, pulse ENTER"));
     Etiqueta(this, {326, 187, 16, 16}, QStringLiteral("s."));
-    Etiqueta(this, {350, 166, 80, 16}, QStringLiteral("Retardo"));
-    caja_[2] = Entrada(this, {350, 184, 60, 22}, QStringLiteral("Cte. de tiempo del Proceso, pulse ENTER"));
+    Etiqueta(this, {350, 166, 80, 16}, tr("Retardo"));
+    caja_[2] = Entrada(this, {350, 184, 60, 22}, tr("Cte. de tiempo del Proceso, pulse ENTER"));
     Etiqueta(this, {412, 187, 16, 16}, QStringLiteral("s."));
 
     entrada_ = Caja_Valor(this, {74, 128, 62, 20}, 12);
-    entrada_->setToolTip(QStringLiteral("Entrada al proceso"));
+    entrada_->setToolTip(tr("Entrada al proceso"));
     medida_ = Caja_Valor(this, {372, 84, 66, 20}, 12);
-    medida_->setToolTip(QStringLiteral("Salida del proceso"));
-    rampa_ = new QPushButton(QStringLiteral("Rampa"), this);
+    medida_->setToolTip(tr("Salida del proceso"));
+    rampa_ = new QPushButton(tr("Rampa"), this);
     rampa_->setGeometry(500, 96, 80, 26);
     // Pressed in while the ramp runs.
     rampa_->setCheckable(true);
 
-    auto* modelo = new QGroupBox(QStringLiteral("Modelo de controlador"), this);
+    auto* modelo = new QGroupBox(tr("Modelo de controlador"), this);
     modelo->setGeometry(458, 140, 158, 100);
-    const char* const textos[3] = {"No Inter. Incremental", "No Inter. Posicional", "Inter. Posicional"};
+    const char* const textos[3] = {QT_TR_NOOP("No Inter. Incremental"), QT_TR_NOOP("No Inter. Posicional"),
+                                   QT_TR_NOOP("Inter. Posicional")};
     for (std::size_t i = 0; i < 3; ++i) {
-        opcion_[i] = new QRadioButton(QString::fromLatin1(textos[i]), modelo);
+        opcion_[i] = new QRadioButton(tr(textos[i]), modelo);
         opcion_[i]->setGeometry(6, 22 + static_cast<int>(i) * 24, 150, 22);
     }
     Etiqueta(this, {466, 254, 60, 16}, QStringLiteral("KD"));
-    kd_ = Entrada(this, {544, 252, 70, 22}, QStringLiteral("Ganancia derivada, pulse ENTER"));
-    Etiqueta(this, {466, 284, 66, 16}, QStringLiteral("Tracking"));
-    tracking_ = Entrada(this, {544, 282, 70, 22}, QStringLiteral("Valor de tracking, pulse ENTER"));
+    kd_ = Entrada(this, {544, 252, 70, 22}, tr("Ganancia derivada, pulse ENTER"));
+    Etiqueta(this, {466, 284, 66, 16}, tr("Tracking"));
+    tracking_ = Entrada(this, {544, 282, 70, 22}, tr("Valor de tracking, pulse ENTER"));
 }
 
 void Diagrama_Comparacion::Pon_Lazo_Abierto(bool abierto) {
@@ -105,8 +106,8 @@ void Diagrama_Comparacion::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Linea, 2));
     p.setBrush(QColor(236, 240, 246));
     p.drawRect(QRectF(190, 88, 150, 44));
-    Rotulo(p, QRectF(190, 88, 150, 44), QStringLiteral("PROCESO"), 14, true, Qt::AlignCenter);
-    Rotulo(p, QRectF(172, 140, 200, 14), QStringLiteral("Retardo de 1er. Orden"), 10, false);
+    Rotulo(p, QRectF(190, 88, 150, 44), tr("PROCESO"), 14, true, Qt::AlignCenter);
+    Rotulo(p, QRectF(172, 140, 200, 14), tr("Retardo de 1er. Orden"), 10, false);
     QPen punteado(Linea, 1, Qt::DotLine);
     p.setPen(punteado);
     p.setBrush(Qt::NoBrush);
@@ -116,8 +117,8 @@ void Diagrama_Comparacion::paintEvent(QPaintEvent*) {
     p.setPen(Pluma_Proceso(1.6));
     p.drawPolyline(QPolygonF{{340, 110}, {448, 110}, {448, 263}, {333, 263}});
     Flecha(p, {333, 263}, -1, 0);
-    Rotulo(p, QRectF(372, 266, 60, 14), QStringLiteral("Medida"), 10);
-    Rotulo(p, QRectF(222, 266, 60, 14), QStringLiteral("Salida"), 10);
+    Rotulo(p, QRectF(372, 266, 60, 14), tr("Medida"), 10);
+    Rotulo(p, QRectF(222, 266, 60, 14), tr("Salida"), 10);
 
     // Controller output through the loop switch.
     p.setPen(Pluma_Proceso(1.6));

@@ -14,11 +14,8 @@
 
 namespace talvek {
 
-inline constexpr std::string_view Mensaje_Parametros_En_Pantalla =
-    "Los parámetros de Proceso se ajustan en la propia pantalla";
-
 Pantalla_Comparacion::Pantalla_Comparacion(Escritorio& escritorio)
-    : Pantalla_Ejercicio(escritorio, 6, QStringLiteral("SIMULADOR para comparar tres algoritmos de control.")),
+    : Pantalla_Ejercicio(escritorio, 6, tr("SIMULADOR para comparar tres algoritmos de control.")),
       diagrama_(new Diagrama_Comparacion),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);
@@ -104,7 +101,7 @@ void Pantalla_Comparacion::Entra_Caja(int k) {
     if (r.Caja) Pon_Numero(caja, *r.Caja, formato_);
 }
 
-void Pantalla_Comparacion::Abre_Parametros() { Sistema().Avisos().Aviso(Mensaje_Parametros_En_Pantalla); }
+void Pantalla_Comparacion::Abre_Parametros() { Sistema().Avisos().Aviso(S(tr("Los parámetros de Proceso se ajustan en la propia pantalla"))); }
 
 void Pantalla_Comparacion::Al_Abrir() {
     const Planta_Comparacion& p = Sistema().Estado().Comparacion;

@@ -26,7 +26,7 @@ Ventana_Acceso::Ventana_Acceso(Estado_Programa& estado, Claves& claves, Almacen_
       almacen_(almacen),
       mensajes_(mensajes),
       al_fallar_(std::move(al_fallar)) {
-    setWindowTitle(QStringLiteral("Acceso a Parámetros de Proceso"));
+    setWindowTitle(tr("Acceso a Parámetros de Proceso"));
     setModal(true);
     setFixedSize(330, 200);
     auto fila = [this](const QString& rotulo, int y) {
@@ -39,18 +39,18 @@ Ventana_Acceso::Ventana_Acceso(Estado_Programa& estado, Claves& claves, Almacen_
         l->setBuddy(c);
         return c;
     };
-    clave_ = fila(QStringLiteral("&Contraseña:"), 12);
+    clave_ = fila(tr("&Contraseña:"), 12);
     auto* linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
     linea->setFrameShadow(QFrame::Sunken);
     linea->setGeometry(10, 44, 310, 8);
-    nueva_ = fila(QStringLiteral("Nueva Contraseña:"), 58);
-    confirmacion_ = fila(QStringLiteral("Confirmación:"), 86);
-    auto* nota = new QLabel(QStringLiteral("(Las contraseñas deben tener de 4 a 8 caracteres)"), this);
+    nueva_ = fila(tr("Nueva Contraseña:"), 58);
+    confirmacion_ = fila(tr("Confirmación:"), 86);
+    auto* nota = new QLabel(tr("(Las contraseñas deben tener de 4 a 8 caracteres)"), this);
     nota->setGeometry(12, 116, 306, 22);
     nota->setAlignment(Qt::AlignCenter);
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    aceptar_ = new QPushButton(tr("Aceptar"), this);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
     aceptar_->setGeometry(60, 154, 100, 30);
     cancelar_->setGeometry(170, 154, 100, 30);
     aceptar_->setDefault(true);

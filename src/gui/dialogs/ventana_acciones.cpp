@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/dialogs/ventana_acciones.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,19 +47,19 @@ Ventana_Acciones::Ventana_Acciones(Almacen& almacen, Mensajes& mensajes, int eje
       cursor_(almacen.Nuevo_Cursor_Acciones()),
       visor_(std::make_unique<Visor_Acciones>(*cursor_)) {
     Cierra_Con_Esc(this);
-    setWindowTitle(Titulo_Registro_Acciones);
+    setWindowTitle(Titulo_Registro_Acciones());
     auto* raiz = new QVBoxLayout(this);
 
     auto* filtro = new QHBoxLayout;
-    filtro->addWidget(new QLabel(QStringLiteral("Ejercicio:"), this));
+    filtro->addWidget(new QLabel(tr("Ejercicio:"), this));
     ejercicio_ = new QComboBox(this);
-    ejercicio_->addItem(QStringLiteral("Todos"), 0);
+    ejercicio_->addItem(tr("Todos"), 0);
     for (const Ficha_Ejercicio& f : Catalogo_Ejercicios()) ejercicio_->addItem(QString::number(f.Numero), f.Numero);
     filtro->addWidget(ejercicio_);
     const QDateTime ahora = QDateTime::currentDateTime();
-    con_desde_ = new QCheckBox(QStringLiteral("Desde"), this);
+    con_desde_ = new QCheckBox(tr("Desde"), this);
     desde_ = new QDateTimeEdit(ahora.addSecs(-3600), this);
-    con_hasta_ = new QCheckBox(QStringLiteral("Hasta"), this);
+    con_hasta_ = new QCheckBox(tr("Hasta"), this);
     hasta_ = new QDateTimeEdit(ahora, this);
     for (QDateTimeEdit* d : {desde_, hasta_}) {
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -68,7 +69,7 @@ Ventana_Acciones::Ventana_Acciones(Almacen& almacen, Mensajes& mensajes, int eje
     filtro->addWidget(desde_);
     filtro->addWidget(con_hasta_);
     filtro->addWidget(hasta_);
-    filtrar_ = new QPushButton(QStringLiteral("Filtrar"), this);
+    filtrar_ = new QPushButton(tr("Filtrar"), this);
     filtro->addWidget(filtrar_);
     filtro->addStretch();
     raiz->addLayout(filtro);
@@ -84,12 +85,12 @@ Ventana_Acciones::Ventana_Acciones(Almacen& almacen, Mensajes& mensajes, int eje
     raiz->addWidget(tabla_, 1);
 
     auto* botones = new QHBoxLayout;
-    recientes_ = new QPushButton(QStringLiteral("Recientes"), this);
-    mas_recientes_ = new QPushButton(QStringLiteral("◀ Más recientes"), this);
-    mas_antiguas_ = new QPushButton(QStringLiteral("Más antiguas ▶"), this);
+    recientes_ = new QPushButton(tr("Recientes"), this);
+    mas_recientes_ = new QPushButton(tr("◀ Más recientes"), this);
+    mas_antiguas_ = new QPushButton(tr("Más antiguas ▶"), this);
     estado_ = new QLabel(this);
-    exportar_ = new QPushButton(QStringLiteral("Exportar CSV..."), this);
-    cerrar_ = new QPushButton(QStringLiteral("Cerrar"), this);
+    exportar_ = new QPushButton(tr("Exportar CSV..."), this);
+    cerrar_ = new QPushButton(tr("Cerrar"), this);
     botones->addWidget(recientes_);
     botones->addWidget(mas_recientes_);
     botones->addWidget(mas_antiguas_);
@@ -107,7 +108,7 @@ Ventana_Acciones::Ventana_Acciones(Almacen& almacen, Mensajes& mensajes, int eje
     connect(mas_antiguas_, &QPushButton::clicked, this, [this] { Orden([](Visor_Acciones& v) { v.Mas_Antiguas(); }); });
     connect(exportar_, &QPushButton::clicked, this, [this] {
         const QString destino =
-            Pide_Archivo_Csv(this, QStringLiteral("Exportar acciones"), QStringLiteral("acciones.csv"));
+            Pide_Archivo_Csv(this, tr("Exportar acciones"), QStringLiteral("acciones.csv"));
         if (!destino.isEmpty()) Exporta_Csv(destino);
     });
     connect(cerrar_, &QPushButton::clicked, this, &QWidget::close);
@@ -161,13 +162,13 @@ void Ventana_Acciones::Muestra() {
     tabla_->resizeColumnsToContents();
     mas_recientes_->setEnabled(visor_->Hay_Mas_Recientes());
     mas_antiguas_->setEnabled(visor_->Hay_Mas_Antiguas());
-    estado_->setText(pagina.empty() ? QStringLiteral("Sin acciones") : QStringLiteral("%1 acciones").arg(pagina.size()));
+    estado_->setText(pagina.empty() ? tr("Sin acciones") : tr("%1 acciones").arg(pagina.size()));
 }
 
 bool Ventana_Acciones::Exporta_Csv(const QString& destino) {
     const Filtro_Acciones f = visor_->Filtro();
     return Exporta_Con_Progreso(
-        this, mensajes_, destino, QStringLiteral("Exportando el registro de acciones..."),
+        this, mensajes_, destino, tr("Exportando el registro de acciones..."),
         [this, &f](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
             const auto r = almacen_.Nuevo_Recorrido_Acciones(f);
             return Exporta_Acciones([&r](Fila_Accion& fila) { return r->Siguiente(fila); }, r->Total(), salida,
@@ -195,7 +196,7 @@ void Acciones_Qt::Ver_Acciones(int ejercicio) {
 }
 
 void Agrega_Menu_Acciones(Pantalla_Ejercicio& pantalla, Escritorio& escritorio) {
-    QAction* a = pantalla.Menu_Simulacion()->addAction(QStringLiteral("&Registro de acciones..."));
+    QAction* a = pantalla.Menu_Simulacion()->addAction(QCoreApplication::translate("talvek::ventana_acciones", "&Registro de acciones..."));
     a->setEnabled(escritorio.Visor_Acciones().Disponible());
     QObject::connect(a, &QAction::triggered, &pantalla,
                      [&pantalla, &escritorio] { escritorio.Visor_Acciones().Ver_Acciones(pantalla.Modelo().Numero()); });

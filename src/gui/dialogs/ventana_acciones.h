@@ -5,6 +5,7 @@
 // Opened from the exercise's "Simulación" menu and from the history viewer.
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -29,7 +30,9 @@ namespace talvek {
 class Escritorio;
 class Pantalla_Ejercicio;
 
-inline const QString Titulo_Registro_Acciones = QStringLiteral("Registro de acciones");
+inline QString Titulo_Registro_Acciones() {
+    return QCoreApplication::translate("talvek::Ventana_Acciones", "Registro de acciones");
+}
 
 class Ventana_Acciones : public QWidget {
     Q_OBJECT

@@ -22,8 +22,8 @@ QLineEdit* Ventana_Cajas::Nueva_Caja(QWidget* marco, int ancho) {
 }
 
 QHBoxLayout* Ventana_Cajas::Nuevos_Botones(Al_Salir salir, bool a_la_derecha) {
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    aceptar_ = new QPushButton(tr("Aceptar"), this);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
     Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Entra(); }, salir);
     auto* fila = new QHBoxLayout;
     if (a_la_derecha) fila->addStretch();

@@ -53,20 +53,20 @@ protected:
 
 Ventana_Llag::Ventana_Llag(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
     : Ventana_Cajas(estado, mensajes, padre) {
-    setWindowTitle(QStringLiteral("Ajuste Llag y Multiplicador"));
-    auto* ajuste = new QGroupBox(QStringLiteral("Valores de Ajuste"), this);
+    setWindowTitle(tr("Ajuste Llag y Multiplicador"));
+    auto* ajuste = new QGroupBox(tr("Valores de Ajuste"), this);
     auto* llag = new QGroupBox(QStringLiteral("Llag"), ajuste);
-    auto* mult = new QGroupBox(QStringLiteral("Multplicador"), ajuste);
+    auto* mult = new QGroupBox(tr("Multplicador"), ajuste);
     auto* gl = new QGridLayout(llag);
     gl->addWidget(new QLabel(QStringLiteral("T1 :"), llag), 0, 0);
     gl->addWidget(Nueva_Caja(llag, 90), 0, 1);
     gl->addWidget(new QLabel(QStringLiteral("T2 :"), llag), 1, 0);
     gl->addWidget(Nueva_Caja(llag, 90), 1, 1);
     auto* gm = new QGridLayout(mult);
-    gm->addWidget(new QLabel(QStringLiteral("Factor:"), mult), 0, 0);
+    gm->addWidget(new QLabel(tr("Factor:"), mult), 0, 0);
     gm->addWidget(Nueva_Caja(mult, 90), 0, 1);
     QHBoxLayout* botones = Nuevos_Botones(Al_Salir::Oculta, false);
-    for (QPushButton* b : {Aceptar(), Cancelar()}) b->setToolTip(QStringLiteral("Guarda los valores de Ajuste"));
+    for (QPushButton* b : {Aceptar(), Cancelar()}) b->setToolTip(tr("Guarda los valores de Ajuste"));
     auto* va = new QVBoxLayout(ajuste);
     va->addWidget(llag);
     va->addWidget(mult);

@@ -19,15 +19,16 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
       mensajes_(mensajes),
       formato_(Formato_Local()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Datos de Proceso"));
+    setWindowTitle(tr("Datos de Proceso"));
     setFixedSize(400, 260);
     pestanas_ = new QTabWidget(this);
     pestanas_->setGeometry(6, 6, 388, 204);
     std::array<QWidget*, 4> hoja{};
-    const char* const titulos[] = {"Depósito", "Entrada", "Salida", "Retardos"};
+    const char* const titulos[] = {QT_TR_NOOP("Depósito"), QT_TR_NOOP("Entrada"), QT_TR_NOOP("Salida"),
+                                   QT_TR_NOOP("Retardos")};
     for (std::size_t i = 0; i < 4; ++i) {
         hoja[i] = new QWidget;
-        pestanas_->addTab(hoja[i], QString::fromUtf8(titulos[i]));
+        pestanas_->addTab(hoja[i], tr(titulos[i]));
     }
     auto caja = [this](int i, QWidget* padre, int x, int y, int ancho = 80) {
         auto* c = new QLineEdit(QStringLiteral("0"), padre);
@@ -44,16 +45,16 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
     };
     // A row: label, box, unit.
     auto fila = [&](QWidget* h, int i, const char* texto, const char* unidad, int y) {
-        rotulo(QString::fromUtf8(texto), h, 16, y, 130);
+        rotulo(tr(texto), h, 16, y, 130);
         caja(i, h, 150, y);
         if (unidad) rotulo(QString::fromUtf8(unidad), h, 236, y, 50);
     };
-    fila(hoja[0], 0, "Diámetro :", "m.", 14);
-    fila(hoja[0], 1, "Altura útil :", "m.", 44);
-    fila(hoja[0], 2, "Alarma Alto :", "%", 74);
-    fila(hoja[0], 3, "Alarma Bajo :", "%", 104);
+    fila(hoja[0], 0, QT_TR_NOOP("Diámetro :"), "m.", 14);
+    fila(hoja[0], 1, QT_TR_NOOP("Altura útil :"), "m.", 44);
+    fila(hoja[0], 2, QT_TR_NOOP("Alarma Alto :"), "%", 74);
+    fila(hoja[0], 3, QT_TR_NOOP("Alarma Bajo :"), "%", 104);
 
-    fila(hoja[1], 4, "CV máx Válvula :", nullptr, 14);
+    fila(hoja[1], 4, QT_TR_NOOP("CV máx Válvula :"), nullptr, 14);
     combo_ = new QComboBox(hoja[1]);
     combo_->addItems({QStringLiteral("LIN"), QStringLiteral("ISO")});
     combo_->setGeometry(240, 14, 70, 22);
@@ -62,30 +63,30 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
                 Anota(S(windowTitle()), [&] { Elige_Caracteristica(estado_, i == 1); });
                 entradas_->Tomado_Todo();
             });
-    fila(hoja[1], 5, "CV máx Byp. :", nullptr, 42);
-    fila(hoja[1], 6, "Presión 1", "bar", 70);
-    fila(hoja[1], 10, "Presión 2", "bar", 98);
-    fila(hoja[1], 11, "Rango FT1001 :", "m3/h", 126);
+    fila(hoja[1], 5, QT_TR_NOOP("CV máx Byp. :"), nullptr, 42);
+    fila(hoja[1], 6, QT_TR_NOOP("Presión 1"), "bar", 70);
+    fila(hoja[1], 10, QT_TR_NOOP("Presión 2"), "bar", 98);
+    fila(hoja[1], 11, QT_TR_NOOP("Rango FT1001 :"), "m3/h", 126);
 
-    fila(hoja[2], 7, "Q máx bomba :", "m3/h", 14);
-    fila(hoja[2], 8, "Q máx. Válvula :", "m3/h", 44);
-    fila(hoja[2], 9, "Rango FT1002 :", "m3/h", 74);
+    fila(hoja[2], 7, QT_TR_NOOP("Q máx bomba :"), "m3/h", 14);
+    fila(hoja[2], 8, QT_TR_NOOP("Q máx. Válvula :"), "m3/h", 44);
+    fila(hoja[2], 9, QT_TR_NOOP("Rango FT1002 :"), "m3/h", 74);
     QLineEdit* q = cajas_[Caja_Q_Maxima_Valvula];
     q->setReadOnly(true);
     q->setFocusPolicy(Qt::NoFocus);
     q->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: #c0c0c0; }"));
 
-    rotulo(QStringLiteral("T. Muerto"), hoja[3], 150, 10, 80)->setAlignment(Qt::AlignCenter);
-    rotulo(QStringLiteral("T. Retraso"), hoja[3], 250, 10, 80)->setAlignment(Qt::AlignCenter);
-    rotulo_entrada_ = rotulo(QStringLiteral("Retardo 1"), hoja[3], 16, 40, 130);
+    rotulo(tr("T. Muerto"), hoja[3], 150, 10, 80)->setAlignment(Qt::AlignCenter);
+    rotulo(tr("T. Retraso"), hoja[3], 250, 10, 80)->setAlignment(Qt::AlignCenter);
+    rotulo_entrada_ = rotulo(tr("Retardo 1"), hoja[3], 16, 40, 130);
     caja(19, hoja[3], 150, 40);
     caja(15, hoja[3], 250, 40);
-    rotulo_valvula_ = rotulo(QStringLiteral("Retardo 1"), hoja[3], 16, 70, 130);
+    rotulo_valvula_ = rotulo(tr("Retardo 1"), hoja[3], 16, 70, 130);
     caja(18, hoja[3], 150, 70);
     caja(14, hoja[3], 250, 70);
     // Two rows that stay hidden, each holding "0".
     for (const auto& [m, r] : {std::pair{17, 13}, std::pair{16, 12}}) {
-        rotulo(QStringLiteral("Retardo 1"), hoja[3], 16, 100, 130)->hide();
+        rotulo(tr("Retardo 1"), hoja[3], 16, 100, 130)->hide();
         caja(m, hoja[3], 150, 100)->hide();
         caja(r, hoja[3], 250, 100)->hide();
     }
@@ -94,8 +95,8 @@ Ventana_Proceso::Ventana_Proceso(Estado_Programa& estado, Mensajes& mensajes)
             Pon_Numero(cajas_[Caja_Q_Maxima_Valvula], *v, formato_);
     });
 
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    aceptar_ = new QPushButton(tr("Aceptar"), this);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
     aceptar_->setGeometry(90, 220, 100, 30);
     cancelar_->setGeometry(210, 220, 100, 30);
     Conecta_Aceptar_Cancelar(this, aceptar_, cancelar_, [this] { Guarda_Valores(); }, Al_Salir::Cierra);

@@ -16,7 +16,7 @@ namespace talvek {
 
 Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
     : QWidget(padre, Qt::Dialog), estado_(estado), mensajes_(mensajes) {
-    setWindowTitle(QStringLiteral("Parámetros de Proceso"));
+    setWindowTitle(tr("Parámetros de Proceso"));
     titulo_ = new QLabel(this);
     QFont grande = titulo_->font();
     grande.setPointSize(14);
@@ -31,8 +31,8 @@ Ventana_Proceso3::Ventana_Proceso3(Estado_Programa& estado, Mensajes& mensajes, 
     caja_->setAlignment(Qt::AlignRight);
     caja_->setFixedWidth(90);
     auto* unidad = new QLabel(QStringLiteral("s."), this);
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
+    aceptar_ = new QPushButton(tr("Aceptar"), this);
 
     auto* fila = new QHBoxLayout;
     fila->addStretch();

@@ -14,15 +14,16 @@ namespace talvek {
 
 Ventana_Proceso5::Ventana_Proceso5(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
     : Ventana_Cajas(estado, mensajes, padre) {
-    setWindowTitle(QStringLiteral("Parámetros de proceso"));
+    setWindowTitle(tr("Parámetros de proceso"));
     static constexpr std::array<const char*, Cajas_Proceso5> Rotulos{
-        "Tiempo de Reacción :", "Tiempo muerto proceso :", "Retardo proceso :", "Temperatura Vapor :",
-        "Temperatura Agua :",   "Factor Reacción I :",     "Factor Reacción II :"};
+        QT_TR_NOOP("Tiempo de Reacción :"), QT_TR_NOOP("Tiempo muerto proceso :"), QT_TR_NOOP("Retardo proceso :"),
+        QT_TR_NOOP("Temperatura Vapor :"),  QT_TR_NOOP("Temperatura Agua :"),      QT_TR_NOOP("Factor Reacción I :"),
+        QT_TR_NOOP("Factor Reacción II :")};
     static constexpr std::array<const char*, Cajas_Proceso5> Unidades{"s.", "s.", "s.", "ºC.", "ºC.", "", ""};
     auto* g = new QGridLayout;
     for (int i = 0; i < Cajas_Proceso5; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        g->addWidget(new QLabel(QString::fromUtf8(Rotulos[k]), this), i, 0);
+        g->addWidget(new QLabel(tr(Rotulos[k]), this), i, 0);
         g->addWidget(Nueva_Caja(this, 90), i, 1);
         g->addWidget(new QLabel(QString::fromUtf8(Unidades[k]), this), i, 2);
     }

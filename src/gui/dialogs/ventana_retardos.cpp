@@ -15,12 +15,12 @@ namespace talvek {
 Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, QWidget* padre)
     : Ventana_Cajas(estado, mensajes, padre) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Retardos"));
+    setWindowTitle(tr("Retardos"));
     auto* marco = new QFrame(this);
     marco->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(marco);
-    auto* muerto = new QLabel(QStringLiteral("T. Muerto"), marco);
-    auto* retraso = new QLabel(QStringLiteral("T. Retraso"), marco);
+    auto* muerto = new QLabel(tr("T. Muerto"), marco);
+    auto* retraso = new QLabel(tr("T. Retraso"), marco);
     QFont negrita = muerto->font();
     negrita.setBold(true);
     for (QLabel* l : {muerto, retraso}) {
@@ -38,7 +38,7 @@ Ventana_Retardos::Ventana_Retardos(Estado_Programa& estado, Mensajes& mensajes, 
 
     const Datos_Retardos d = Carga_Retardos(estado_);
     for (int f = 0; f < Filas_Retardos; ++f) {
-        auto* r = new QLabel(d.Filas_Visibles ? Q(d.Rotulo[static_cast<std::size_t>(f)]) : QStringLiteral("Retardo 1"),
+        auto* r = new QLabel(d.Filas_Visibles ? Q(d.Rotulo[static_cast<std::size_t>(f)]) : tr("Retardo 1"),
                              marco);
         r->setVisible(d.Filas_Visibles);
         rotulo_[static_cast<std::size_t>(f)] = r;

@@ -69,7 +69,7 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, Almace
     Cierra_Con_Esc(this);
     visor_ = std::make_unique<Visor_Historia>(estado_, *cursor_, *this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Gráficos Históricos"));
+    setWindowTitle(tr("Gráficos Históricos"));
     const Escala_Twips e = Escala_Twips::Principal();
     setFixedSize(e.Tamano(10140, 7500));
     marco_ = e.Rect(20, 70, 10060, 5060);
@@ -96,7 +96,7 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, Almace
     izquierda_ = etiqueta(30, 5490, 825, Qt::AlignLeft);
     derecha_->setText(Q(G::Hora_Inicial));
     izquierda_->setText(Q(G::Hora_Inicial));
-    etiqueta(2500, 5490, 5140, Qt::AlignHCenter)->setText(QStringLiteral("Haga click sobre el gráfico para cursor"));
+    etiqueta(2500, 5490, 5140, Qt::AlignHCenter)->setText(tr("Haga click sobre el gráfico para cursor"));
 
     // The pens' names and readouts, in two columns.
     const char* const fondos[] = {"#ff0000", "#ffff00", "#0000ff", "#00ffff"};
@@ -127,18 +127,18 @@ Ventana_Visor::Ventana_Visor(Estado_Programa& estado, Mensajes& mensajes, Almace
         return b;
     };
     anterior_ = boton(QStringLiteral("◀"), 300, 600);
-    iniciar_ = boton(QStringLiteral("Iniciar"), 1000, 1400);
+    iniciar_ = boton(tr("Iniciar"), 1000, 1400);
     siguiente_ = boton(QStringLiteral("▶"), 2500, 600);
-    fondo_ = boton(QStringLiteral("Cambiar Color de fondo"), 3300, 2500);
-    acciones_ = boton(QStringLiteral("Acciones..."), 5900, 1150);
-    exportar_ = boton(QStringLiteral("Exportar..."), 7110, 1150);
-    acciones_->setToolTip(QStringLiteral("Registro de acciones de la página mostrada"));
-    exportar_->setToolTip(QStringLiteral("Exportar la historia (CSV) o la página (PNG)"));
+    fondo_ = boton(tr("Cambiar Color de fondo"), 3300, 2500);
+    acciones_ = boton(tr("Acciones..."), 5900, 1150);
+    exportar_ = boton(tr("Exportar..."), 7110, 1150);
+    acciones_->setToolTip(tr("Registro de acciones de la página mostrada"));
+    exportar_->setToolTip(tr("Exportar la historia (CSV) o la página (PNG)"));
     connect(acciones_, &QPushButton::clicked, this, &Ventana_Visor::Ver_Acciones);
     connect(exportar_, &QPushButton::clicked, this, &Ventana_Visor::Pide_Exportacion);
-    salir_ = boton(QStringLiteral("Salir"), 8340, 1500);
-    anterior_->setToolTip(QStringLiteral("Página anterior"));
-    siguiente_->setToolTip(QStringLiteral("Página siguiente"));
+    salir_ = boton(tr("Salir"), 8340, 1500);
+    anterior_->setToolTip(tr("Página anterior"));
+    siguiente_->setToolTip(tr("Página siguiente"));
     connect(iniciar_, &QPushButton::clicked, this, [this] { Orden([](Visor_Historia& v) { v.Iniciar(); }); });
     connect(anterior_, &QPushButton::clicked, this, [this] { Orden([](Visor_Historia& v) { v.Pagina_Anterior(); }); });
     connect(siguiente_, &QPushButton::clicked, this, [this] { Orden([](Visor_Historia& v) { v.Pagina_Siguiente(); }); });
@@ -274,7 +274,7 @@ bool Ventana_Visor::Pulsa_Marca(int x, int y) {
     std::string texto;
     for (const Marca_Accion& m : marcas_)
         if (m.X == xm) texto += Describe_Accion(acciones_pagina_[m.Indice], formato_) + "\n";
-    mensajes_.Aviso_Titulado(S(Titulo_Registro_Acciones), texto);
+    mensajes_.Aviso_Titulado(S(Titulo_Registro_Acciones()), texto);
     return true;
 }
 
@@ -304,7 +304,7 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
     std::array<std::string, 4> plumas;
     for (std::size_t k = 0; k < 4; ++k) plumas[k] = S(nombres_[k]->text());
     if (alcance == Alcance_Exportacion::Pagina_Png) {
-        QString titulo = QStringLiteral("Gráficos Históricos");
+        QString titulo = tr("Gráficos Históricos");
         if (const auto n = visor_->Fecha_Mas_Nueva())
             titulo += QStringLiteral("  %1 - %2").arg(Q(Fecha_Iso(*visor_->Fecha_Mas_Vieja())), Q(Fecha_Iso(*n)));
         return Escribe_Png(
@@ -319,11 +319,11 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
         // Exactly the rows drawn, from the page in memory.
         const std::vector<Fila_Historia> filas = visor_->Filas_Pagina();
         if (filas.empty()) {
-            mensajes_.Aviso("No hay ninguna página mostrada.");
+            mensajes_.Aviso(S(tr("No hay ninguna página mostrada.")));
             return false;
         }
         return Exporta_Con_Progreso(
-            this, mensajes_, destino, QStringLiteral("Exportando la página..."),
+            this, mensajes_, destino, tr("Exportando la página..."),
             [&](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
                 std::size_t i = 0;
                 return Exporta_Historia(
@@ -337,7 +337,7 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
             termina_);
     }
     return Exporta_Con_Progreso(
-        this, mensajes_, destino, QStringLiteral("Exportando la historia..."),
+        this, mensajes_, destino, tr("Exportando la historia..."),
         [&](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
             const auto r = almacen_.Nuevo_Recorrido_Historia(d, h);
             return Exporta_Historia([&r](Fila_Historia& f) { return r->Siguiente(f); }, r->Total(), plumas, salida,
@@ -349,14 +349,14 @@ bool Ventana_Visor::Exporta(Alcance_Exportacion alcance, const QString& destino,
 void Ventana_Visor::Pide_Exportacion() {
     if (visor_->Dibujando()) Termina_Dibujo();
     QDialog d(this);
-    d.setWindowTitle(QStringLiteral("Exportar"));
+    d.setWindowTitle(tr("Exportar"));
     auto* raiz = new QVBoxLayout(&d);
     auto* grupo = new QButtonGroup(&d);
     const std::pair<Alcance_Exportacion, QString> opciones[] = {
-        {Alcance_Exportacion::Toda, QStringLiteral("Toda la historia (CSV)")},
-        {Alcance_Exportacion::Intervalo, QStringLiteral("Un intervalo de tiempo (CSV)")},
-        {Alcance_Exportacion::Pagina_Csv, QStringLiteral("La página mostrada (CSV)")},
-        {Alcance_Exportacion::Pagina_Png, QStringLiteral("La página mostrada como imagen (PNG)")}};
+        {Alcance_Exportacion::Toda, tr("Toda la historia (CSV)")},
+        {Alcance_Exportacion::Intervalo, tr("Un intervalo de tiempo (CSV)")},
+        {Alcance_Exportacion::Pagina_Csv, tr("La página mostrada (CSV)")},
+        {Alcance_Exportacion::Pagina_Png, tr("La página mostrada como imagen (PNG)")}};
     for (const auto& [alcance, texto] : opciones) {
         auto* b = new QRadioButton(texto, &d);
         grupo->addButton(b, static_cast<int>(alcance));
@@ -377,9 +377,9 @@ void Ventana_Visor::Pide_Exportacion() {
         e->setCalendarPopup(true);
         e->setEnabled(false);
     }
-    rejilla->addWidget(new QLabel(QStringLiteral("Desde"), &d), 0, 0);
+    rejilla->addWidget(new QLabel(tr("Desde"), &d), 0, 0);
     rejilla->addWidget(desde, 0, 1);
-    rejilla->addWidget(new QLabel(QStringLiteral("Hasta"), &d), 1, 0);
+    rejilla->addWidget(new QLabel(tr("Hasta"), &d), 1, 0);
     rejilla->addWidget(hasta, 1, 1);
     raiz->addLayout(rejilla);
     connect(grupo, &QButtonGroup::idToggled, &d, [=](int id, bool marcado) {
@@ -389,8 +389,8 @@ void Ventana_Visor::Pide_Exportacion() {
         }
     });
     auto* botones = new QDialogButtonBox(&d);
-    botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    botones->addButton(tr("Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(tr("Cancelar"), QDialogButtonBox::RejectRole);
     connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     raiz->addWidget(botones);
@@ -403,11 +403,11 @@ void Ventana_Visor::Pide_Exportacion() {
     };
     QString ruta;
     if (alcance == Alcance_Exportacion::Pagina_Png) {
-        ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar imagen"), QStringLiteral("historia.png"),
-                                            QStringLiteral("Imagen PNG (*.png)"));
+        ruta = QFileDialog::getSaveFileName(this, tr("Guardar imagen"), QStringLiteral("historia.png"),
+                                            tr("Imagen PNG (*.png)"));
         if (!ruta.isEmpty() && !ruta.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) ruta += QStringLiteral(".png");
     } else {
-        ruta = Pide_Archivo_Csv(this, QStringLiteral("Exportar la historia"), QStringLiteral("historia.csv"));
+        ruta = Pide_Archivo_Csv(this, tr("Exportar la historia"), QStringLiteral("historia.csv"));
     }
     if (ruta.isEmpty()) return;
     Exporta(alcance, ruta, a_fecha(desde->dateTime()), a_fecha(hasta->dateTime()));

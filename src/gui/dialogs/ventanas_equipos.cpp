@@ -38,8 +38,8 @@ Dialogo_Equipo::Dialogo_Equipo(Estado_Programa& estado, Mensajes& mensajes, cons
     auto* unidad = new QLabel(QStringLiteral("%"), this);
     caja_->setGeometry(R(75, alto_px - 80, 70, 22));
     unidad->setGeometry(R(149, alto_px - 80, 20, 22));
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    cancelar_ = new QPushButton(tr("Cancelar"), this);
+    aceptar_ = new QPushButton(tr("Aceptar"), this);
     cancelar_->setGeometry(R(20, alto_px - 40, 95, 28));
     aceptar_->setGeometry(R(135, alto_px - 40, 95, 28));
     entradas_ = new Seguidor_Entradas(this);
@@ -79,9 +79,9 @@ bool Dialogo_Equipo::event(QEvent* e) {
 
 Ventana_Escala::Ventana_Escala(Estado_Programa& estado, Mensajes& mensajes, Equipo equipo)
     : Dialogo_Equipo(estado, mensajes,
-                     equipo == Equipo::Bomba ? QStringLiteral("P-1001") : QStringLiteral("Ajuste Bypass"), 150),
+                     equipo == Equipo::Bomba ? QStringLiteral("P-1001") : tr("Ajuste Bypass"), 150),
       equipo_(equipo) {
-    etiqueta_->setText(equipo == Equipo::Bomba ? QStringLiteral("GM1001") : QStringLiteral("Bypass"));
+    etiqueta_->setText(equipo == Equipo::Bomba ? QStringLiteral("GM1001") : tr("Bypass"));
     escala_ = new QScrollBar(Qt::Horizontal, this);
     escala_->setRange(Escala_Minima, Escala_Maxima);
     escala_->setPageStep(10);
@@ -150,7 +150,7 @@ void Ventana_Escala::Guarda_Valor() {
 // --- Ruido ------------------------------------------------------------------
 
 Ventana_Ruido::Ventana_Ruido(Estado_Programa& estado, Mensajes& mensajes)
-    : Dialogo_Equipo(estado, mensajes, QStringLiteral("Ruido de Señal"), 130) {
+    : Dialogo_Equipo(estado, mensajes, tr("Ruido de Señal"), 130) {
     entradas_->Caja(
         caja_,
         [this] {

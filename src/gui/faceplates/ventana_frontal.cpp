@@ -80,9 +80,9 @@ void Ventana_Frontal::Construye() {
     barra_consigna_->setGeometry(d.R(121, 48, 18, 108));
     barra_salida_ = new Barra(Qt::Horizontal, QColor(60, 120, 230), this);
     barra_salida_->setGeometry(d.R(6, 176, 143, 14));
-    barra_medida_->setToolTip(QStringLiteral("Medida"));
-    barra_consigna_->setToolTip(QStringLiteral("Consigna"));
-    barra_salida_->setToolTip(QStringLiteral("Salida"));
+    barra_medida_->setToolTip(tr("Medida"));
+    barra_consigna_->setToolTip(tr("Consigna"));
+    barra_salida_->setToolTip(tr("Salida"));
 
     auto boton = [&](const QString& texto, QRect r) {
         auto* b = new QPushButton(texto, this);
@@ -98,8 +98,8 @@ void Ventana_Frontal::Construye() {
     menos_ = boton(QStringLiteral("-"), d.R(6, 194, 30, 24));
     mas_ = boton(QStringLiteral("+"), d.R(119, 194, 30, 24));
     // Between "Ajust" and the output gauge, across the controller's front.
-    analisis_ = boton(QStringLiteral("Análisis..."), d.R(34, 158, 87, 16));
-    analisis_->setToolTip(QStringLiteral("Análisis del lazo: figuras, prueba escalón y sintonía"));
+    analisis_ = boton(tr("Análisis..."), d.R(34, 158, 87, 16));
+    analisis_->setToolTip(tr("Análisis del lazo: figuras, prueba escalón y sintonía"));
     connect(analisis_, &QPushButton::clicked, this, &Ventana_Frontal::analisis_pedido);
     connect(am_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_AM(); }); });
     connect(rl_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_RL(); }); });
@@ -109,7 +109,7 @@ void Ventana_Frontal::Construye() {
     connect(mas_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Mas(); }); });
 
     // Tuning panel.
-    ajustes_ = new QGroupBox(QStringLiteral("Ajustes del Controlador"), this);
+    ajustes_ = new QGroupBox(tr("Ajustes del Controlador"), this);
     ajustes_->setGeometry(d.R(159, 2, 228, 226));
     auto etiqueta = [&](const QString& t, QRect r, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
         auto* l = new QLabel(t, ajustes_);
@@ -129,13 +129,13 @@ void Ventana_Frontal::Construye() {
         int caja;
         const char* antes;
         const char* despues;
-    } filas[] = {{Caja_Banda, "Banda Proporcional :", "%"},
-                 {Caja_Reajuste, "Tiempo de reajuste :", "min./r."},
-                 {Caja_Avance, "Tiempo de avance :", "min."},
-                 {Caja_Precarga, "Precarga :", "%"}};
+    } filas[] = {{Caja_Banda, QT_TR_NOOP("Banda Proporcional :"), "%"},
+                 {Caja_Reajuste, QT_TR_NOOP("Tiempo de reajuste :"), "min./r."},
+                 {Caja_Avance, QT_TR_NOOP("Tiempo de avance :"), "min."},
+                 {Caja_Precarga, QT_TR_NOOP("Precarga :"), "%"}};
     int y = 20;
     for (const auto& fila : filas) {
-        QLabel* a = etiqueta(QString::fromUtf8(fila.antes), d.R(6, y, 114, 20));
+        QLabel* a = etiqueta(tr(fila.antes), d.R(6, y, 114, 20));
         caja_ajuste(fila.caja, d.R(122, y, 56, 20));
         QLabel* u = etiqueta(QString::fromUtf8(fila.despues), d.R(181, y, 44, 20));
         if (fila.caja == Caja_Precarga) {
@@ -144,22 +144,22 @@ void Ventana_Frontal::Construye() {
         }
         y += 23;
     }
-    check_ = new QCheckBox(QStringLiteral("Set-Point Tracking"), ajustes_);
+    check_ = new QCheckBox(tr("Set-Point Tracking"), ajustes_);
     check_->setGeometry(d.R(6, 112, 210, 20));
     connect(check_, &QCheckBox::clicked, this, [this](bool v) { Accion([v](Frontal& l) { l.Marca_Check(v); }); });
 
-    directa_ = new QRadioButton(QStringLiteral("Medida  Salida\n    ↑            ↑"), ajustes_);
+    directa_ = new QRadioButton(tr("Medida  Salida\n    ↑            ↑"), ajustes_);
     directa_->setGeometry(d.R(6, 134, 106, 36));
-    inversa_ = new QRadioButton(QStringLiteral("Medida  Salida\n    ↑            ↓"), ajustes_);
+    inversa_ = new QRadioButton(tr("Medida  Salida\n    ↑            ↓"), ajustes_);
     inversa_->setGeometry(d.R(116, 134, 106, 36));
-    directa_->setToolTip(QStringLiteral("Acción directa"));
-    inversa_->setToolTip(QStringLiteral("Acción inversa"));
+    directa_->setToolTip(tr("Acción directa"));
+    inversa_->setToolTip(tr("Acción inversa"));
     connect(directa_, &QRadioButton::clicked, this, [this] { Accion([](Frontal& l) { l.Elige_Accion(true); }); });
     connect(inversa_, &QRadioButton::clicked, this, [this] { Accion([](Frontal& l) { l.Elige_Accion(false); }); });
 
-    etiquetas_muestreo_[0] = etiqueta(QStringLiteral("T. Ciclo:"), d.R(6, 173, 50, 20));
+    etiquetas_muestreo_[0] = etiqueta(tr("T. Ciclo:"), d.R(6, 173, 50, 20));
     etiquetas_muestreo_[1] = etiqueta(QStringLiteral("s."), d.R(98, 173, 14, 20));
-    etiquetas_muestreo_[2] = etiqueta(QStringLiteral("T. ON:"), d.R(118, 173, 38, 20));
+    etiquetas_muestreo_[2] = etiqueta(tr("T. ON:"), d.R(118, 173, 38, 20));
     etiquetas_muestreo_[3] = etiqueta(QStringLiteral("%"), d.R(200, 173, 14, 20));
     for (int i = 0; i < 2; ++i) {
         auto* c = new QLineEdit(ajustes_);
@@ -175,10 +175,10 @@ void Ventana_Frontal::Construye() {
 
     set1_ = new QPushButton(QStringLiteral("Set 1"), ajustes_);
     set1_->setGeometry(d.R(6, 197, 104, 24));
-    set1_->setToolTip(QStringLiteral("Configura el controlador con ajustes oscilatorios"));
+    set1_->setToolTip(tr("Configura el controlador con ajustes oscilatorios"));
     set2_ = new QPushButton(QStringLiteral("Set 2"), ajustes_);
     set2_->setGeometry(d.R(116, 197, 104, 24));
-    set2_->setToolTip(QStringLiteral("Configura el controlador con ajustes satisfactorios"));
+    set2_->setToolTip(tr("Configura el controlador con ajustes satisfactorios"));
     connect(set1_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Set(1); }); });
     connect(set2_, &QPushButton::clicked, this, [this] { Accion([](Frontal& l) { l.Pulsa_Set(2); }); });
 }

@@ -57,9 +57,9 @@ Diagrama_Intercambiador::Diagrama_Intercambiador(QWidget* padre)
     caja_[3] = Nueva_Caja(this, {392, 276, 52, 20}, true);   // FT-1002, exchanger 2
     caja_[4] = Nueva_Caja(this, {4, 226, 52, 20}, true);     // TT-1002
     caja_[5] = Nueva_Caja(this, {186, 6, 64, 20}, false);    // feedforward set point
-    caja_[2]->setToolTip(QStringLiteral("Caudal de proceso, pulse ENTER"));
-    caja_[3]->setToolTip(QStringLiteral("Caudal de proceso, pulse ENTER"));
-    caja_[4]->setToolTip(QStringLiteral("Temperatura de entrada, pulse ENTER"));
+    caja_[2]->setToolTip(tr("Caudal de proceso, pulse ENTER"));
+    caja_[3]->setToolTip(tr("Caudal de proceso, pulse ENTER"));
+    caja_[4]->setToolTip(tr("Temperatura de entrada, pulse ENTER"));
 }
 
 void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
@@ -93,7 +93,7 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     Orificio(p, 260, 186, true);
     // "Vapor" at the steam line's inlet, clear of the valve and of the
     // TT-1001 signal that runs down at x = 340.
-    Rotulo(p, QRectF(344, 123, 40, 14), QStringLiteral("Vapor"), 10, false);
+    Rotulo(p, QRectF(344, 123, 40, 14), tr("Vapor"), 10, false);
     Rotulo(p, QRectF(318, 96, 60, 14), QStringLiteral("FV-1001"), 10);
     p.setPen(QPen(Linea, 1.2));
     p.drawLine(QPointF(253, 186), QPointF(237, 186));
@@ -108,7 +108,7 @@ void Diagrama_Intercambiador::paintEvent(QPaintEvent*) {
     Valvula(p, {552, 130}, 28, 20);
     Actuador(p, {552, 130}, 18);
     // Above the line, right of the actuator and left of the TT-2001 signal.
-    Rotulo(p, QRectF(568, 114, 36, 14), QStringLiteral("Vapor"), 10, false);
+    Rotulo(p, QRectF(568, 114, 36, 14), tr("Vapor"), 10, false);
     Rotulo(p, QRectF(460, 96, 60, 14), QStringLiteral("TV-2001"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Transmitters on the stream.

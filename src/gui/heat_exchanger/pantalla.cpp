@@ -13,7 +13,7 @@ namespace talvek {
 
 
 Pantalla_Intercambiador::Pantalla_Intercambiador(Escritorio& escritorio)
-    : Pantalla_Ejercicio(escritorio, 4, QStringLiteral("Control Feedback/Feedforward de temperatura.")),
+    : Pantalla_Ejercicio(escritorio, 4, tr("Control Feedback/Feedforward de temperatura.")),
       diagrama_(new Diagrama_Intercambiador),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);

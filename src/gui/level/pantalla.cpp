@@ -7,7 +7,7 @@
 namespace talvek {
 
 Pantalla_Nivel::Pantalla_Nivel(Escritorio& escritorio)
-    : Pantalla_Ejercicio(escritorio, 1, QStringLiteral("LIC - Regulación de nivel.")),
+    : Pantalla_Ejercicio(escritorio, 1, tr("LIC - Regulación de nivel.")),
       diagrama_(new Diagrama_Nivel),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);

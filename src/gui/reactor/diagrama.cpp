@@ -67,14 +67,14 @@ Diagrama_Reactor::Diagrama_Reactor(QWidget* padre)
     temperatura_ = Caja_Valor(this, {378, 252, 66, 20}, 12);
     ticv_a_ = Caja_Valor(this, {110, 200, 60, 18}, 11);
     ticv_b_ = Caja_Valor(this, {440, 200, 60, 18}, 11);
-    temperatura_->setToolTip(QStringLiteral("Temperatura del reactor"));
+    temperatura_->setToolTip(tr("Temperatura del reactor"));
 
-    auto* control = new QGroupBox(QStringLiteral("Control del Reactor"), this);
+    auto* control = new QGroupBox(tr("Control del Reactor"), this);
     control->setGeometry(4, 222, 214, 99);
     paso_ = Caja_Texto(control, {8, 22, 198, 22});
     cuenta_ = Caja_Texto(control, {8, 52, 56, 22});
     cuenta_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cuenta_->setToolTip(QStringLiteral("Tiempo restante"));
+    cuenta_->setToolTip(tr("Tiempo restante"));
     progreso_ = new QProgressBar(control);
     progreso_->setGeometry(72, 54, 134, 18);
     progreso_->setRange(0, 100);
@@ -82,9 +82,9 @@ Diagrama_Reactor::Diagrama_Reactor(QWidget* padre)
 
     auto* secuencia = new QGroupBox(this);
     secuencia->setGeometry(448, 222, 168, 99);
-    iniciar_ = new QPushButton(QStringLiteral("Iniciar proceso"), secuencia);
-    catalizador_ = new QPushButton(QStringLiteral("Catalizador"), secuencia);
-    situacion_ = new QPushButton(QStringLiteral("Situación inicial"), secuencia);
+    iniciar_ = new QPushButton(tr("Iniciar proceso"), secuencia);
+    catalizador_ = new QPushButton(tr("Catalizador"), secuencia);
+    situacion_ = new QPushButton(tr("Situación inicial"), secuencia);
     int y = 8;
     for (QPushButton* b : {iniciar_, catalizador_, situacion_}) {
         b->setGeometry(8, y, 152, 26);
@@ -132,11 +132,11 @@ void Diagrama_Reactor::paintEvent(QPaintEvent*) {
     Flecha(p, {274, 148}, 0, 1);
     Flecha(p, {344, 150}, 0, 1);
     Flecha(p, {436, 306}, 1, 0);
-    Rotulo(p, QRectF(8, 64, 120, 12), QStringLiteral("Producto Inicial"), 10);
-    Rotulo(p, QRectF(8, 96, 120, 12), QStringLiteral("Reactivo"), 10);
-    Rotulo(p, QRectF(500, 64, 110, 12), QStringLiteral("Catalizador"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
+    Rotulo(p, QRectF(8, 64, 120, 12), tr("Producto Inicial"), 10);
+    Rotulo(p, QRectF(8, 96, 120, 12), tr("Reactivo"), 10);
+    Rotulo(p, QRectF(500, 64, 110, 12), tr("Catalizador"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
     // Beside the outlet's way down, clear of its arrow and of the buttons.
-    Rotulo(p, QRectF(222, 270, 72, 28), QStringLiteral("Producto\nfinal"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
+    Rotulo(p, QRectF(222, 270, 72, 28), tr("Producto\nfinal"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
 
     // Steam and water into the jacket.
     p.setPen(Pluma_Proceso());
@@ -144,8 +144,8 @@ void Diagrama_Reactor::paintEvent(QPaintEvent*) {
     p.drawLine(QPointF(614, 190), QPointF(374, 190));
     Flecha(p, {226, 190}, 1, 0);
     Flecha(p, {374, 190}, -1, 0);
-    Rotulo(p, QRectF(8, 196, 50, 12), QStringLiteral("Vapor"), 10);
-    Rotulo(p, QRectF(564, 196, 46, 12), QStringLiteral("Agua"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
+    Rotulo(p, QRectF(8, 196, 50, 12), tr("Vapor"), 10);
+    Rotulo(p, QRectF(564, 196, 46, 12), tr("Agua"), 10, true, Qt::AlignRight | Qt::AlignVCenter);
     Valvula(p, {140, 190}, 28, 20);
     Actuador(p, {140, 190}, 18);
     Valvula(p, {470, 190}, 28, 20);

@@ -10,7 +10,7 @@
 namespace talvek {
 
 Pantalla_Reactor::Pantalla_Reactor(Escritorio& escritorio)
-    : Pantalla_Ejercicio(escritorio, 5, QStringLiteral("REACTOR- Control de reactor discontinuo.")),
+    : Pantalla_Ejercicio(escritorio, 5, tr("REACTOR- Control de reactor discontinuo.")),
       diagrama_(new Diagrama_Reactor),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);

@@ -41,19 +41,19 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
     // The keys work from the exercise's faceplates and dialogs as well
     // (one exercise is open at a time); a modal dialog holds them back.
     QStyle* estilo = pantalla.style();
-    congelar_ = menu->addAction(QStringLiteral("&Congelar"));
+    congelar_ = menu->addAction(tr("&Congelar"));
     congelar_->setShortcut(Qt::Key_F5);
     congelar_->setShortcutContext(Qt::ApplicationShortcut);
     connect(congelar_, &QAction::triggered, this, [this] { Congelado() ? Continua() : Congela(); });
-    ciclo_ = menu->addAction(estilo->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Avanzar un c&iclo"));
-    ciclo_->setIconText(QStringLiteral("1 ciclo"));
-    ciclo_->setToolTip(QStringLiteral("Avanzar un ciclo (F6)"));
+    ciclo_ = menu->addAction(estilo->standardIcon(QStyle::SP_MediaSkipForward), tr("Avanzar un c&iclo"));
+    ciclo_->setIconText(tr("1 ciclo"));
+    ciclo_->setToolTip(tr("Avanzar un ciclo (F6)"));
     ciclo_->setShortcut(Qt::Key_F6);
     ciclo_->setShortcutContext(Qt::ApplicationShortcut);
     connect(ciclo_, &QAction::triggered, this, [this] { Avanza_Ciclos(1); });
-    segundo_ = menu->addAction(estilo->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Avanzar un &segundo"));
+    segundo_ = menu->addAction(estilo->standardIcon(QStyle::SP_MediaSeekForward), tr("Avanzar un &segundo"));
     segundo_->setIconText(QStringLiteral("1 s"));
-    segundo_->setToolTip(QStringLiteral("Avanzar un segundo (Mayús+F6)"));
+    segundo_->setToolTip(tr("Avanzar un segundo (Mayús+F6)"));
     segundo_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     segundo_->setShortcutContext(Qt::ApplicationShortcut);
     connect(segundo_, &QAction::triggered, this, [this] { Avanza_Ciclos(5); });
@@ -64,7 +64,7 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
         QAction* a = menu->addAction(Q(Texto_Velocidad(v)));
         a->setCheckable(true);
         a->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(i))));
-        a->setToolTip(QStringLiteral("Velocidad %1 (%2)")
+        a->setToolTip(tr("Velocidad %1 (%2)")
                           .arg(Q(Texto_Velocidad(v)), a->shortcut().toString(QKeySequence::NativeText)));
         a->setShortcutContext(Qt::ApplicationShortcut);
         grupo->addAction(a);
@@ -72,7 +72,7 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
         velocidades_[i] = a;
     }
 
-    barra_ = new QToolBar(QStringLiteral("Simulación"), &pantalla);
+    barra_ = new QToolBar(tr("Simulación"), &pantalla);
     barra_->setObjectName(QStringLiteral("barra_simulacion"));
     barra_->setMovable(false);
     barra_->setFloatable(false);
@@ -88,11 +88,11 @@ Control_Simulacion::Control_Simulacion(Pantalla_Ejercicio& pantalla, QMenu* menu
     auto* relleno = new QWidget(barra_);
     relleno->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     barra_->addWidget(relleno);
-    congelado_ = Etiqueta_Barra(barra_, QStringLiteral("La simulación está congelada"));
-    congelado_->setMinimumWidth(congelado_->fontMetrics().horizontalAdvance(QStringLiteral("CONGELADO")) + 20);
-    velocidad_ = Etiqueta_Barra(barra_, QStringLiteral("Velocidad de la simulación"));
-    velocidad_->setMinimumWidth(velocidad_->fontMetrics().horizontalAdvance(QStringLiteral("Máxima")) + 14);
-    tiempo_ = Etiqueta_Barra(barra_, QStringLiteral("Tiempo simulado desde que se abrió el ejercicio"));
+    congelado_ = Etiqueta_Barra(barra_, tr("La simulación está congelada"));
+    congelado_->setMinimumWidth(congelado_->fontMetrics().horizontalAdvance(tr("CONGELADO")) + 20);
+    velocidad_ = Etiqueta_Barra(barra_, tr("Velocidad de la simulación"));
+    velocidad_->setMinimumWidth(velocidad_->fontMetrics().horizontalAdvance(tr("Máxima")) + 14);
+    tiempo_ = Etiqueta_Barra(barra_, tr("Tiempo simulado desde que se abrió el ejercicio"));
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setBold(true);
     tiempo_->setFont(mono);
@@ -200,16 +200,16 @@ void Control_Simulacion::Programa() {
 
 void Control_Simulacion::Actualiza() {
     const bool congelado = Congelado();
-    congelar_->setText(congelado ? QStringLiteral("&Continuar") : QStringLiteral("&Congelar"));
-    congelar_->setIconText(congelado ? QStringLiteral("Continuar") : QStringLiteral("Congelar"));
+    congelar_->setText(congelado ? tr("&Continuar") : tr("&Congelar"));
+    congelar_->setIconText(congelado ? tr("Continuar") : tr("Congelar"));
     congelar_->setIcon(pantalla_.style()->standardIcon(congelado ? QStyle::SP_MediaPlay : QStyle::SP_MediaPause));
-    congelar_->setToolTip(congelado ? QStringLiteral("Continuar la simulación (F5)")
-                                    : QStringLiteral("Congelar la simulación (F5)"));
+    congelar_->setToolTip(congelado ? tr("Continuar la simulación (F5)")
+                                    : tr("Congelar la simulación (F5)"));
     ciclo_->setEnabled(congelado);
     segundo_->setEnabled(congelado);
     for (std::size_t i = 0; i < Velocidades.size(); ++i) velocidades_[i]->setChecked(Velocidades[i] == Velocidad());
     velocidad_->setText(Q(Texto_Velocidad(Velocidad())));
-    congelado_->setText(congelado ? QStringLiteral("CONGELADO") : QString());
+    congelado_->setText(congelado ? tr("CONGELADO") : QString());
     congelado_->setStyleSheet(congelado ? QStringLiteral("background: #c00000; color: white; font-weight: bold;")
                                         : QString());
 }

@@ -22,9 +22,9 @@ Diagrama_Deposito::Diagrama_Deposito(std::vector<Zona> zonas, const Sitios& siti
     bajo_->setGeometry(sitios.Bajo);
     bomba_ = new Lampara(QColor(20, 200, 60), Lampara::Forma::Circulo, this);
     bomba_->setGeometry(sitios.Bomba);
-    alto_->setToolTip(QStringLiteral("Nivel alto"));
-    bajo_->setToolTip(QStringLiteral("Nivel bajo"));
-    bomba_->setToolTip(QStringLiteral("Caudal de salida"));
+    alto_->setToolTip(tr("Nivel alto"));
+    bajo_->setToolTip(tr("Nivel bajo"));
+    bomba_->setToolTip(tr("Caudal de salida"));
 }
 
 void Diagrama_Deposito::Pon_Valores(const Display_Nivel& d, const Formato_Numero& f) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/screens/instructor.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -28,11 +29,13 @@
 namespace talvek {
 namespace {
 
-const QString Filtro_Situacion = QStringLiteral("Situaciones TALVEK (*.json);;Todos los archivos (*)");
+QString Filtro_Situacion() {
+    return QCoreApplication::translate("talvek::instructor", "Situaciones TALVEK (*.json);;Todos los archivos (*)");
+}
 
 // Names the diagram shows under a caption of its own.
 QString Rotulo_Nombre(const std::string& nombre) {
-    if (nombre == "Slider1") return QStringLiteral("Alimentador 2 (Slider1)");
+    if (nombre == "Slider1") return QCoreApplication::translate("talvek::instructor", "Alimentador 2 (Slider1)");
     return Q(nombre);
 }
 
@@ -59,15 +62,15 @@ QString Carpeta_Ejemplos() {
 
 Ventana_Escenario::Ventana_Escenario(Programa_Acciones& programa, Anotador_Acciones& anotador, QWidget* padre)
     : QDialog(padre), programa_(programa), anotador_(anotador) {
-    setWindowTitle(QStringLiteral("Acciones pendientes"));
+    setWindowTitle(tr("Acciones pendientes"));
     auto* capa = new QVBoxLayout(this);
-    capa->addWidget(new QLabel(QStringLiteral("Acciones del escenario que faltan, con su tiempo simulado:"), this));
+    capa->addWidget(new QLabel(tr("Acciones del escenario que faltan, con su tiempo simulado:"), this));
     lista_ = new QListWidget(this);
     lista_->setMinimumSize(360, 180);
     capa->addWidget(lista_);
     auto* botones = new QHBoxLayout;
-    cancelar_ = new QPushButton(QStringLiteral("Cancelar acción"), this);
-    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    cancelar_ = new QPushButton(tr("Cancelar acción"), this);
+    auto* cerrar = new QPushButton(tr("Cerrar"), this);
     botones->addWidget(cancelar_);
     botones->addStretch();
     botones->addWidget(cerrar);
@@ -106,20 +109,20 @@ Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
     : pantalla_(pantalla), escritorio_(escritorio), carpeta_(Carpeta_Ejemplos()) {
     QMenu* m = pantalla_.Menu_Simulacion();
     m->addSeparator();
-    guardar_ = m->addAction(QStringLiteral("&Guardar situación..."));
-    abrir_ = m->addAction(QStringLiteral("&Abrir situación..."));
-    retroceder_ = m->addAction(QStringLiteral("&Retroceder..."));
-    congelar_restaurado_ = m->addAction(QStringLiteral("Congelar al abrir o retroceder"));
+    guardar_ = m->addAction(tr("&Guardar situación..."));
+    abrir_ = m->addAction(tr("&Abrir situación..."));
+    retroceder_ = m->addAction(tr("&Retroceder..."));
+    congelar_restaurado_ = m->addAction(tr("Congelar al abrir o retroceder"));
     congelar_restaurado_->setCheckable(true);
     congelar_restaurado_->setChecked(true);
     congelar_restaurado_->setToolTip(
-        QStringLiteral("La situación abierta o a la que se vuelve queda congelada, para verla antes de seguir"));
+        tr("La situación abierta o a la que se vuelve queda congelada, para verla antes de seguir"));
     m->addSeparator();
-    escenario_ = m->addAction(QStringLiteral("Cargar &escenario..."));
-    pendientes_ = m->addAction(QStringLiteral("Acciones &pendientes..."));
+    escenario_ = m->addAction(tr("Cargar &escenario..."));
+    pendientes_ = m->addAction(tr("Acciones &pendientes..."));
     connect(guardar_, &QAction::triggered, this, [this] {
-        QString f = QFileDialog::getSaveFileName(&pantalla_, QStringLiteral("Guardar situación"), carpeta_,
-                                                 Filtro_Situacion);
+        QString f = QFileDialog::getSaveFileName(&pantalla_, tr("Guardar situación"), carpeta_,
+                                                 Filtro_Situacion());
         if (f.isEmpty()) return;
         // The filter of "Abrir situación" shows *.json files.
         if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".json");
@@ -128,15 +131,15 @@ Instructor::Instructor(Pantalla_Ejercicio& pantalla, Escritorio& escritorio)
     });
     connect(abrir_, &QAction::triggered, this, [this] {
         const QString f =
-            QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Abrir situación"), carpeta_, Filtro_Situacion);
+            QFileDialog::getOpenFileName(&pantalla_, tr("Abrir situación"), carpeta_, Filtro_Situacion());
         if (f.isEmpty()) return;
         Usada(f);
         Abre(f);
     });
     connect(retroceder_, &QAction::triggered, this, &Instructor::Elige_Retroceso);
     connect(escenario_, &QAction::triggered, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(&pantalla_, QStringLiteral("Cargar escenario"), carpeta_,
-                                                       QStringLiteral("Escenarios (*.txt);;Todos los archivos (*)"));
+        const QString f = QFileDialog::getOpenFileName(&pantalla_, tr("Cargar escenario"), carpeta_,
+                                                       tr("Escenarios (*.txt);;Todos los archivos (*)"));
         if (f.isEmpty()) return;
         Usada(f);
         Carga_Escenario(f);
@@ -198,8 +201,8 @@ void Instructor::Abre(const QString& archivo) {
     const bool pendientes = !Programa().Pendientes().empty();
     if (s.Ejercicio == numero) {
         if (!pendientes ||
-            !escritorio_.Avisos().Pregunta_Si_No("Hay acciones del escenario pendientes. ¿Desea conservarlas "
-                                                 "tras abrir la situación?"))
+            !escritorio_.Avisos().Pregunta_Si_No(S(tr("Hay acciones del escenario pendientes. ¿Desea conservarlas "
+                                                      "tras abrir la situación?"))))
             Programa().Vacia();
         retroceso_.Vacia();
         Situacion_Abierta(s, archivo.toStdString());
@@ -207,10 +210,9 @@ void Instructor::Abre(const QString& archivo) {
     }
     // Another exercise: this one closes (with its history) once the
     // instructor agrees; the other opens once this screen is gone.
-    std::string pregunta = "¿Desea salir del ejercicio " + std::to_string(numero) +
-                           " y abrir la situación del ejercicio " + std::to_string(s.Ejercicio) + "?";
-    if (pendientes) pregunta += " Las acciones pendientes del escenario se perderán.";
-    if (!escritorio_.Avisos().Pregunta_Aceptar_Cancelar(pregunta)) return;
+    QString pregunta = tr("¿Desea salir del ejercicio %1 y abrir la situación del ejercicio %2?").arg(numero).arg(s.Ejercicio);
+    if (pendientes) pregunta += tr(" Las acciones pendientes del escenario se perderán.");
+    if (!escritorio_.Avisos().Pregunta_Aceptar_Cancelar(S(pregunta))) return;
     pantalla_.Cierra_Sin_Preguntar();
     if (escritorio_.Estado().Ejercicio_Abierto) return;
     Escritorio* e = &escritorio_;
@@ -234,14 +236,14 @@ void Instructor::Retrocede(std::size_t indice) {
 void Instructor::Elige_Retroceso() {
     const auto& lista = retroceso_.Situaciones();
     if (lista.empty()) {
-        escritorio_.Avisos().Aviso("Aún no hay situaciones a las que volver: se guarda una cada minuto simulado.");
+        escritorio_.Avisos().Aviso(S(tr("Aún no hay situaciones a las que volver: se guarda una cada minuto simulado.")));
         return;
     }
     QStringList tiempos;
     for (const Situacion& s : lista) tiempos << Q(Texto_Tiempo_Simulado(s.Ciclos));
     bool ok = false;
-    const QString t = QInputDialog::getItem(&pantalla_, QStringLiteral("Retroceder"),
-                                            QStringLiteral("Volver al tiempo simulado:"), tiempos,
+    const QString t = QInputDialog::getItem(&pantalla_, tr("Retroceder"),
+                                            tr("Volver al tiempo simulado:"), tiempos,
                                             static_cast<int>(tiempos.size() - 1), false, &ok);
     if (ok) Retrocede(static_cast<std::size_t>(tiempos.indexOf(t)));
 }

@@ -160,29 +160,29 @@ void Pantalla_Ejercicio::Construye(const QString& titulo) {
 // The menu bar: "Salir", "Proceso", "Simulación" (with the toolbar),
 // "Análisis", "Ventanas", "Ayuda".
 void Pantalla_Ejercicio::Construye_Menus() {
-    menu_salir_ = menuBar()->addAction(QStringLiteral("&Salir"));
-    menu_proceso_ = menuBar()->addAction(QStringLiteral("&Proceso"));
-    menu_simulacion_ = menuBar()->addMenu(QStringLiteral("Si&mulación"));
+    menu_salir_ = menuBar()->addAction(tr("&Salir"));
+    menu_proceso_ = menuBar()->addAction(tr("&Proceso"));
+    menu_simulacion_ = menuBar()->addMenu(tr("Si&mulación"));
     control_ = new Control_Simulacion(*this, menu_simulacion_, temporizador_);
     control_->Pon_Anotador(&escritorio_.Acciones());
     // "Análisis": one entry for each controller of the exercise.
-    menu_analisis_ = menuBar()->addMenu(QStringLiteral("A&nálisis"));
+    menu_analisis_ = menuBar()->addMenu(tr("A&nálisis"));
     for (Tipo_Frontal t : Todos_Los_Frontales) {
         const auto cfg = Configuracion_Para(t, Modelo().Numero());
         if (!cfg) continue;
         const QString tag = Q(cfg->Titulo.value_or(std::string(Rasgos(t).Titulo_Diseno)));
-        QAction* a = menu_analisis_->addAction(QStringLiteral("Lazo %1...").arg(tag));
+        QAction* a = menu_analisis_->addAction(tr("Lazo %1...").arg(tag));
         connect(a, &QAction::triggered, this, [this, t] { Abre_Analisis(t); });
     }
     // "Ventanas": the exercise's tool windows put in order beside the diagram.
-    QMenu* ventanas = menuBar()->addMenu(QStringLiteral("&Ventanas"));
-    menu_ordenar_ = ventanas->addAction(QStringLiteral("&Ordenar"));
-    menu_ordenar_->setToolTip(QStringLiteral("Coloca las ventanas abiertas junto al diagrama, sin tapar los mandos"));
+    QMenu* ventanas = menuBar()->addMenu(tr("&Ventanas"));
+    menu_ordenar_ = ventanas->addAction(tr("&Ordenar"));
+    menu_ordenar_->setToolTip(tr("Coloca las ventanas abiertas junto al diagrama, sin tapar los mandos"));
     connect(menu_ordenar_, &QAction::triggered, this, [this] { escritorio_.Ventanas().Ordena(); });
-    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
-    menu_acerca_ = ayuda->addAction(QStringLiteral("Acerca &de"));
+    QMenu* ayuda = menuBar()->addMenu(tr("&Ayuda"));
+    menu_acerca_ = ayuda->addAction(tr("Acerca &de"));
     ayuda->addSeparator();
-    menu_ayuda_ = ayuda->addAction(QStringLiteral("&Ayuda"));
+    menu_ayuda_ = ayuda->addAction(tr("&Ayuda"));
     connect(menu_salir_, &QAction::triggered, this, [this] { Salir(false); });
     connect(menu_proceso_, &QAction::triggered, this,
             [this] { Abre_Parametros(); });
@@ -212,7 +212,7 @@ void Pantalla_Ejercicio::Construye_Panel_Superior(const Escala_Twips& e, const Q
 
     lampara_ = new Lampara(QColor(255, 220, 0), Lampara::Forma::Circulo, panel);
     lampara_->setGeometry(R(438, 7, 22, 22));
-    lampara_->setToolTip(QStringLiteral("Alarmas"));
+    lampara_->setToolTip(tr("Alarmas"));
     ack_ = new QPushButton(QStringLiteral("ACK"), panel);
     ack_->setGeometry(R(466, 6, 46, 24));
     connect(ack_, &QPushButton::clicked, this, [this] {
@@ -221,16 +221,16 @@ void Pantalla_Ejercicio::Construye_Panel_Superior(const Escala_Twips& e, const Q
     proceso_ = new QPushButton(panel);
     proceso_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     proceso_->setGeometry(R(518, 6, 32, 24));
-    proceso_->setToolTip(QStringLiteral("Parámetros de Proceso"));
+    proceso_->setToolTip(tr("Parámetros de Proceso"));
     connect(proceso_, &QPushButton::clicked, this,
             [this] { Abre_Parametros(); });
     // The commands lead somewhere only when an access service can show the
     // access and process dialogs (a screen tested alone has none).
     proceso_->setEnabled(escritorio_.Acceso().Disponible());
     menu_proceso_->setEnabled(escritorio_.Acceso().Disponible());
-    salir_ = new QPushButton(QStringLiteral("Salir"), panel);
+    salir_ = new QPushButton(tr("Salir"), panel);
     salir_->setGeometry(R(556, 6, 70, 24));
-    salir_->setToolTip(QStringLiteral("Terminar"));
+    salir_->setToolTip(tr("Terminar"));
     connect(salir_, &QPushButton::clicked, this, [this] { Salir(true); });
     reloj_ = new QLabel(panel);
     reloj_->setGeometry(R(660, 7, 124, 22));
@@ -247,7 +247,7 @@ void Pantalla_Ejercicio::Construye_Panel_Superior(const Escala_Twips& e, const Q
 // The hint under the diagram.
 void Pantalla_Ejercicio::Construye_Pista(const Escala_Twips& e) {
     const Rejilla R{e};
-    auto* pista = new QLabel(QStringLiteral("Click sobre el registro para zoom"), superficie_);
+    auto* pista = new QLabel(tr("Click sobre el registro para zoom"), superficie_);
     pista->setGeometry(R(10, 366, 400, 16));
     QFont chica = pista->font();
     chica.setPointSizeF(8);
@@ -259,7 +259,7 @@ void Pantalla_Ejercicio::Construye_Pista(const Escala_Twips& e) {
 // The right panel: the alarm list and the logo.
 void Pantalla_Ejercicio::Construye_Panel_Derecho(const Escala_Twips& e) {
     const Rejilla R{e};
-    auto* titulo_alarmas = new QLabel(QStringLiteral("Alarmas"), superficie_);
+    auto* titulo_alarmas = new QLabel(tr("Alarmas"), superficie_);
     titulo_alarmas->setGeometry(R(632, 40, 154, 16));
     QFont negrita = titulo_alarmas->font();
     negrita.setBold(true);
@@ -270,7 +270,7 @@ void Pantalla_Ejercicio::Construye_Panel_Derecho(const Escala_Twips& e) {
     lista_->setStyleSheet(QStringLiteral("QListWidget { color: #b00000; }"));
     auto* logo = new Imagen_Pulsable(Imagen_Pulsable::Arte::Logo, superficie_);
     logo->setGeometry(R(632, 258, 154, 106));
-    logo->setToolTip(QStringLiteral("Acerca de TALVEK"));
+    logo->setToolTip(tr("Acerca de TALVEK"));
     connect(logo, &Imagen_Pulsable::pulsada, this, [this] { escritorio_.Muestra_Caratula(); });
     logo_ = logo;
 }
@@ -300,20 +300,20 @@ void Pantalla_Ejercicio::Construye_Tira(const Escala_Twips& e) {
 void Pantalla_Ejercicio::Construye_Historia(const Escala_Twips& e) {
     const Rejilla R{e};
     // The label takes the width its text needs; the selector the rest.
-    auto* tiempo = new QLabel(QStringLiteral("Tiempo Historia"), superficie_);
+    auto* tiempo = new QLabel(tr("Tiempo Historia"), superficie_);
     const int ancho_tiempo = std::max(R(0, 0, 92, 0).width(), tiempo->sizeHint().width() + 2);
     const QRect fila = R(606, 468, 180, 22);
     tiempo->setGeometry(fila.x(), fila.y(), ancho_tiempo, fila.height());
     combo_ = new QComboBox(superficie_);
     combo_->setGeometry(fila.x() + ancho_tiempo + 2, fila.y(), fila.width() - ancho_tiempo - 2, fila.height());
-    combo_->setToolTip(QStringLiteral("Período de captura histórica"));
+    combo_->setToolTip(tr("Período de captura histórica"));
     for (const Periodo& p : Periodos_Captura) combo_->addItem(Q(p.Texto), static_cast<int>(p.Segundos));
     connect(combo_, &QComboBox::activated, this, [this](int i) {
         escritorio_.Estado().Periodo_Captura = static_cast<std::int16_t>(combo_->itemData(i).toInt());
     });
-    ver_historia_ = new QPushButton(QStringLiteral("Ver Historia"), superficie_);
+    ver_historia_ = new QPushButton(tr("Ver Historia"), superficie_);
     ver_historia_->setGeometry(R(606, 494, 180, 24));
-    ver_historia_->setToolTip(QStringLiteral("Ver gráfico histórico"));
+    ver_historia_->setToolTip(tr("Ver gráfico histórico"));
     // Enabled when a history viewer is plugged in (a screen tested alone
     // has none).
     ver_historia_->setEnabled(escritorio_.Visor().Disponible());

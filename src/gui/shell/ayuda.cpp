@@ -7,29 +7,36 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "gui/base/idioma_qt.h"
 #include "gui/base/pantalla_qt.h"
+#include "logic/idioma.h"
 
 namespace talvek {
 
 namespace {
-const QUrl Contenido(QStringLiteral("qrc:/ayuda/index.html"));
+// The contents page in the interface's language: the English pages live in
+// ayuda/en beside the Spanish ones, with the same names.
+QUrl Contenido() {
+    return QUrl(Idioma_Interfaz() == Idioma_Ingles ? QStringLiteral("qrc:/ayuda/en/index.html")
+                                                   : QStringLiteral("qrc:/ayuda/index.html"));
 }
+}  // namespace
 
 Ventana_Ayuda::Ventana_Ayuda() : QWidget(nullptr, Qt::Window) {
     Cierra_Con_Esc(this);
-    setWindowTitle(QStringLiteral("Ayuda de TALVEK"));
+    setWindowTitle(tr("Ayuda de TALVEK"));
     resize(760, 600);
     navegador_ = new QTextBrowser(this);
     navegador_->setOpenExternalLinks(true);
     QFile estilo(QStringLiteral(":/ayuda/estilo.css"));
     if (estilo.open(QIODevice::ReadOnly)) navegador_->document()->setDefaultStyleSheet(QString::fromUtf8(estilo.readAll()));
-    auto* contenido = new QPushButton(QStringLiteral("Contenido"), this);
-    auto* atras = new QPushButton(QStringLiteral("< Atrás"), this);
-    auto* adelante = new QPushButton(QStringLiteral("Adelante >"), this);
-    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    auto* contenido = new QPushButton(tr("Contenido"), this);
+    auto* atras = new QPushButton(tr("< Atrás"), this);
+    auto* adelante = new QPushButton(tr("Adelante >"), this);
+    auto* cerrar = new QPushButton(tr("Cerrar"), this);
     atras->setEnabled(false);
     adelante->setEnabled(false);
-    connect(contenido, &QPushButton::clicked, this, [this] { navegador_->setSource(Contenido); });
+    connect(contenido, &QPushButton::clicked, this, [this] { navegador_->setSource(Contenido()); });
     connect(atras, &QPushButton::clicked, navegador_, &QTextBrowser::backward);
     connect(adelante, &QPushButton::clicked, navegador_, &QTextBrowser::forward);
     connect(navegador_, &QTextBrowser::backwardAvailable, atras, &QPushButton::setEnabled);
@@ -48,7 +55,7 @@ Ventana_Ayuda::Ventana_Ayuda() : QWidget(nullptr, Qt::Window) {
 }
 
 void Ventana_Ayuda::Abre_Contenido() {
-    navegador_->setSource(Contenido);
+    navegador_->setSource(Contenido());
     navegador_->clearHistory();
     show();
     raise();

@@ -38,7 +38,7 @@ Caratula::Caratula(QString web, QString correo)
         enlaces_[i] = l;
         y += 26;
     }
-    aceptar_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    aceptar_ = new QPushButton(tr("Aceptar"), this);
     aceptar_->setGeometry(width() - 130, height() - 52, 104, 32);
     aceptar_->setDefault(true);
     connect(aceptar_, &QPushButton::clicked, this, &QWidget::hide);

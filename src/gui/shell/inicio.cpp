@@ -2,6 +2,7 @@
 #include "gui/shell/inicio.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,11 +14,13 @@
 #include <algorithm>
 
 #include "gui/base/arte.h"
+#include "gui/base/idioma_qt.h"
 #include "gui/base/mensajes_qt.h"
 #include "gui/base/pantalla_qt.h"
 #include "gui/screens/pantalla_ejercicio.h"
 #include "gui/shell/escritorio.h"
 #include "gui/shell/pantallas.h"
+#include "logic/idioma.h"
 #include "logic/inicio.h"
 #include "model/catalogo.h"
 
@@ -52,21 +55,32 @@ Inicio::Inicio(Escritorio& escritorio)
         const QString ayuda = modelo ? QString::fromUtf8(modelo->Titulo.data(), static_cast<qsizetype>(modelo->Titulo.size()))
                                      : QString();
         const int y = Fila_Y + static_cast<int>(i) * Fila_Paso;
-        auto* b = new QPushButton(QStringLiteral("Ejercicio %1").arg(m.Numero), this);
+        auto* b = new QPushButton(tr("Ejercicio %1").arg(m.Numero), this);
         b->setGeometry(18, y, 112, 32);
         b->setToolTip(ayuda);
         b->setFont(negrita);
         const int n = m.Numero;
         connect(b, &QPushButton::clicked, this, [this, n] { Pulsa_Ejercicio(n); });
         botones_.push_back(b);
-        auto* d = new QLabel(QString::fromUtf8(m.Descripcion), this);
+        auto* d = new QLabel(tr(m.Descripcion), this);
         d->setGeometry(146, y + 2, width() - 164, 24);
         d->setToolTip(ayuda);
     }
-    salir_ = new QPushButton(QStringLiteral("Salir"), this);
+    salir_ = new QPushButton(tr("Salir"), this);
     salir_->setGeometry(width() - 116, height() - 42, 98, 30);
     salir_->setFont(negrita);
     connect(salir_, &QPushButton::clicked, this, &Inicio::Salir);
+
+    // The interface's language, kept in the settings for the next start;
+    // each language's name in its own words.
+    idioma_ = new QComboBox(this);
+    idioma_->setObjectName(QStringLiteral("idioma"));
+    idioma_->addItem(QStringLiteral("Español"), QString::fromLatin1(Idioma_Espanol));
+    idioma_->addItem(QStringLiteral("English"), QString::fromLatin1(Idioma_Ingles));
+    idioma_->setCurrentIndex(idioma_->findData(QString::fromLatin1(Idioma_Interfaz())));
+    idioma_->setToolTip(tr("Idioma de la interfaz"));
+    idioma_->setGeometry(18, height() - 40, 112, 26);
+    connect(idioma_, &QComboBox::activated, this, [this] { Elige_Idioma(idioma_->currentData().toString()); });
 
     // The help key, wherever the focus is in the program.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -96,6 +110,15 @@ void Inicio::Pulsa_Ejercicio(int n) {
     delete pantalla_.data();  // a screen closed but not yet destroyed
     pantalla_ = p;
     p->Abre();
+}
+
+void Inicio::Elige_Idioma(const QString& codigo) {
+    QSettings ajustes;
+    if (ajustes.value(QString::fromLatin1(Clave_Idioma)).toString() == codigo) return;
+    ajustes.setValue(QString::fromLatin1(Clave_Idioma), codigo);
+    if (codigo == QLatin1String(Idioma_Interfaz().data())) return;
+    escritorio_.Avisos().Aviso(
+        tr("El idioma elegido se usará la próxima vez que se abra TALVEK.").toStdString());
 }
 
 void Inicio::Salir() {

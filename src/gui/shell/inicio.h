@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QPushButton;
 class QSettings;
 
@@ -28,6 +29,9 @@ public:
     void Pulsa_Ejercicio(int n);
     // "Salir" and the window's close control.
     void Salir();
+    // The language chosen in the main menu ("es" or "en"): kept in the
+    // settings (gui/base/idioma_qt.h) for the next start.
+    void Elige_Idioma(const QString& codigo);
     // What ending the program does (the event loop's exit by default).
     std::function<void()> Al_Terminar;
 
@@ -44,6 +48,7 @@ private:
     Escritorio& escritorio_;
     std::vector<QPushButton*> botones_;
     QPushButton* salir_ = nullptr;
+    QComboBox* idioma_ = nullptr;
     QPointer<Pantalla_Ejercicio> pantalla_;
 };
 

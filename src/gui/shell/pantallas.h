@@ -17,7 +17,8 @@ struct Ficha_Pantalla {
     // A new (not yet opened) screen.
     Pantalla_Ejercicio* (*Crea)(Escritorio& escritorio) = nullptr;
     // The main menu's row: the label beside the button (its tooltip is the
-    // exercise's title) and the coloured line under it.
+    // exercise's title), in Spanish and translated where shown, and the
+    // coloured line under it.
     const char* Descripcion = "";
     QRgb Color_Linea = 0;
 };

@@ -47,7 +47,7 @@ Ventana_Claves_Nuevas::Ventana_Claves_Nuevas(std::string ruta, Mensajes& mensaje
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ruta_(std::move(ruta)),
       mensajes_(mensajes) {
-    setWindowTitle(QStringLiteral("Crear base de datos"));
+    setWindowTitle(tr("Crear base de datos"));
     setModal(true);
     auto* forma = new QFormLayout;
     auto caja = [&](const QString& rotulo) {
@@ -57,17 +57,17 @@ Ventana_Claves_Nuevas::Ventana_Claves_Nuevas(std::string ruta, Mensajes& mensaje
         forma->addRow(rotulo, c);
         return c;
     };
-    clave_ = caja(QStringLiteral("&Contraseña:"));
-    repite_ = caja(QStringLiteral("&Repita la contraseña:"));
-    maestra_ = caja(QStringLiteral("Contraseña &maestra:"));
-    repite_maestra_ = caja(QStringLiteral("Repita la contraseña m&aestra:"));
-    auto* nota = new QLabel(QStringLiteral("La contraseña tiene de 4 a 8 caracteres; la contraseña maestra, "
+    clave_ = caja(tr("&Contraseña:"));
+    repite_ = caja(tr("&Repita la contraseña:"));
+    maestra_ = caja(tr("Contraseña &maestra:"));
+    repite_maestra_ = caja(tr("Repita la contraseña m&aestra:"));
+    auto* nota = new QLabel(tr("La contraseña tiene de 4 a 8 caracteres; la contraseña maestra, "
                                            "5 letras (A-Z, a-z). Anótelas: no se pueden recuperar."),
                             this);
     nota->setWordWrap(true);
     auto* botones = new QDialogButtonBox(this);
-    auto* aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    auto* aceptar = botones->addButton(tr("Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(tr("Cancelar"), QDialogButtonBox::RejectRole);
     aceptar->setDefault(true);
     connect(botones, &QDialogButtonBox::accepted, this, &Ventana_Claves_Nuevas::Acepta);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -95,7 +95,7 @@ void Ventana_Claves_Nuevas::Acepta() {
     QGuiApplication::restoreOverrideCursor();
     for (QLineEdit* c : {clave_, repite_, maestra_, repite_maestra_}) c->clear();
     if (!fallo.empty()) {
-        mensajes_.Aviso("No se pudo crear la base de datos: " + En_Espanol(fallo));
+        mensajes_.Aviso(tr("No se pudo crear la base de datos: %1").arg(Q(En_Espanol(fallo))).toStdString());
         return;
     }
     accept();
@@ -105,9 +105,9 @@ Ventana_Sin_Base::Ventana_Sin_Base(std::string ruta, Mensajes& mensajes, QWidget
     : QDialog(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ruta_(std::move(ruta)),
       mensajes_(mensajes) {
-    setWindowTitle(QStringLiteral("TALVEK - Base de datos"));
+    setWindowTitle(tr("TALVEK - Base de datos"));
     auto* texto = new QLabel(
-        QStringLiteral("<p><b>No se encuentra la base de datos de TALVEK.</b></p>"
+        tr("<p><b>No se encuentra la base de datos de TALVEK.</b></p>"
                        "<p>La base de datos guarda la historia de los ejercicios y las contraseñas de acceso a "
                        "los parámetros. Se crea al instalar el programa, con <tt>talvek-initdb</tt>; el "
                        "programa nunca la crea por su cuenta.</p>"
@@ -121,14 +121,14 @@ Ventana_Sin_Base::Ventana_Sin_Base(std::string ruta, Mensajes& mensajes, QWidget
     orden_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     orden_->setFrameShape(QFrame::StyledPanel);
     orden_->setMargin(6);
-    auto* despues = new QLabel(QStringLiteral("o créela ahora en ese mismo lugar con «Crear base de datos...». "
+    auto* despues = new QLabel(tr("o créela ahora en ese mismo lugar con «Crear base de datos...». "
                                               "Una instalación compartida del aula la pone en "
                                               "/var/lib/talvek/historia.mdb (véase talvek --help)."),
                                this);
     despues->setWordWrap(true);
     auto* botones = new QDialogButtonBox(this);
-    crear_ = botones->addButton(QStringLiteral("Crear base de datos..."), QDialogButtonBox::ActionRole);
-    salir_ = botones->addButton(QStringLiteral("Salir"), QDialogButtonBox::RejectRole);
+    crear_ = botones->addButton(tr("Crear base de datos..."), QDialogButtonBox::ActionRole);
+    salir_ = botones->addButton(tr("Salir"), QDialogButtonBox::RejectRole);
     crear_->setDefault(true);
     connect(crear_, &QPushButton::clicked, this, &Ventana_Sin_Base::Crea);
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);

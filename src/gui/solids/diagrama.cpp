@@ -67,14 +67,14 @@ Diagrama_Solidos::Diagrama_Solidos(QWidget* padre) : Diagrama_Zonas(Zonas_Con_Ma
     gauge_ = new Barra(Qt::Horizontal, QColor(30, 90, 200), this);
     gauge_->setGeometry(Sitio_Gauge.X, Sitio_Gauge.Y, Sitio_Gauge.Ancho, Sitio_Gauge.Alto);
     gauge_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    gauge_->setToolTip(QStringLiteral("Apertura tolva"));
+    gauge_->setToolTip(tr("Apertura tolva"));
     deslizador_ = new QSlider(Qt::Horizontal, this);
     deslizador_->setGeometry(Sitio_Deslizador.X, Sitio_Deslizador.Y, Sitio_Deslizador.Ancho, Sitio_Deslizador.Alto);
     deslizador_->setRange(0, 100);
     deslizador_->setSingleStep(1);
     deslizador_->setPageStep(5);
     deslizador_->setValue(0);
-    deslizador_->setToolTip(QStringLiteral("Alimentador manual"));
+    deslizador_->setToolTip(tr("Alimentador manual"));
     connect(deslizador_, &QSlider::valueChanged, this, &Diagrama_Solidos::deslizada);
     // The caption under the slider says where it stands.
     connect(deslizador_, &QSlider::valueChanged, this, [this] { update(Rotulo_Deslizador()); });
@@ -116,7 +116,7 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
 
     // Hopper and its feeder, under WIC-1001.
     Tolva(p, 112, 198, 22, 140, 170, 88);
-    Rotulo(p, QRectF(112, 5, 86, 15), QStringLiteral("Tolva"), 11, true, Qt::AlignCenter);
+    Rotulo(p, QRectF(112, 5, 86, 15), tr("Tolva"), 11, true, Qt::AlignCenter);
     p.setPen(QPen(Linea, 1.6));
     p.setBrush(Chapa);
     p.drawRect(QRectF(140, 88, 30, 20));
@@ -125,7 +125,7 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     p.drawEllipse(QPointF(176, 119), 7, 7);
     Rotulo(p, QRectF(121, 111, 50, 16), QStringLiteral("ALIM-1"), 9, true, Qt::AlignCenter);
     Caida(p, {124, 133}, {122, static_cast<double>(Cinta_Y - 2)}, 8);
-    Rotulo(p, QRectF(Sitio_Gauge.X, Sitio_Gauge.Y - 15, 120, 13), QStringLiteral("Apertura tolva"), 9, false);
+    Rotulo(p, QRectF(Sitio_Gauge.X, Sitio_Gauge.Y - 15, 120, 13), tr("Apertura tolva"), 9, false);
 
     // The second feeder, set by hand.
     Tolva(p, 22, 82, 30, 42, 62, 84);
@@ -133,8 +133,8 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     p.setBrush(Chapa);
     p.drawRect(QRectF(42, 84, 20, 12));
     p.drawRoundedRect(QRectF(30, 96, 72, 14), 3, 3);
-    Rotulo(p, QRectF(2, 13, 104, 14), QStringLiteral("Alimentador 2"), 9, true, Qt::AlignCenter);
-    Rotulo(p, Rotulo_Deslizador(), QStringLiteral("manual 0 - 100: %1").arg(deslizador_->value()), 8, false,
+    Rotulo(p, QRectF(2, 13, 104, 14), tr("Alimentador 2"), 9, true, Qt::AlignCenter);
+    Rotulo(p, Rotulo_Deslizador(), tr("manual 0 - 100: %1").arg(deslizador_->value()), 8, false,
            Qt::AlignHCenter | Qt::AlignVCenter);
     Caida(p, {104, 112}, {Cinta_X + 6.0, static_cast<double>(Cinta_Y - 2)}, 6);
 
@@ -205,7 +205,7 @@ void Diagrama_Solidos::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Linea, 1.2));
     p.setBrush(verde_ ? QColor(0, 255, 0) : QColor(255, 0, 0));
     p.drawEllipse(Lampara_Muestreo);
-    Rotulo(p, QRectF(426, 30, 60, 14), QStringLiteral("Muestreo"), 9, false);
+    Rotulo(p, QRectF(426, 30, 60, 14), tr("Muestreo"), 9, false);
 
     Dibuja_Marcos(p);
 }

@@ -15,7 +15,7 @@
 namespace talvek {
 
 Pantalla_Solidos::Pantalla_Solidos(Escritorio& escritorio)
-    : Pantalla_Ejercicio(escritorio, 3, QStringLiteral("SOLIDOS, control continuo y muestreado de caudal.")),
+    : Pantalla_Ejercicio(escritorio, 3, tr("SOLIDOS, control continuo y muestreado de caudal.")),
       diagrama_(new Diagrama_Solidos),
       formato_(Formato_Local()) {
     Coloca_Diagrama(diagrama_);

@@ -25,9 +25,9 @@ QString Carpeta_Tareas() {
 }
 
 Ventana_Elegir_Tarea::Ventana_Elegir_Tarea(int ejercicio, QWidget* padre) : QDialog(padre) {
-    setWindowTitle(QStringLiteral("Tareas"));
+    setWindowTitle(tr("Tareas"));
     auto* capa = new QVBoxLayout(this);
-    capa->addWidget(new QLabel(QStringLiteral("Tareas del ejercicio:"), this));
+    capa->addWidget(new QLabel(tr("Tareas del ejercicio:"), this));
     lista_ = new QListWidget(this);
     lista_->setMinimumSize(460, 160);
     capa->addWidget(lista_);
@@ -38,16 +38,16 @@ Ventana_Elegir_Tarea::Ventana_Elegir_Tarea(int ejercicio, QWidget* padre) : QDia
     instrucciones_->setFrameShape(QFrame::StyledPanel);
     capa->addWidget(instrucciones_);
     auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Alumno:"), this));
+    fila->addWidget(new QLabel(tr("Alumno:"), this));
     alumno_ = new QLineEdit(this);
     alumno_->setMaxLength(100);
     fila->addWidget(alumno_);
     capa->addLayout(fila);
     auto* botones = new QHBoxLayout;
-    auto* abrir = new QPushButton(QStringLiteral("Abrir archivo..."), this);
-    empezar_ = new QPushButton(QStringLiteral("Empezar"), this);
+    auto* abrir = new QPushButton(tr("Abrir archivo..."), this);
+    empezar_ = new QPushButton(tr("Empezar"), this);
     empezar_->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    auto* cancelar = new QPushButton(tr("Cancelar"), this);
     botones->addWidget(abrir);
     botones->addStretch();
     botones->addWidget(empezar_);
@@ -66,8 +66,8 @@ Ventana_Elegir_Tarea::Ventana_Elegir_Tarea(int ejercicio, QWidget* padre) : QDia
 
     connect(lista_, &QListWidget::currentRowChanged, this, &Ventana_Elegir_Tarea::Elegida);
     connect(abrir, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir tarea"), Carpeta_Tareas(),
-                                                       QStringLiteral("Tareas (*.txt);;Todos los archivos (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, tr("Abrir tarea"), Carpeta_Tareas(),
+                                                       tr("Tareas (*.txt);;Todos los archivos (*)"));
         if (f.isEmpty()) return;
         const Tarea_Leida l = Lee_Tarea(f.toStdString());
         if (!l.Que) {
@@ -79,9 +79,9 @@ Ventana_Elegir_Tarea::Ventana_Elegir_Tarea(int ejercicio, QWidget* padre) : QDia
     });
     connect(empezar_, &QPushButton::clicked, this, [this] {
         if (!lista_->currentItem()) {
-            instrucciones_->setText(QStringLiteral("Elija una tarea."));
+            instrucciones_->setText(tr("Elija una tarea."));
         } else if (Alumno().isEmpty()) {
-            instrucciones_->setText(QStringLiteral("Escriba el nombre del alumno."));
+            instrucciones_->setText(tr("Escriba el nombre del alumno."));
             alumno_->setFocus();
         } else {
             accept();
@@ -95,14 +95,14 @@ Ventana_Elegir_Tarea::Ventana_Elegir_Tarea(int ejercicio, QWidget* padre) : QDia
 void Ventana_Elegir_Tarea::Agrega(const QString& archivo, const Tarea& t) {
     auto* item = new QListWidgetItem(Q(t.Titulo), lista_);
     item->setData(Qt::UserRole, archivo);
-    item->setData(Qt::UserRole + 1, Q(t.Instrucciones) + QStringLiteral("\n\nTiempo: %1 s").arg(t.Limite));
+    item->setData(Qt::UserRole + 1, Q(t.Instrucciones) + tr("\n\nTiempo: %1 s").arg(t.Limite));
     item->setToolTip(archivo);
 }
 
 void Ventana_Elegir_Tarea::Elegida() {
     const QListWidgetItem* item = lista_->currentItem();
     instrucciones_->setText(item ? item->data(Qt::UserRole + 1).toString()
-                                 : QStringLiteral("No hay tareas de este ejercicio: abra un archivo."));
+                                 : tr("No hay tareas de este ejercicio: abra un archivo."));
 }
 
 QString Ventana_Elegir_Tarea::Archivo() const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tasks/informe.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
@@ -37,20 +38,20 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
         p.drawText(caja, Qt::TextWordWrap, t);
         y += usado.height() + static_cast<int>(puntos * u * 0.4);
     };
-    linea(QStringLiteral("TALVEK — Informe de tarea"), 16, true);
+    linea(QCoreApplication::translate("talvek::informe", "TALVEK — Informe de tarea"), 16, true);
     linea(Q(r.Titulo), 13, true);
-    linea(QStringLiteral("Alumno: %1").arg(Q(r.Alumno)), 11, false);
-    linea(QStringLiteral("Ejercicio %1 · %2 · inicio %3 · fin %4 · %5 s simulados")
+    linea(QCoreApplication::translate("talvek::informe", "Alumno: %1").arg(Q(r.Alumno)), 11, false);
+    linea(QCoreApplication::translate("talvek::informe", "Ejercicio %1 · %2 · inicio %3 · fin %4 · %5 s simulados")
               .arg(r.Ejercicio)
               .arg(QFileInfo(Q(r.Archivo)).fileName(), Texto_Fecha_Hora(r.Inicio), Texto_Fecha_Hora(r.Fin),
                    Un_Decimal(r.Segundos)),
           9, false);
     y += static_cast<int>(6 * u);
-    linea(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r.Puntuacion)), 14, true,
+    linea(QCoreApplication::translate("talvek::informe", "Puntuación: %1").arg(Texto_Puntuacion(r.Puntuacion)), 14, true,
           r.Puntuacion >= 100 ? Verde : Rojo);
     for (const auto& c : inf.Criterios) {
         linea(QStringLiteral("%1  %2 — %3")
-                  .arg(c.Cumplido ? QStringLiteral("✔ cumplido") : QStringLiteral("✘ no cumplido"), Q(c.Criterio),
+                  .arg(c.Cumplido ? QCoreApplication::translate("talvek::informe", "✔ cumplido") : QCoreApplication::translate("talvek::informe", "✘ no cumplido"), Q(c.Criterio),
                        Q(c.Detalle)),
               9, false, c.Cumplido ? Verde : Rojo);
     }
@@ -58,7 +59,7 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
     const auto& v = inf.Traza.Valores;
     if (v.size() < 2) return;
     y += static_cast<int>(10 * u);
-    linea(QStringLiteral("Respuesta: %1").arg(Q(inf.Traza.Nombre)), 10, true);
+    linea(QCoreApplication::translate("talvek::informe", "Respuesta: %1").arg(Q(inf.Traza.Nombre)), 10, true);
     const int izq = static_cast<int>(50 * u);
     const int alto = std::min(static_cast<int>(260 * u), pagina.bottom() - y - static_cast<int>(24 * u));
     if (alto < static_cast<int>(60 * u)) return;
@@ -107,10 +108,10 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
                    cifra(fy * duracion));
     }
     p.drawText(QRect(marco.left(), marco.bottom() + marca + alto_texto, marco.width(), alto_texto), Qt::AlignHCenter,
-               QStringLiteral("tiempo (s)"));
+               QCoreApplication::translate("talvek::informe", "tiempo (s)"));
     // The left axis' name with the measurement's unit, along the axis.
     const std::string tag_eje = inf.Traza.Nombre.substr(0, inf.Traza.Nombre.find('.'));
-    const QString eje = lazo ? QStringLiteral("medida y consigna (%1)").arg(Q(Unidad_Medida(tag_eje)))
+    const QString eje = lazo ? QCoreApplication::translate("talvek::informe", "medida y consigna (%1)").arg(Q(Unidad_Medida(tag_eje)))
                              : Q(inf.Traza.Nombre);
     p.save();
     p.translate(pagina.left() + alto_texto / 2, marco.center().y());
@@ -143,7 +144,7 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
         discontinua.setStyle(Qt::DashLine);
         traza(cs, bajo, arriba, discontinua);
         const std::string tag = inf.Traza.Nombre.substr(0, inf.Traza.Nombre.find('.'));
-        leyenda = QStringLiteral("— medida   - - consigna   — salida (%, eje derecho) de %1").arg(Q(tag));
+        leyenda = QCoreApplication::translate("talvek::informe", "— medida   - - consigna   — salida (%, eje derecho) de %1").arg(Q(tag));
     }
     traza(v, bajo, arriba, QPen(azul, 1.2 * u));
     p.setPen(Qt::black);
@@ -160,7 +161,7 @@ std::optional<QString> Escribe_Informe_Pdf(const QString& archivo, const Registr
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
         pdf.setResolution(300);
-        pdf.setTitle(QStringLiteral("Informe de tarea"));
+        pdf.setTitle(QCoreApplication::translate("talvek::informe", "Informe de tarea"));
         pdf.setCreator(QStringLiteral("TALVEK"));
         QPainter p(&pdf);
         Pinta_Informe(p, QRect(0, 0, pdf.width(), pdf.height()), r);

@@ -19,8 +19,8 @@ Mandos_Tareas::Mandos_Tareas(Pantalla_Ejercicio& pantalla, Escritorio& escritori
     : pantalla_(pantalla), escritorio_(escritorio), sesion_(pantalla.Sesion_Activa()) {
     QMenu* m = pantalla_.Menu_Simulacion();
     m->addSeparator();
-    tareas_ = m->addAction(QStringLiteral("&Tareas..."));
-    menu_resultados_ = m->addAction(QStringLiteral("Res&ultados de tareas..."));
+    tareas_ = m->addAction(tr("&Tareas..."));
+    menu_resultados_ = m->addAction(tr("Res&ultados de tareas..."));
     menu_resultados_->setEnabled(escritorio_.Resultados().Disponible());
     connect(tareas_, &QAction::triggered, this, &Mandos_Tareas::Elige);
     connect(menu_resultados_, &QAction::triggered, this, &Mandos_Tareas::Muestra_Resultados);
@@ -32,7 +32,7 @@ bool Mandos_Tareas::En_Curso() const { return sesion_.Tarea_En_Curso() != nullpt
 
 void Mandos_Tareas::Elige() {
     if (En_Curso()) {
-        escritorio_.Avisos().Aviso("Ya hay una tarea en curso: termínela antes de empezar otra.");
+        escritorio_.Avisos().Aviso(tr("Ya hay una tarea en curso: termínela antes de empezar otra.").toStdString());
         if (ventana_) escritorio_.Ventanas().Presenta(ventana_.data());
         return;
     }
@@ -50,8 +50,8 @@ bool Mandos_Tareas::Empieza(const QString& archivo, const QString& alumno) {
     }
     const int numero = pantalla_.Modelo().Numero();
     if (l.Que->Ejercicio != numero) {
-        escritorio_.Avisos().Aviso("La tarea es del ejercicio " + std::to_string(l.Que->Ejercicio) +
-                                   ": ábrala desde la pantalla de ese ejercicio.");
+        escritorio_.Avisos().Aviso(
+            tr("La tarea es del ejercicio %1: ábrala desde la pantalla de ese ejercicio.").arg(l.Que->Ejercicio).toStdString());
         return false;
     }
     // The start, checked whole before anything changes.

@@ -19,7 +19,7 @@ namespace talvek {
 
 Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& mensajes, QWidget* padre)
     : QDialog(padre), r_(std::move(r)) {
-    setWindowTitle(QStringLiteral("Resultado de la tarea"));
+    setWindowTitle(tr("Resultado de la tarea"));
     auto* capa = new QVBoxLayout(this);
     auto* titulo = new QLabel(Q(r_.Titulo), this);
     QFont f = titulo->font();
@@ -27,11 +27,11 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     f.setPointSize(f.pointSize() + 2);
     titulo->setFont(f);
     capa->addWidget(titulo);
-    capa->addWidget(new QLabel(QStringLiteral("Alumno: %1     Tiempo simulado: %2 s")
+    capa->addWidget(new QLabel(tr("Alumno: %1     Tiempo simulado: %2 s")
                                    .arg(Q(r_.Alumno))
                                    .arg(Un_Decimal(r_.Segundos)),
                                this));
-    puntuacion_ = new QLabel(QStringLiteral("Puntuación: %1").arg(Texto_Puntuacion(r_.Puntuacion)), this);
+    puntuacion_ = new QLabel(tr("Puntuación: %1").arg(Texto_Puntuacion(r_.Puntuacion)), this);
     QFont fp = puntuacion_->font();
     fp.setBold(true);
     fp.setPointSize(fp.pointSize() + 4);
@@ -39,11 +39,11 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     puntuacion_->setStyleSheet(r_.Puntuacion >= 100 ? QStringLiteral("color: rgb(0,128,0);")
                                                     : QStringLiteral("color: rgb(192,0,0);"));
     capa->addWidget(puntuacion_);
-    criterios_ = Arbol_Criterios(this, {QStringLiteral("Criterio"), QStringLiteral("Resultado"), QStringLiteral("Detalle")});
+    criterios_ = Arbol_Criterios(this, {tr("Criterio"), tr("Resultado"), tr("Detalle")});
     const Informe_Tarea inf = Lee_Informe(r_.Informe);
     for (const auto& c : inf.Criterios) {
-        auto* item = new QTreeWidgetItem(criterios_, {Q(c.Criterio), c.Cumplido ? QStringLiteral("cumplido")
-                                                                                  : QStringLiteral("no cumplido"),
+        auto* item = new QTreeWidgetItem(criterios_, {Q(c.Criterio), c.Cumplido ? tr("cumplido")
+                                                                                  : tr("no cumplido"),
                                                       Q(c.Detalle)});
         item->setForeground(1, c.Cumplido ? Verde : Rojo);
         item->setToolTip(0, Q(c.Criterio));
@@ -53,15 +53,15 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     capa->addWidget(criterios_);
     capa->addStretch();
     auto* botones = new QHBoxLayout;
-    auto* pdf = new QPushButton(QStringLiteral("Informe PDF..."), this);
-    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    auto* pdf = new QPushButton(tr("Informe PDF..."), this);
+    auto* cerrar = new QPushButton(tr("Cerrar"), this);
     botones->addWidget(pdf);
     botones->addStretch();
     botones->addWidget(cerrar);
     capa->addLayout(botones);
     connect(pdf, &QPushButton::clicked, this, [this, &mensajes] {
-        QString destino = QFileDialog::getSaveFileName(this, QStringLiteral("Informe PDF"),
-                                                       QStringLiteral("informe.pdf"), QStringLiteral("PDF (*.pdf)"));
+        QString destino = QFileDialog::getSaveFileName(this, tr("Informe PDF"),
+                                                       QStringLiteral("informe.pdf"), tr("PDF (*.pdf)"));
         if (destino.isEmpty()) return;
         if (QFileInfo(destino).suffix().isEmpty()) destino += QStringLiteral(".pdf");
         if (auto e = Escribe_Informe_Pdf(destino, r_)) mensajes.Aviso(S(*e));

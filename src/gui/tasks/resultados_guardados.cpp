@@ -20,12 +20,12 @@ namespace talvek {
 
 Ventana_Resultados::Ventana_Resultados(Escritorio& escritorio, QWidget* padre)
     : QDialog(padre), escritorio_(escritorio) {
-    setWindowTitle(QStringLiteral("Resultados de tareas"));
+    setWindowTitle(tr("Resultados de tareas"));
     auto* capa = new QVBoxLayout(this);
     tabla_ = new QTableWidget(0, 6, this);
-    tabla_->setHorizontalHeaderLabels({QStringLiteral("Inicio"), QStringLiteral("Alumno"), QStringLiteral("Ejercicio"),
-                                       QStringLiteral("Tarea"), QStringLiteral("Segundos"),
-                                       QStringLiteral("Puntuación")});
+    tabla_->setHorizontalHeaderLabels({tr("Inicio"), tr("Alumno"), tr("Ejercicio"),
+                                       tr("Tarea"), tr("Segundos"),
+                                       tr("Puntuación")});
     tabla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabla_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -33,9 +33,9 @@ Ventana_Resultados::Ventana_Resultados(Escritorio& escritorio, QWidget* padre)
     tabla_->horizontalHeader()->setStretchLastSection(true);
     capa->addWidget(tabla_);
     auto* botones = new QHBoxLayout;
-    auto* csv = new QPushButton(QStringLiteral("Exportar CSV..."), this);
-    auto* pdf = new QPushButton(QStringLiteral("Informe PDF..."), this);
-    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    auto* csv = new QPushButton(tr("Exportar CSV..."), this);
+    auto* pdf = new QPushButton(tr("Informe PDF..."), this);
+    auto* cerrar = new QPushButton(tr("Cerrar"), this);
     botones->addWidget(csv);
     botones->addWidget(pdf);
     botones->addStretch();
@@ -62,9 +62,9 @@ void Ventana_Resultados::Carga() {
 }
 
 void Ventana_Resultados::Exporta() {
-    const QString destino = Pide_Archivo_Csv(this, QStringLiteral("Exportar resultados"), QStringLiteral("resultados.csv"));
+    const QString destino = Pide_Archivo_Csv(this, tr("Exportar resultados"), QStringLiteral("resultados.csv"));
     if (destino.isEmpty()) return;
-    Exporta_Con_Progreso(this, escritorio_.Avisos(), destino, QStringLiteral("Exportando los resultados..."),
+    Exporta_Con_Progreso(this, escritorio_.Avisos(), destino, tr("Exportando los resultados..."),
                          [this](Salida_Texto& salida, const Progreso_Exportacion& progreso) {
                              std::string t = Cabecera_Resultados();
                              for (const auto& r : filas_) Linea_Resultado(t, r);
@@ -77,11 +77,11 @@ void Ventana_Resultados::Exporta() {
 void Ventana_Resultados::Informe() {
     const int fila = tabla_->currentRow();
     if (fila < 0 || fila >= static_cast<int>(filas_.size())) {
-        escritorio_.Avisos().Aviso("Elija un resultado.");
+        escritorio_.Avisos().Aviso(S(tr("Elija un resultado.")));
         return;
     }
-    QString f = QFileDialog::getSaveFileName(this, QStringLiteral("Informe PDF"), QStringLiteral("informe.pdf"),
-                                             QStringLiteral("PDF (*.pdf)"));
+    QString f = QFileDialog::getSaveFileName(this, tr("Informe PDF"), QStringLiteral("informe.pdf"),
+                                             tr("PDF (*.pdf)"));
     if (f.isEmpty()) return;
     if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".pdf");
     if (auto e = Escribe_Informe_Pdf(f, filas_[static_cast<std::size_t>(fila)])) escritorio_.Avisos().Aviso(S(*e));

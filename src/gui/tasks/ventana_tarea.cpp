@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/tasks/ventana_tarea.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,11 +21,11 @@ const QColor Gris(96, 96, 96);
 
 QString Texto_Estado(Estado_Criterio e) {
     switch (e) {
-        case Estado_Criterio::Cumplido: return QStringLiteral("cumplido");
-        case Estado_Criterio::No_Cumplido: return QStringLiteral("no cumplido");
+        case Estado_Criterio::Cumplido: return QCoreApplication::translate("talvek::ventana_tarea", "cumplido");
+        case Estado_Criterio::No_Cumplido: return QCoreApplication::translate("talvek::ventana_tarea", "no cumplido");
         case Estado_Criterio::Pendiente: break;
     }
-    return QStringLiteral("pendiente");
+    return QCoreApplication::translate("talvek::ventana_tarea", "pendiente");
 }
 
 QColor Color_Estado(Estado_Criterio e) {
@@ -39,7 +40,7 @@ QColor Color_Estado(Estado_Criterio e) {
 }  // namespace
 
 Ventana_Tarea::Ventana_Tarea(const Tarea& t, const QString& alumno, QWidget* padre) : QDialog(padre) {
-    setWindowTitle(QStringLiteral("Tarea: %1").arg(Q(t.Titulo)));
+    setWindowTitle(tr("Tarea: %1").arg(Q(t.Titulo)));
     auto* capa = new QVBoxLayout(this);
     auto* titulo = new QLabel(Q(t.Titulo), this);
     QFont f = titulo->font();
@@ -47,7 +48,7 @@ Ventana_Tarea::Ventana_Tarea(const Tarea& t, const QString& alumno, QWidget* pad
     f.setPointSize(f.pointSize() + 2);
     titulo->setFont(f);
     capa->addWidget(titulo);
-    capa->addWidget(new QLabel(QStringLiteral("Alumno: %1").arg(alumno), this));
+    capa->addWidget(new QLabel(tr("Alumno: %1").arg(alumno), this));
     auto* instrucciones = new QLabel(Q(t.Instrucciones), this);
     instrucciones->setWordWrap(true);
     instrucciones->setFrameShape(QFrame::StyledPanel);
@@ -58,7 +59,7 @@ Ventana_Tarea::Ventana_Tarea(const Tarea& t, const QString& alumno, QWidget* pad
     ft.setBold(true);
     tiempo_->setFont(ft);
     capa->addWidget(tiempo_);
-    criterios_ = Arbol_Criterios(this, {QStringLiteral("Criterio"), QStringLiteral("Estado"), QStringLiteral("Detalle")});
+    criterios_ = Arbol_Criterios(this, {tr("Criterio"), tr("Estado"), tr("Detalle")});
     for (const auto& c : t.Criterios) {
         auto* item = new QTreeWidgetItem(criterios_, {Q(c.Texto), QString(), QString()});
         item->setToolTip(0, Q(c.Texto));
@@ -67,7 +68,7 @@ Ventana_Tarea::Ventana_Tarea(const Tarea& t, const QString& alumno, QWidget* pad
     capa->addWidget(criterios_);
     capa->addStretch();
     auto* botones = new QHBoxLayout;
-    terminar_ = new QPushButton(QStringLiteral("Terminar"), this);
+    terminar_ = new QPushButton(tr("Terminar"), this);
     botones->addStretch();
     botones->addWidget(terminar_);
     capa->addLayout(botones);
@@ -76,7 +77,7 @@ Ventana_Tarea::Ventana_Tarea(const Tarea& t, const QString& alumno, QWidget* pad
 }
 
 void Ventana_Tarea::Refresca(const std::vector<Resultado_Criterio>& estados, std::int64_t ciclos_restantes) {
-    tiempo_->setText(QStringLiteral("Tiempo restante: %1").arg(Q(Texto_Tiempo_Simulado(std::max<std::int64_t>(ciclos_restantes, 0)))));
+    tiempo_->setText(tr("Tiempo restante: %1").arg(Q(Texto_Tiempo_Simulado(std::max<std::int64_t>(ciclos_restantes, 0)))));
     for (int i = 0; i < criterios_->topLevelItemCount() && i < static_cast<int>(estados.size()); ++i) {
         QTreeWidgetItem* item = criterios_->topLevelItem(i);
         const auto& e = estados[static_cast<std::size_t>(i)];
