@@ -16,7 +16,7 @@
     </message>
     <message>
         <source>Avanzar un c&amp;iclo</source>
-        <translation>Step one &amp;cycle</translation>
+        <translation>Step one s&amp;can</translation>
     </message>
     <message>
         <source>1 ciclo</source>
@@ -174,7 +174,7 @@
     </message>
     <message>
         <source>Medida</source>
-        <translation>Measurement</translation>
+        <translation>Meas.</translation>
     </message>
     <message>
         <source>Salida</source>
@@ -1682,7 +1682,7 @@ Time: %1 s</translation>
     </message>
     <message>
         <source>Cambiar Color de fondo</source>
-        <translation>Change background colour</translation>
+        <translation>Background colour</translation>
     </message>
     <message>
         <source>Cerrar</source>
@@ -2067,7 +2067,7 @@ Time: %1 s</translation>
     </message>
     <message>
         <source>Cambiar Color de fondo</source>
-        <translation>Change background colour</translation>
+        <translation>Background colour</translation>
     </message>
     <message>
         <source>Acciones...</source>
