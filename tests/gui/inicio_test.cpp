@@ -2,11 +2,13 @@
 // The main menu, the cover screen, the help and the real-time graph window.
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "entorno.h"
+#include "gui/base/idioma_qt.h"
 #include "gui/charts/lienzo_grafico.h"
 #include "gui/charts/ventana_grafico.h"
 #include "gui/screens/pantalla_ejercicio.h"
@@ -176,6 +178,36 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(a));
         QTest::keyClick(a->Navegador(), Qt::Key_Escape);
         QVERIFY(!a->isVisible());
+    }
+
+    // The English catalogue built into the program: while it is installed
+    // the windows made speak English, the help opens its English contents
+    // and the language reads back as "en"; without it, Spanish again.
+    void en_ingles_con_el_catalogo_instalado() {
+        {
+            const Traducciones ingles("en");
+            QCOMPARE(QString::fromLatin1(Idioma_Interfaz().data()), QStringLiteral("en"));
+            Inicio menu(ent->escritorio);
+            QCOMPARE(menu.Boton_Ejercicio(1)->text(), QStringLiteral("Exercise 1"));
+            QCOMPARE(menu.Boton_Salir()->text(), QStringLiteral("Exit"));
+            ent->escritorio.Abre_Ayuda();
+            QVERIFY(ent->escritorio.Ayuda()->Navegador()->toPlainText().contains(QStringLiteral("TALVEK — Contents")));
+        }
+        QCOMPARE(QString::fromLatin1(Idioma_Interfaz().data()), QStringLiteral("es"));
+        QCOMPARE(Inicio(ent->escritorio).Boton_Salir()->text(), QStringLiteral("Salir"));
+    }
+
+    // The main menu's language list keeps the choice in the settings.
+    void el_idioma_elegido_queda_en_los_ajustes() {
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        inicio->Elige_Idioma(QStringLiteral("en"));
+        QCOMPARE(QSettings().value(QString::fromLatin1(Clave_Idioma)).toString(), QStringLiteral("en"));
+        // Another language than the one running: it says when it applies.
+        QCOMPARE(ent->mensajes.avisos.size(), std::size_t{1});
+        inicio->Elige_Idioma(QStringLiteral("es"));
+        QCOMPARE(QSettings().value(QString::fromLatin1(Clave_Idioma)).toString(), QStringLiteral("es"));
+        QCOMPARE(ent->mensajes.avisos.size(), std::size_t{1});
     }
 
     void grafico_cambia_su_fondo_tras_la_pregunta() {
