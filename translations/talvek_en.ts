@@ -1432,6 +1432,10 @@ product</translation>
         <source>No Inter. Posicional</source>
         <translation>Non-int. position</translation>
     </message>
+    <message>
+        <source>MG</source>
+        <translation>GM</translation>
+    </message>
 </context>
 <context>
     <name>talvek::Ventana_Ayuda</name>

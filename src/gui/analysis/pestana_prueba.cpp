@@ -282,7 +282,7 @@ QTableWidget* Ventana_Analisis::Nueva_Tabla_Reglas(QWidget* w) {
     auto* t = new QTableWidget(0, Columnas, w);
     t->setHorizontalHeaderLabels({tr("Regla"), tr("Tipo"), tr("Banda (%)"),
                                   tr("Reajuste (min)"), tr("Avance (min)"),
-                                  tr("Acción"), QStringLiteral("Ms"), QStringLiteral("MG"),
+                                  tr("Acción"), QStringLiteral("Ms"), tr("MG"),
                                   tr("MF (°)"), tr("Nota")});
     t->horizontalHeaderItem(Col_Ms)->setToolTip(tr("Sensibilidad máxima sobre el modelo ajustado: max |1/(1+L)|"));
     t->horizontalHeaderItem(Col_Mg)->setToolTip(tr("Margen de ganancia (razón) sobre el modelo ajustado"));
