@@ -109,8 +109,9 @@ percentil() { sort -g | awk -v p="$1" '{ v[NR] = $1 } END { if (NR == 0) { print
 echo "trainees $n, ${segundos} s at x${velocidad} (${simulados} simulated s each), ran ${duracion} s, failed runs: $fallidos"
 perdidas=0
 while IFS='|' read -r a filas distintas acc; do
-  if [ "$filas" -ne "$simulados" ] || [ "$distintas" -ne "$filas" ] || [ "$acc" -ne "$acciones" ]; then
-    echo "  $a: history $filas ($distintas distinct) of $simulados, actions $acc of $acciones"
+  # Every sample but the first (the capture counter starts at 0).
+  if [ "$filas" -ne $((simulados - 1)) ] || [ "$distintas" -ne "$filas" ] || [ "$acc" -ne "$acciones" ]; then
+    echo "  $a: history $filas ($distintas distinct) of $((simulados - 1)), actions $acc of $acciones"
     perdidas=$((perdidas + 1))
   fi
 done < <(q "SELECT r.rolname, (SELECT count(*) FROM datos d WHERE d.alumno = r.rolname),

@@ -43,9 +43,11 @@ grep -q "sin servidor de la clase" "$tmp/run.err" || { echo "the outage was not 
 
 filas=$(q "SELECT count(*) FROM datos WHERE alumno = 'ana'")
 distintas=$(q "SELECT count(DISTINCT (sesion, n)) FROM datos WHERE alumno = 'ana'")
+# The history takes every sample but the first (the capture counter starts
+# at 0, as in the desktop program and with --history).
 csv=$(($(wc -l <"$tmp/run.csv") - 1))
 echo "history rows: CSV $csv, server $filas ($distintas distinct)"
-[ "$filas" -eq "$csv" ] && [ "$distintas" -eq "$filas" ] || { echo "rows lost or doubled"; exit 1; }
+[ "$filas" -eq $((csv - 1)) ] && [ "$distintas" -eq "$filas" ] || { echo "rows lost or doubled"; exit 1; }
 # In order: the server's ids follow the rows' numbers.
 desorden=$(q "SELECT count(*) FROM (SELECT n, lag(n) OVER (ORDER BY id) AS antes FROM datos WHERE alumno = 'ana') x WHERE n <= antes")
 [ "$desorden" -eq 0 ] || { echo "$desorden rows out of order"; exit 1; }

@@ -174,7 +174,9 @@ TEST_F(Aula, OrdersAreCarriedOutAtTheNextScanAndMarkedDone) {
         EXPECT_TRUE(r.Texto(int(k) + 1, 1).starts_with(casos[k].second)) << casos[k].first << ": " << r.Texto(int(k) + 1, 1);
     }
 
-    // The live row says where the run stands.
+    // The live row says where the run stands (one more simulated second).
+    for (int i = 0; i < 5; ++i) s->Ciclo();
+    ASSERT_TRUE(almacen.Enlace().Espera_Envio(20s));
     const auto vivos = Lee_Vivos(profe);
     ASSERT_EQ(vivos.size(), 1u);
     EXPECT_EQ(vivos[0].Alumno, "ana");

@@ -80,11 +80,12 @@ bool Tarjeta_Alumno::Marcada() const { return marca_->isChecked(); }
 void Tarjeta_Alumno::Pon(const Alumno_Vivo& v, const Datos_Leidos& d) {
     vivo_ = v;
     datos_ = d;
+    // A run started again (or put back) starts its trend afresh.
+    if (v.Tiempo_Simulado < ultimo_tiempo_) tendencia_.clear();
     if (v.Tiempo_Simulado != ultimo_tiempo_ && !d.Lazos.empty()) {
         tendencia_.push_back(d.Lazos.front().Medida);
         if (tendencia_.size() > Muestras_Tendencia) tendencia_.pop_front();
     }
-    if (v.Tiempo_Simulado < ultimo_tiempo_) tendencia_.clear();
     ultimo_tiempo_ = v.Tiempo_Simulado;
     update();
 }
