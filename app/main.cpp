@@ -18,6 +18,8 @@
 #include "gui/base/almacen.h"
 #include "gui/base/idioma_qt.h"
 #include "gui/base/mensajes_qt.h"
+#include "gui/classroom/alumno_qt.h"
+#include "gui/classroom/estacion.h"
 #include "gui/dialogs/ventana_acciones.h"
 #include "gui/dialogs/ventana_acceso.h"
 #include "gui/dialogs/ventana_visor.h"
@@ -30,6 +32,7 @@
 #include "logic/ritmo.h"
 #include "model/estado.h"
 #include "store/almacen.h"
+#include "store/almacen_clase.h"
 #include "store/instalacion.h"
 
 namespace {
@@ -89,6 +92,15 @@ int main(int argc, char** argv) {
         std::cout << Version_Programa(TALVEK_VERSION, Texto_Lugar_Historia(lugar));
         return 0;
     }
+    // In a class: the server as the trainee's role, and the outbox.
+    std::optional<Lugar_Alumno> en_clase;
+    if (ordenes.Clase) {
+        en_clase = Prepara_Alumno(*ordenes.Clase, *ordenes.Alumno, {}, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (!en_clase->Error.empty()) {
+            std::cerr << "talvek: --clase " << en_clase->Error << "\nPruebe 'talvek --help' para ver las opciones.\n";
+            return 2;
+        }
+    }
     if (!Hay_Pantalla()) {
         std::cerr << "talvek: "
                   << texto(QT_TRANSLATE_NOOP("talvek::main",
@@ -113,6 +125,7 @@ int main(int argc, char** argv) {
     const Traducciones traducciones(Elige_Idioma(
         ordenes.Idioma, elegido.isValid() ? std::optional<std::string>(elegido.toString().toStdString()) : std::nullopt,
         idioma_entorno));
+    if (ordenes.Instructor) return Ejecuta_Estacion(*ordenes.Instructor);
 
     Generador_Uniforme azar;
     Reloj_Sistema reloj;
@@ -134,7 +147,12 @@ int main(int argc, char** argv) {
     // A database failure is shown once by the service that met it; the
     // program then ends with status 1. The store found is the one every
     // service uses; nothing below names its file.
-    const std::unique_ptr<Almacen> almacen = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + lugar.Ruta);
+    const std::unique_ptr<Almacen> local = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + lugar.Ruta);
+    // In a class the history, the action log and the results are the
+    // server's; the access passwords stay this installation's.
+    const std::unique_ptr<Almacen_Clase> clase =
+        en_clase ? std::make_unique<Almacen_Clase>(en_clase->Uri, en_clase->Buzon) : nullptr;
+    Almacen* const almacen = clase ? static_cast<Almacen*>(clase.get()) : local.get();
     const auto termina = [] { QCoreApplication::exit(1); };
     // History rows carry the simulation's clock: the moment the exercise
     // opened plus its simulated time.
@@ -144,7 +162,7 @@ int main(int argc, char** argv) {
     Visor_Qt visor(*estado, mensajes, *almacen, termina);
     // The open exercise's windows, whoever opens them.
     Ventanas_Ejercicio ventanas;
-    Acceso_Qt acceso(almacen->Acceso(), mensajes, termina, ventanas);
+    Acceso_Qt acceso(local->Acceso(), mensajes, termina, ventanas);
     Dialogos_Qt dialogos(*estado, mensajes, ventanas);
     Escritorio escritorio(*estado, mensajes, Servicios{historia, visor, acceso, dialogos, &reloj_historia}, ventanas);
     // The action log: every window's actions, the access dialog's outcomes,
@@ -156,6 +174,8 @@ int main(int argc, char** argv) {
     Resultados_Almacen resultados(almacen->Resultados(), mensajes, termina);
     escritorio.Pon_Resultados(resultados);
     acceso.Pon_Anotador(&escritorio.Acciones());
+    std::optional<Alumno_Qt> alumno_clase;
+    if (clase) alumno_clase.emplace(clase->Enlace());
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
     Restaura_Posicion(&inicio, ajustes);

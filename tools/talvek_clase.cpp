@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/exportar.h"
 #include "store/clase.h"
 
 namespace {
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
                          "                     and the row-level security, or bring an older database up to date\n"
                          "  alta NOMBRE        a trainee's login role, its password read from standard input\n"
                          "  --instructor       (with alta) an instructor's role instead, who reads every row\n"
+                         "  alumnos            the trainees' live rows, as JSON\n"
+                         "  orden NOMBRE|todos LINEA\n"
+                         "                     an order for one trainee or all who joined: a scenario line\n"
+                         "                     NAME VALUE applied at the next scan, or congelar, continuar,\n"
+                         "                     velocidad X, mensaje TEXTO\n"
+                         "  exporta NOMBRE     the trainee's history as CSV\n"
+                         "  resultados         every task result of the class as CSV\n"
                          "  --help, --version  this help, the version\n"
                          "See talvek-clase(1).\n";
             return 0;
@@ -63,7 +71,26 @@ int main(int argc, char** argv) {
     }
     const bool terminal = args.size() >= 2 && args[1] == "alta" && isatty(STDIN_FILENO);
     if (terminal) Quita_Eco();
-    const int estado = talvek::Ejecuta_Clase(args, std::cin, std::cout, std::cerr, terminal);
+    talvek::Formatos_Clase formatos;
+    formatos.Historia = [](const std::array<std::string, 4>& plumas,
+                           const std::function<bool(talvek::Fila_Historia&)>& siguiente, std::ostream& out) {
+        std::string texto = talvek::Cabecera_Historia(plumas);
+        talvek::Fila_Historia f;
+        while (siguiente(f)) {
+            talvek::Linea_Historia(texto, f);
+            if (texto.size() > talvek::Tamano_Bufer) {
+                out << texto;
+                texto.clear();
+            }
+        }
+        out << texto;
+    };
+    formatos.Resultados = [](const std::vector<talvek::Registro_Tarea>& v, std::ostream& out) {
+        std::string texto = talvek::Cabecera_Resultados();
+        for (const auto& r : v) talvek::Linea_Resultado(texto, r);
+        out << texto;
+    };
+    const int estado = talvek::Ejecuta_Clase(args, std::cin, std::cout, std::cerr, terminal, &formatos);
     Pon_Eco();
     return estado;
 }

@@ -99,8 +99,8 @@ void Anotador_Acciones::Evento_Instructor(std::string_view evento, std::string_v
 }
 
 void Anotador_Acciones::Escenario(std::string_view nombre, std::optional<double> antes,
-                                  std::optional<double> despues) {
-    Anota(Fila("Escenario", nombre, antes, despues, {}, Origen_Accion::Escenario));
+                                  std::optional<double> despues, Origen_Accion origen) {
+    Anota(Fila("Escenario", nombre, antes, despues, {}, origen));
 }
 
 }  // namespace talvek

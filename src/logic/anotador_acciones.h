@@ -95,8 +95,10 @@ public:
     // An instructor's event with a text of its own ("Foto cargada",
     // detalle: the snapshot's name).
     void Evento_Instructor(std::string_view evento, std::string_view detalle);
-    // A scenario's action applied by the program to name `nombre`.
-    void Escenario(std::string_view nombre, std::optional<double> antes, std::optional<double> despues);
+    // A scenario's action applied by the program to name `nombre` (or an
+    // instructor's order from a class, with origin Instructor).
+    void Escenario(std::string_view nombre, std::optional<double> antes, std::optional<double> despues,
+                   Origen_Accion origen = Origen_Accion::Escenario);
 
 private:
     void Empieza(std::string_view ventana);

@@ -17,11 +17,15 @@ struct Ordenes_Programa {
     Accion Que = Accion::Ejecutar;
     std::optional<std::string> Historia;  // --historia FILE
     std::optional<std::string> Idioma;    // --idioma es|en
+    // --clase URL --alumno NOMBRE (a trainee in a class), --instructor URL
+    // (the instructor station); the URLs as given, checked by the store.
+    std::optional<std::string> Clase, Alumno, Instructor;
     std::string Error;                    // with Accion::Error, in Spanish
 };
 // --historia FILE (or --historia=FILE), --idioma es|en (or --idioma=CODE),
-// --help (-h), --version; anything
-// else is an error. The first --help or --version wins over what follows.
+// --clase URL with --alumno NOMBRE, --instructor URL, --help (-h), --version;
+// anything else is an error. The first --help or --version wins over what
+// follows.
 Ordenes_Programa Lee_Ordenes_Programa(const std::vector<std::string>& args);
 // talvek --help in `idioma` ("es" or "en", logic/idioma.h): the usage, the
 // options, then `busqueda` (how the database is searched for) and the line

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "model/situacion.h"
 #include "model/tareas.h"
 #include "runner/analisis.h"
+#include "runner/clase_corrida.h"
 #include "runner/fila_csv.h"
 #include "model/captura.h"
 #include "store/almacen.h"
@@ -101,7 +103,7 @@ public:
         x.Nombre = a.Destino->Nombre;
         x.Antes = antes;
         x.Despues = despues;
-        x.Origen = Origen_Accion::Escenario;
+        x.Origen = a.Origen;
         diario_.Anota(x);
     }
 
@@ -116,10 +118,12 @@ struct Historia_Corrida {
     std::unique_ptr<Escritor_Historia> Datos;
     std::unique_ptr<Escritor_Acciones> Diario;
     std::optional<Anotador_Escenario> Anotador;
-    // The store of the file, its history writer with the rows' exercise.
-    void Abre(const std::string& archivo, const Sesion& s) {
-        Base = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + archivo);
-        Datos = Base->Nuevo_Escritor_Historia(s.Estado().Hora);
+    Almacen* Usado = nullptr;
+    // The store of the file (or the class's), its history writer with the rows' exercise.
+    void Abre(const std::string& archivo, const Sesion& s, Almacen* clase = nullptr) {
+        if (!clase) Base = Abre_Almacen(std::string(Esquema_Sqlite) + ":" + archivo);
+        Usado = clase ? clase : Base.get();
+        Datos = Usado->Nuevo_Escritor_Historia(s.Estado().Hora);
         Datos->Pon_Autor(s.Numero(), {});
     }
     Escritor_Historia* Puntero() { return Datos.get(); }
@@ -127,7 +131,7 @@ struct Historia_Corrida {
     // session's scenario actions.
     void Abre_Diario(Sesion& s) {
         if (!Datos) return;
-        Diario = Base->Nuevo_Diario(s.Estado().Hora);
+        Diario = Usado->Nuevo_Diario(s.Estado().Hora);
         Anotador.emplace(*Diario, s);
         s.Observa(*Anotador);
     }
@@ -564,7 +568,7 @@ int Escribe_Analisis(const Opciones& o, const Sesion& s, const Informes_Corrida&
 
 // A run: the exercise (or the loaded situation's) for --seconds, its CSV on
 // `out`, with the scenario, the history, --save-at, --list and the analysis.
-int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& err) {
+int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& err, Corrida_Clase* clase) {
     // A loaded situation says which exercise runs and from which scan.
     std::optional<Situacion> inicial;
     if (o.Cargar) {
@@ -590,6 +594,7 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     // history.
     Historia_Corrida historia;
     if (o.Archivo_Historia && !o.Lista) historia.Abre(*o.Archivo_Historia, *sesion);
+    if (clase && !o.Lista) historia.Abre({}, *sesion, &clase->Base());
     Consumidor_Csv csv(out, sondas, *sesion, historia.Puntero(), o.Nueva_Historia);
     sesion->Observa(csv);
     sesion->Abre();
@@ -609,13 +614,15 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     std::optional<Diario_Csv> diario;
     if (salidas.Diario_Alarmas) alarmas.Observa(diario.emplace(*salidas.Diario_Alarmas));
     out << Cabecera(sesion->Modelo(), o) << '\n';
-    if (o.Archivo_Historia) historia.Abre_Diario(*sesion);
+    if (o.Archivo_Historia || clase) historia.Abre_Diario(*sesion);
+    if (clase) clase->Une(*sesion);
     while (sesion->Ciclos() < tramo.Ciclos) {
         if (sesion->Ciclos() + 1 == tramo.Ciclo_Guardar) Guarda(*sesion, o, *salidas.Situacion);
         sesion->Ciclo();
     }
     if (tramo.Ciclo_Guardar == tramo.Ciclos + 1) Guarda(*sesion, o, *salidas.Situacion);
     if (historia.Datos) historia.Datos->Cerrar_Historia();
+    if (clase) clase->Termina(std::chrono::seconds(60));
     csv.Vacia();
     out.flush();
     try {
@@ -638,10 +645,19 @@ std::string Texto_Maquina(double v) {
 int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Reloj_Sistema reloj;
     try {
-        Opciones o = Lee_Opciones(args);
+        std::vector<std::string> resto = args;
+        std::string error_clase;
+        const std::optional<Opciones_Clase> en_clase = Quita_Opciones_Clase(resto, error_clase);
+        if (!error_clase.empty()) throw Error_Uso{error_clase};
+        Opciones o = Lee_Opciones(resto);
+        if (en_clase && (o.Tarea || o.Archivo_Historia)) {
+            throw Error_Uso{std::string("--clase no se puede usar con ") + (o.Tarea ? "--task" : "--history")};
+        }
         Revisa_Archivos(o);
         if (o.Tarea) return Ejecuta_Tarea(o, reloj, out);
-        return Ejecuta_Corrida(o, reloj, out, err);
+        std::optional<Corrida_Clase> clase;
+        if (en_clase) clase.emplace(*en_clase, err);
+        return Ejecuta_Corrida(o, reloj, out, err, clase ? &*clase : nullptr);
     } catch (const Fallo_Guardar& e) {
         err << "talvek-sim: " << e.Texto << '\n';
         out.flush();

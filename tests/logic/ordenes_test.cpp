@@ -50,5 +50,31 @@ TEST(Lee_Ordenes_Programa, TakesTheLanguageInEitherForm) {
     EXPECT_TRUE(Ayuda_Programa("", "").starts_with("Uso: talvek "));
 }
 
+// A trainee joins a class with both options; the station takes its own.
+TEST(Lee_Ordenes_Programa, ClassOptionsComeTogetherOrAreRefused) {
+    struct Caso {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Caso> casos = {
+        {{"--clase", "postgresql://aula/talvek", "--alumno", "ana"}, ""},
+        {{"--instructor", "service=aula"}, ""},
+        {{"--clase", "postgresql://aula/talvek"}, "la opción --clase necesita --alumno NOMBRE"},
+        {{"--alumno", "ana"}, "la opción --alumno necesita --clase URL"},
+        {{"--clase"}, "la opción --clase necesita un valor"},
+        {{"--alumno", ""}, "la opción --alumno necesita un valor"},
+        {{"--instructor", "a", "--instructor", "b"}, "la opción --instructor aparece más de una vez"},
+        {{"--instructor", "a", "--clase", "b", "--alumno", "c"}, "--instructor y --clase no van juntas"},
+    };
+    for (const auto& k : casos) {
+        const Ordenes_Programa o = Lee_Ordenes_Programa(k.args);
+        EXPECT_EQ(o.Error, k.error) << k.args[0];
+        EXPECT_EQ(o.Que, k.error.empty() ? Ordenes_Programa::Accion::Ejecutar : Ordenes_Programa::Accion::Error);
+    }
+    const Ordenes_Programa o = Lee_Ordenes_Programa({"--alumno", "ana", "--clase", "service=aula"});
+    EXPECT_EQ(o.Clase, "service=aula");
+    EXPECT_EQ(o.Alumno, "ana");
+}
+
 }  // namespace
 }  // namespace talvek

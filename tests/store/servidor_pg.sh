@@ -7,8 +7,10 @@
 #
 # COMMAND sees TALVEK_PG_SOCKET (the socket's folder), TALVEK_PG_ADMIN (the
 # cluster's superuser, who connects without a password), TALVEK_PG_LOG (the
-# server's log, every statement in it) and TALVEK_PG_TMP (a folder COMMAND
-# may write). Exits 77 (ctest's skip) when the binaries are missing.
+# server's log, every statement in it), TALVEK_PG_TMP (a folder COMMAND
+# may write) and TALVEK_PG_CTL (a script: "para" stops the server at once,
+# "arranca" starts it again, for the outage tests). Exits 77 (ctest's skip)
+# when the binaries are missing.
 #
 #   TALVEK_PG_BIN    where initdb, postgres and pg_ctl are
 #                    (/usr/lib/postgresql/15/bin)
@@ -65,5 +67,18 @@ if ! "${como[@]}" "$bin/pg_ctl" -D "$dir/datos" -l "$dir/servidor.log" -w -t 60 
   exit 1
 fi
 
+pg_ctl_como=$(printf '%q ' "${como[@]}" "$bin/pg_ctl")
+{
+  printf '#!/usr/bin/env bash\n'
+  printf 'case "$1" in\n'
+  printf '  para) exec %s -D %q -m immediate -w stop >/dev/null ;;\n' "$pg_ctl_como" "$dir/datos"
+  printf '  arranca) exec %s -D %q -l %q -w -t 60 -o %q start >/dev/null ;;\n' "$pg_ctl_como" "$dir/datos" \
+    "$dir/servidor.log" "$opciones"
+  printf '  *) echo "usage: $0 para|arranca" >&2; exit 2 ;;\n'
+  printf 'esac\n'
+} >"$dir/ctl.sh"
+chmod 755 "$dir/ctl.sh"
+
 export TALVEK_PG_SOCKET="$dir/socket" TALVEK_PG_ADMIN="$admin" TALVEK_PG_LOG="$dir/servidor.log" TALVEK_PG_TMP="$dir/prueba"
+export TALVEK_PG_CTL="$dir/ctl.sh"
 "$@"
