@@ -18,11 +18,16 @@ install(DIRECTORY data/tareas/ DESTINATION ${CMAKE_INSTALL_DATADIR}/talvek/tarea
 # Manual pages and the package's changelog, compressed as Debian wants them
 # (gzip -n: no name or time stamp, so the package is reproducible).
 set(TALVEK_GZ)
-foreach(f man/talvek.1 man/talvek-sim.1 man/talvek-initdb.1 man/talvek-clase.1 data/changelog)
+foreach(f man/talvek.1 man/talvek-sim.1 man/talvek-initdb.1 man/talvek-clase.1 data/changelog man/en/talvek.1)
   get_filename_component(nombre ${f} NAME)
-  set(salida ${CMAKE_CURRENT_BINARY_DIR}/gz/${nombre}.gz)
+  get_filename_component(carpeta ${f} DIRECTORY)
+  set(destino ${CMAKE_CURRENT_BINARY_DIR}/gz)
+  if(carpeta STREQUAL "man/en")
+    set(destino ${CMAKE_CURRENT_BINARY_DIR}/gz/en)
+  endif()
+  set(salida ${destino}/${nombre}.gz)
   add_custom_command(OUTPUT ${salida}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${destino}
     COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/${f} > ${salida}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${f} VERBATIM)
   list(APPEND TALVEK_GZ ${salida})
@@ -34,6 +39,10 @@ if(TALVEK_GUI)
   list(APPEND paginas ${CMAKE_CURRENT_BINARY_DIR}/gz/talvek.1.gz)
 endif()
 install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The English page of the program (the three tools' pages above are English).
+if(TALVEK_GUI)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/en/talvek.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1)
+endif()
 install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         RENAME changelog.Debian.gz)

@@ -15,11 +15,22 @@ espera() {  # what, expected status, expected first line (a pattern), command...
 }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 espera "talvek-sim --version" 0 '^talvek-sim [0-9]+\.[0-9]+$' "$sim" --version
-espera "talvek-sim --help" 0 '^usage: talvek-sim ' "$sim" --help
+# The language follows the locale (English only when it names English) or
+# --idioma; the option names are the same in both.
+espera "talvek-sim --help (Spanish)" 0 '^uso: talvek-sim ' env LC_ALL= LC_MESSAGES= LANG=es_ES.UTF-8 "$sim" --help
+espera "talvek-sim --help (C locale)" 0 '^uso: talvek-sim ' env LC_ALL=C "$sim" --help
+espera "talvek-sim --help (English)" 0 '^usage: talvek-sim ' env LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 "$sim" --help
+espera "talvek-sim --idioma en --help" 0 '^usage: talvek-sim ' env LC_ALL=C "$sim" --idioma en --help
+espera "talvek-sim --idioma es --help" 0 '^uso: talvek-sim ' env LC_ALL=en_GB.UTF-8 "$sim" --help --idioma es
+espera "talvek-sim --idioma without a language" 2 "^talvek-sim: la opción --idioma necesita un valor" env LC_ALL=C "$sim" --idioma
+espera "talvek-sim --idioma fr" 2 "^talvek-sim: --idioma 'fr': expected es or en" env LC_ALL=en_US.UTF-8 "$sim" --idioma fr
 espera "talvek-sim unknown option" 2 "^talvek-sim: .*'--nada'" "$sim" --exercise 1 --nada
+espera "talvek-sim unknown option (English)" 2 "^talvek-sim: unknown option '--nada'" "$sim" --idioma en --exercise 1 --nada
 espera "talvek-initdb --version" 0 '^talvek-initdb [0-9]+\.[0-9]+$' "$initdb" --version
-espera "talvek-initdb --help" 0 '^usage: talvek-initdb ' "$initdb" --help
-espera "talvek-initdb unknown option" 2 "^talvek-initdb: unknown option '--nada'" "$initdb" "$tmp/h.mdb" --nada
+espera "talvek-initdb --help" 0 '^usage: talvek-initdb ' env LC_ALL=en_US.UTF-8 "$initdb" --help
+espera "talvek-initdb --help (Spanish)" 0 '^uso: talvek-initdb ' env LC_ALL=es_ES.UTF-8 "$initdb" --help
+espera "talvek-initdb unknown option" 2 "^talvek-initdb: unknown option '--nada'" "$initdb" --idioma en "$tmp/h.mdb" --nada
+espera "talvek-initdb unknown option (Spanish)" 2 "^talvek-initdb: opción desconocida '--nada'" env LC_ALL=C "$initdb" "$tmp/h.mdb" --nada
 if [ -n "$talvek" ]; then
   # The program looks for historia.mdb beside itself, and the build folder
   # may hold one that a run of the program made there: run a copy from a

@@ -38,27 +38,27 @@ bool Es_Temporal_De(std::string_view entrada, std::string_view nombre) {
     return true;
 }
 
-std::string Texto_Error(int error) {
+Mensaje Motivo_Error(int error) {
     switch (error) {
         case ENOENT:
-            return "no existe";
+            return Mensaje{Id_Mensaje::Err_No_Existe};
         case EACCES:
         case EPERM:
-            return "no hay permiso";
+            return Mensaje{Id_Mensaje::Err_Sin_Permiso};
         case EISDIR:
-            return "es un directorio";
+            return Mensaje{Id_Mensaje::Err_Es_Directorio};
         case ENOTDIR:
-            return "una parte de la ruta no es un directorio";
+            return Mensaje{Id_Mensaje::Err_Ruta_No_Directorio};
         case ELOOP:
-            return "es un enlace simbólico en bucle";
+            return Mensaje{Id_Mensaje::Err_Bucle};
         case ENOSPC:
-            return "no queda espacio en el disco";
+            return Mensaje{Id_Mensaje::Err_Sin_Espacio};
         case EROFS:
-            return "el sistema de archivos es de sólo lectura";
+            return Mensaje{Id_Mensaje::Err_Solo_Lectura};
         case EDQUOT:
-            return "se ha agotado la cuota de disco";
+            return Mensaje{Id_Mensaje::Err_Cuota};
         default:
-            return std::strerror(error);
+            return Mensaje{Id_Mensaje::Texto_Libre, {std::strerror(error)}};
     }
 }
 
@@ -107,11 +107,11 @@ void Archivo_Atomico::Descarta() {
 
 void Archivo_Atomico::Falla(int error) {
     Descarta();
-    throw Fallo_Archivo(destino_ + ": no se puede escribir (" + Texto_Error(error) + ")");
+    throw Fallo_Archivo(En_Archivo(destino_, {Id_Mensaje::Arch_No_Se_Escribe, {}, Motivo_Error(error)}));
 }
 
 void Archivo_Atomico::Escribe(std::string_view texto) {
-    if (fd_ < 0) throw Fallo_Archivo(destino_ + ": el archivo ya está cerrado");
+    if (fd_ < 0) throw Fallo_Archivo(En_Archivo(destino_, Mensaje{Id_Mensaje::Arch_Cerrado}));
     while (!texto.empty()) {
         const ssize_t n = ::write(fd_, texto.data(), texto.size());
         if (n < 0) {
@@ -123,13 +123,13 @@ void Archivo_Atomico::Escribe(std::string_view texto) {
 }
 
 void Archivo_Atomico::Confirma() {
-    if (fd_ < 0) throw Fallo_Archivo(destino_ + ": el archivo ya está cerrado");
+    if (fd_ < 0) throw Fallo_Archivo(En_Archivo(destino_, Mensaje{Id_Mensaje::Arch_Cerrado}));
     if (::fsync(fd_) != 0) Falla(errno);
     if (::rename(temporal_.c_str(), destino_.c_str()) != 0) Falla(errno);
     temporal_.clear();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw Fallo_Archivo(destino_ + ": no se puede escribir (" + Texto_Error(errno) + ")");
+    if (::close(fd) != 0) throw Fallo_Archivo(En_Archivo(destino_, {Id_Mensaje::Arch_No_Se_Escribe, {}, Motivo_Error(errno)}));
     // The rename itself on disk; a directory that cannot be opened or
     // synced still holds the file.
     const int dir = ::open(Partes(destino_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -177,27 +177,27 @@ int Limpia_Temporales(const std::string& destino) {
 
 // ---------------------------------------------------------------------------
 
-int Abre_Lectura_Segura(const std::string& ruta, std::string& error) {
+int Abre_Lectura_Segura(const std::string& ruta, Mensaje& error) {
     // O_NONBLOCK: opening a FIFO with no writer returns at once, and the
     // check below refuses it.
     const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = ruta + ": no se puede abrir (" + Texto_Error(errno) + ")";
+        error = En_Archivo(ruta, {Id_Mensaje::Arch_No_Se_Abre, {}, Motivo_Error(errno)});
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = ruta + ": no se puede leer (" + Texto_Error(errno) + ")";
+        error = En_Archivo(ruta, {Id_Mensaje::Arch_No_Se_Lee, {}, Motivo_Error(errno)});
         ::close(fd);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        const char* que = S_ISDIR(st.st_mode)                          ? "un directorio"
-                          : S_ISFIFO(st.st_mode)                       ? "una tubería (FIFO)"
-                          : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "un dispositivo"
-                          : S_ISSOCK(st.st_mode)                       ? "un socket"
-                                                                       : "un archivo especial";
-        error = ruta + ": no es un archivo normal, sino " + que;
+        const Id_Mensaje que = S_ISDIR(st.st_mode)                          ? Id_Mensaje::Arch_Directorio
+                               : S_ISFIFO(st.st_mode)                       ? Id_Mensaje::Arch_Fifo
+                               : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? Id_Mensaje::Arch_Dispositivo
+                               : S_ISSOCK(st.st_mode)                       ? Id_Mensaje::Arch_Socket
+                                                                            : Id_Mensaje::Arch_Especial;
+        error = En_Archivo(ruta, {Id_Mensaje::Arch_No_Normal, {}, Mensaje{que}});
         ::close(fd);
         return -1;
     }
@@ -207,13 +207,13 @@ int Abre_Lectura_Segura(const std::string& ruta, std::string& error) {
     return fd;
 }
 
-std::optional<std::string> Lee_Archivo_Seguro(const std::string& ruta, const Limites_Lectura& limites,
-                                              std::string& texto) {
-    std::string error;
+std::optional<Mensaje> Lee_Archivo_Seguro(const std::string& ruta, const Limites_Lectura& limites,
+                                          std::string& texto) {
+    Mensaje error;
     const int fd = Abre_Lectura_Segura(ruta, error);
     if (fd < 0) return error;
-    const std::string demasiado = ruta + ": demasiado grande para un archivo de " + std::string(limites.Clase) +
-                                  " (más de " + Tamano_Texto(limites.Bytes) + ")";
+    const Mensaje demasiado =
+        En_Archivo(ruta, {Id_Mensaje::Arch_Demasiado_Grande, {Tamano_Texto(limites.Bytes)}, Mensaje{limites.Clase}});
     struct stat st {};
     if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > limites.Bytes) {
         ::close(fd);
@@ -233,7 +233,7 @@ std::optional<std::string> Lee_Archivo_Seguro(const std::string& ruta, const Lim
             if (errno == EINTR) continue;
             const int e = errno;
             ::close(fd);
-            return ruta + ": no se puede leer (" + Texto_Error(e) + ")";
+            return En_Archivo(ruta, {Id_Mensaje::Arch_No_Se_Lee, {}, Motivo_Error(e)});
         }
         if (n == 0) break;
         leidos += static_cast<std::size_t>(n);
@@ -246,9 +246,9 @@ std::optional<std::string> Lee_Archivo_Seguro(const std::string& ruta, const Lim
         std::size_t fin = r.find('\n', inicio);
         if (fin == std::string::npos) fin = r.size();
         if (fin - inicio > limites.Linea) {
-            return ruta + ":" + std::to_string(numero) + ": línea demasiado larga (más de " +
-                   std::to_string(limites.Linea) + " bytes): '" +
-                   Extracto(std::string_view(r).substr(inicio, fin - inicio)) + "'";
+            return En_Linea(ruta, static_cast<int>(numero),
+                            {Id_Mensaje::Arch_Linea_Larga,
+                             {std::to_string(limites.Linea), Extracto(std::string_view(r).substr(inicio, fin - inicio))}});
         }
         inicio = fin + 1;
     }

@@ -24,12 +24,18 @@
 #include <string>
 #include <string_view>
 
+#include "model/mensajes.h"
+
 namespace talvek {
 
-// A failure writing a file: the file's path and the system's message.
+// A failure writing a file: the file's path and the system's reason, as a
+// message (Que) and as its Spanish text (what()).
 class Fallo_Archivo : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Fallo_Archivo(Mensaje que) : std::runtime_error(Texto(que)), Que(std::move(que)) {}
+    // A text of its own (a test's, a caller's that already has one).
+    explicit Fallo_Archivo(const std::string& texto) : Fallo_Archivo(Mensaje{Id_Mensaje::Texto_Libre, {texto}}) {}
+    Mensaje Que;
 };
 
 // Where text goes.
@@ -74,25 +80,25 @@ std::optional<std::string> Escribe_Archivo_Atomico(const std::string& destino, s
 int Limpia_Temporales(const std::string& destino);
 
 // What a format allows: the largest file and the longest line, in bytes,
-// and the name the messages give the file ("situación", "escenario" ...).
+// and the name the messages give the file (Clase_Situacion, Clase_Escenario ...).
 struct Limites_Lectura {
     std::size_t Bytes = 0;
     std::size_t Linea = 0;
-    std::string_view Clase;
+    Id_Mensaje Clase = Id_Mensaje::Texto_Libre;
 };
 
-inline constexpr Limites_Lectura Limites_Escenario{std::size_t{16} << 20, 1024, "escenario"};
-inline constexpr Limites_Lectura Limites_Tarea{std::size_t{1} << 20, 1024, "tarea"};
+inline constexpr Limites_Lectura Limites_Escenario{std::size_t{16} << 20, 1024, Id_Mensaje::Clase_Escenario};
+inline constexpr Limites_Lectura Limites_Tarea{std::size_t{1} << 20, 1024, Id_Mensaje::Clase_Tarea};
 
-// Reads the whole file into `texto`. nullopt when done, else the message in
-// Spanish, starting with the file's name ("FILE: ..." or "FILE:LINE: ...").
-std::optional<std::string> Lee_Archivo_Seguro(const std::string& ruta, const Limites_Lectura& limites,
-                                              std::string& texto);
+// Reads the whole file into `texto`. nullopt when done, else the message,
+// around the file's name ("FILE: ..." or "FILE:LINE: ...").
+std::optional<Mensaje> Lee_Archivo_Seguro(const std::string& ruta, const Limites_Lectura& limites,
+                                          std::string& texto);
 
 // Opens `ruta` for reading without blocking and checks that it is a regular
 // file; returns the descriptor (the caller closes it), or -1 with the
-// message in `error`.
-int Abre_Lectura_Segura(const std::string& ruta, std::string& error);
+// message ("FILE: ...") in `error`.
+int Abre_Lectura_Segura(const std::string& ruta, Mensaje& error);
 
 // At most `maximo` bytes of `texto`, cut at a whole UTF-8 character, with
 // "..." when something was left out; control characters are shown as '?'.

@@ -26,8 +26,15 @@ std::int64_t Recorta(double v) {
 }
 
 // The hint for a number typed the way a Spanish box takes it.
-std::string Pista_Numero(std::string_view t) {
-    return t.find(',') != std::string_view::npos ? ": use el punto decimal en los escenarios" : "";
+std::optional<Mensaje> Pista_Numero(std::string_view t) {
+    if (t.find(',') == std::string_view::npos) return std::nullopt;
+    return Mensaje{Id_Mensaje::Esc_Pista_Punto};
+}
+
+// `m` with the hint `pista` put at its end, if there is one.
+Mensaje Con_Pista(Mensaje m, std::optional<Mensaje> pista) {
+    if (pista) m.Causa.push_back(std::move(*pista));
+    return m;
 }
 
 // Edits (insertions, deletions, substitutions, case aside) from a to b.
@@ -48,9 +55,9 @@ std::size_t Distancia(std::string_view a, std::string_view b) {
     return fila[b.size()];
 }
 
-// "': ¿quiso decir 'LIC1001.Consigna'?" for a name a few letters away
+// ": ¿quiso decir 'LIC1001.Consigna'?" for a name a few letters away
 // from one of the table's, else a pointer to the list of names.
-std::string Pista_Nombre(std::string_view nombre, const Tabla_Nombres& tabla) {
+Mensaje Pista_Nombre(std::string_view nombre, const Tabla_Nombres& tabla) {
     const Entrada_Nombre* mejor = nullptr;
     std::size_t menor = std::numeric_limits<std::size_t>::max();
     if (nombre.size() <= 64) {
@@ -63,8 +70,8 @@ std::string Pista_Nombre(std::string_view nombre, const Tabla_Nombres& tabla) {
         }
     }
     if (mejor && menor < nombre.size() && menor <= std::max<std::size_t>(1, nombre.size() / 4))
-        return ": ¿quiso decir '" + mejor->Nombre + "'?";
-    return ": talvek-sim --exercise N --list da los nombres del ejercicio N";
+        return {Id_Mensaje::Esc_Pista_Quiso_Decir, {mejor->Nombre}};
+    return Mensaje{Id_Mensaje::Esc_Pista_Lista};
 }
 
 }  // namespace
@@ -102,9 +109,10 @@ std::optional<std::int64_t> Quintos(std::string_view entrada, bool techo) {
 
 Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, const Tabla_Nombres& tabla) {
     Escenario_Leido r;
-    auto falla = [&r](std::string texto) {
+    auto falla = [&r](Mensaje m) {
         r.Acciones.clear();
-        r.Error = std::move(texto);
+        r.Error = Texto(m);
+        r.Motivo = std::move(m);
         return r;
     };
     std::string linea;
@@ -116,32 +124,31 @@ Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, cons
         std::vector<std::string> w;
         for (std::string p; palabras >> p;) w.push_back(p);
         if (w.empty() || w[0].starts_with('#')) continue;
-        const std::string donde = archivo + ":" + std::to_string(numero) + ": ";
+        const auto donde = [&](Mensaje m) { return falla(En_Linea(archivo, numero, std::move(m))); };
         const auto ciclo = Quintos(w[0], true);
-        if (!ciclo)
-            return falla(donde + "el tiempo '" + w[0] + "' no es un número" +
-                         (Pista_Numero(w[0]).empty() ? ": cada línea es TIEMPO NOMBRE [VALOR], el tiempo en segundos"
-                                                     : Pista_Numero(w[0])));
-        if (w.size() < 2)
-            return falla(donde + "falta el nombre tras el tiempo '" + w[0] + "': cada línea es TIEMPO NOMBRE [VALOR]");
+        if (!ciclo) {
+            auto pista = Pista_Numero(w[0]);
+            if (!pista) pista = Mensaje{Id_Mensaje::Esc_Pista_Linea};
+            return donde(Con_Pista({Id_Mensaje::Esc_Tiempo_No_Numero, {w[0]}}, std::move(pista)));
+        }
+        if (w.size() < 2) return donde({Id_Mensaje::Esc_Falta_Nombre, {w[0]}});
         const Entrada_Nombre* e = tabla.Busca(w[1]);
-        if (!e) return falla(donde + "el nombre '" + w[1] + "' no existe en este ejercicio" + Pista_Nombre(w[1], tabla));
+        if (!e) return donde({Id_Mensaje::Esc_Nombre_No_Existe, {w[1]}, Pista_Nombre(w[1], tabla)});
         Accion_Escenario a{std::max<std::int64_t>(*ciclo + 1, 1), *Quintos(w[0], false), e, 0};
         if (e->Tipo != Tipo_Nombre::Boton) {
-            if (w.size() < 3) return falla(donde + "falta el valor de '" + w[1] + "': cada línea es TIEMPO NOMBRE VALOR");
+            if (w.size() < 3) return donde({Id_Mensaje::Esc_Falta_Valor, {w[1]}});
             const auto v = Numero(w[2]);
-            if (!v) return falla(donde + "'" + w[2] + "' no es un número" + Pista_Numero(w[2]));
+            if (!v) return donde(Con_Pista({Id_Mensaje::Esc_No_Es_Numero, {w[2]}}, Pista_Numero(w[2])));
             if (e->Tipo == Tipo_Nombre::Booleano && *v != 0 && *v != 1) {
-                return falla(donde + "'" + w[2] + "' no vale para '" + w[1] + "': debe ser 0 o 1");
+                return donde({Id_Mensaje::Esc_Solo_0_O_1, {w[2], w[1]}});
             }
             a.Valor = *v;
         }
         const std::size_t usadas = e->Tipo == Tipo_Nombre::Boton ? std::min<std::size_t>(w.size(), 3) : 3;
-        if (w.size() > usadas)
-            return falla(donde + "sobra '" + w[usadas] + "': cada línea es TIEMPO NOMBRE [VALOR]; un comentario empieza por #");
+        if (w.size() > usadas) return donde({Id_Mensaje::Esc_Sobra, {w[usadas]}});
         r.Acciones.push_back(a);
     }
-    if (in.bad()) return falla(archivo + ": no se puede leer el escenario: el disco falla");
+    if (in.bad()) return falla(En_Archivo(archivo, Mensaje{Id_Mensaje::Esc_No_Se_Lee}));
     std::stable_sort(r.Acciones.begin(), r.Acciones.end(),
                      [](const Accion_Escenario& x, const Accion_Escenario& y) { return x.Ciclo < y.Ciclo; });
     return r;
@@ -149,7 +156,7 @@ Escenario_Leido Lee_Escenario(std::istream& in, const std::string& archivo, cons
 
 Escenario_Leido Lee_Escenario(const std::string& archivo, const Tabla_Nombres& tabla) {
     std::string texto;
-    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Escenario, texto)) return {{}, *e};
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Escenario, texto)) return {{}, Texto(*e), *e};
     std::istringstream f(std::move(texto));
     return Lee_Escenario(f, archivo, tabla);
 }

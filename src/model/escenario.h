@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/lector_acciones.h"
+#include "model/mensajes.h"
 #include "model/nombres.h"
 
 namespace talvek {
@@ -42,13 +43,13 @@ struct Accion_Escenario {
     Origen_Accion Origen = Origen_Accion::Escenario;
 };
 
-// A scenario read, or the one message that says why it is not one, in
-// Spanish with a hint where one helps ("FILE:LINE: '60,5' no es un número:
-// use el punto decimal en los escenarios", or "FILE: no se puede leer el
-// escenario: ...").
+// A scenario read, or the one message that says why it is not one, with a
+// hint where one helps ("FILE:LINE: '60,5' no es un número: use el punto
+// decimal en los escenarios", or "FILE: no se puede leer el escenario: ...").
 struct Escenario_Leido {
     std::vector<Accion_Escenario> Acciones;  // in scan order, file order within a scan
-    std::string Error;
+    std::string Error;                       // empty when read; else Motivo's Spanish text
+    Mensaje Motivo;                          // the same as a message, for a screen or the runner to render
 };
 
 // Reads the scenario named `archivo` (the name the messages carry) from

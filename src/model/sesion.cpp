@@ -146,10 +146,15 @@ Escenario_Leido Perturbaciones(const Tarea& t, const Tabla_Nombres& nombres) {
 
 }  // namespace
 
-std::optional<std::string> Sesion::Revisa_Tarea(const Tarea& t) const {
-    if (const Escenario_Leido l = Perturbaciones(t, nombres_); !l.Error.empty()) return l.Error;
-    std::string error;
+std::optional<Mensaje> Sesion::Revisa_Tarea_Mensaje(const Tarea& t) const {
+    if (const Escenario_Leido l = Perturbaciones(t, nombres_); !l.Error.empty()) return l.Motivo;
+    Mensaje error;
     if (!Evaluador_Tarea::Crea(t, nombres_, error)) return error;
+    return std::nullopt;
+}
+
+std::optional<std::string> Sesion::Revisa_Tarea(const Tarea& t) const {
+    if (auto m = Revisa_Tarea_Mensaje(t)) return Texto(*m);
     return std::nullopt;
 }
 

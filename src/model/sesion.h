@@ -112,6 +112,8 @@ public:
     // What stops task `t` from starting on this session: its exercise's
     // disturbances or criteria naming what this exercise lacks. nullopt
     // when it can start.
+    std::optional<Mensaje> Revisa_Tarea_Mensaje(const Tarea& t) const;
+    // The same as its Spanish text.
     std::optional<std::string> Revisa_Tarea(const Tarea& t) const;
     // Starts task `t` (of this exercise): the pending actions dropped, the
     // start put back (none: the session as it is), the task's "poner"

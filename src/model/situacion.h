@@ -40,7 +40,7 @@ namespace talvek {
 inline constexpr int Version_Situacion = 2;
 // The largest file Lee_Situacion_Archivo reads, and its longest line.
 inline constexpr std::size_t Tamano_Maximo_Situacion = 8u << 20;
-inline constexpr Limites_Lectura Limites_Situacion{Tamano_Maximo_Situacion, 64u << 10, "situación"};
+inline constexpr Limites_Lectura Limites_Situacion{Tamano_Maximo_Situacion, 64u << 10, Id_Mensaje::Clase_Situacion};
 
 // One value of an exercise's own records, in the order its Campos_Propios
 // walks them.
@@ -110,6 +110,7 @@ std::optional<std::string> Guarda_Situacion_Archivo(const std::string& archivo, 
 // this program saves it can always load, so a situation it could not load
 // (a value out of its range, which no accepted input should give) is not
 // written. nullopt and the text, or the reason.
+std::optional<Mensaje> Motivo_Para_Guardar(const Situacion& s, std::string& texto);
 std::optional<std::string> Texto_Para_Guardar(const Situacion& s, std::string& texto);
 
 }  // namespace talvek

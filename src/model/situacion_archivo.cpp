@@ -321,7 +321,7 @@ std::variant<Situacion, Mensaje> Lee_Situacion_Mensaje(std::string_view texto) {
 
 std::variant<Situacion, Mensaje> Lee_Situacion_Archivo_Mensaje(const std::string& archivo) {
     std::string texto;
-    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Situacion, texto)) return Mensaje{Id_Mensaje::Texto_Libre, {*e}};
+    if (auto e = Lee_Archivo_Seguro(archivo, Limites_Situacion, texto)) return *e;
     auto r = Lee_Situacion_Mensaje(texto);
     if (auto* e = std::get_if<Mensaje>(&r)) return En_Archivo(archivo, std::move(*e));
     return r;
@@ -335,14 +335,6 @@ std::variant<Situacion, std::string> Con_Texto(std::variant<Situacion, Mensaje>&
     return std::move(std::get<Situacion>(r));
 }
 
-std::optional<Mensaje> Motivo_Para_Guardar(const Situacion& s, std::string& texto) {
-    std::string t = Escribe_Situacion(s);
-    auto r = Lee_Situacion_Mensaje(t);
-    if (auto* e = std::get_if<Mensaje>(&r)) return Mensaje{Id_Mensaje::Sit_No_Se_Guarda, {}, std::move(*e)};
-    texto = std::move(t);
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
@@ -351,6 +343,14 @@ std::variant<Situacion, std::string> Lee_Situacion(std::string_view texto) {
 
 std::variant<Situacion, std::string> Lee_Situacion_Archivo(const std::string& archivo) {
     return Con_Texto(Lee_Situacion_Archivo_Mensaje(archivo));
+}
+
+std::optional<Mensaje> Motivo_Para_Guardar(const Situacion& s, std::string& texto) {
+    std::string t = Escribe_Situacion(s);
+    auto r = Lee_Situacion_Mensaje(t);
+    if (auto* e = std::get_if<Mensaje>(&r)) return Mensaje{Id_Mensaje::Sit_No_Se_Guarda, {}, std::move(*e)};
+    texto = std::move(t);
+    return std::nullopt;
 }
 
 std::optional<std::string> Texto_Para_Guardar(const Situacion& s, std::string& texto) {

@@ -93,6 +93,11 @@ struct Tarea {
     std::string Titulo;
     int Ejercicio = 0;
     std::string Instrucciones;  // paragraphs ended by '\n'
+    // The same in English ("titulo[en]:", "instrucciones[en]:"), empty when
+    // the file has none: Titulo_En_Idioma and Instrucciones_En_Idioma fall
+    // back to the Spanish.
+    std::string Titulo_En;
+    std::string Instrucciones_En;
     double Limite = 0;          // s
     double Final = 0;           // s: the window of "al final"; 0 the last scan
     std::int64_t Ciclos = 0;    // scans in the limit: floor(5 limit)
@@ -107,6 +112,11 @@ struct Tarea {
     std::string Perturbaciones;
     std::vector<Criterio_Tarea> Criterios;
 };
+
+// The task's title and instructions in `idioma`, the Spanish ones where the
+// file gives no translation.
+const std::string& Titulo_En_Idioma(const Tarea& t, Idioma idioma);
+const std::string& Instrucciones_En_Idioma(const Tarea& t, Idioma idioma);
 
 struct Tarea_Leida {
     std::optional<Tarea> Que;
@@ -155,6 +165,8 @@ struct Resultado_Tarea {
 class Evaluador_Tarea {
 public:
     // nullopt and `error` set when a name is not in `tabla`.
+    static std::optional<Evaluador_Tarea> Crea(const Tarea& t, const Tabla_Nombres& tabla, Mensaje& error);
+    // The same, the message as its Spanish text.
     static std::optional<Evaluador_Tarea> Crea(const Tarea& t, const Tabla_Nombres& tabla, std::string& error);
 
     // One scan done: reads the names and updates every criterion.

@@ -25,13 +25,24 @@ void Evaluador_Tarea::Reata(const Tarea& t, const Tabla_Nombres& tabla) {
 
 std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla_Nombres& tabla,
                                                      std::string& error) {
+    Mensaje m;
+    auto ev = Crea(t, tabla, m);
+    if (!ev) error = Texto(m);
+    return ev;
+}
+
+std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla_Nombres& tabla, Mensaje& error) {
     Evaluador_Tarea ev;
+    bool falta = false;
     for (const auto& c : t.Criterios) {
         Vivo v;
         v.C = &c;
         auto busca = [&](const std::string& n) -> const Entrada_Nombre* {
             const auto* e = tabla.Busca(n);
-            if (!e || e->Tipo == Tipo_Nombre::Boton) error = Texto(En_Linea(t.Archivo, c.Linea, {Id_Mensaje::Tarea_Nombre_No_Esta, {n}}));
+            if (!e || e->Tipo == Tipo_Nombre::Boton) {
+                falta = true;
+                error = En_Linea(t.Archivo, c.Linea, {Id_Mensaje::Tarea_Nombre_No_Esta, {n}});
+            }
             return e;
         };
         if (c.Es_Figura) {
@@ -50,7 +61,7 @@ std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla
             v.Necesarios = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(5 * segundos - 1e-9)));
             v.Final = c.Cuando == Cuando_Tarea::Al_Final ? t.Final : 0;
         }
-        if (!error.empty()) return std::nullopt;
+        if (falta) return std::nullopt;
         ev.vivos_.push_back(std::move(v));
     }
     return ev;

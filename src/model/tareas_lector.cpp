@@ -143,6 +143,16 @@ private:
         throw Error_Tarea{En_Linea(archivo_, linea, std::move(que))};
     }
 
+    // One paragraph of the lines; an empty line starts another.
+    static void Parrafos(std::string& texto, const std::string& valor) {
+        if (valor.empty()) {
+            if (!texto.empty()) texto += '\n';
+        } else {
+            if (!texto.empty() && texto.back() != '\n') texto += ' ';
+            texto += valor;
+        }
+    }
+
     void Sentencia(const std::string& l) {
         const auto dos_puntos = l.find(':');
         const std::string primera = Normaliza(l.substr(0, l.find_first_of(" \t:")));
@@ -155,6 +165,10 @@ private:
             if (valor.empty()) Falla(Id_Mensaje::Tarea_Sin_Texto, {"titulo"});
             vistos_titulo_ = true;
             t_.Titulo = valor;
+        } else if (clave == "titulo[en]") {
+            if (!t_.Titulo_En.empty()) Falla(Id_Mensaje::Tarea_Repetida, {"titulo[en]"});
+            if (valor.empty()) Falla(Id_Mensaje::Tarea_Sin_Texto, {"titulo[en]"});
+            t_.Titulo_En = valor;
         } else if (clave == "ejercicio") {
             if (t_.Ejercicio != 0) Falla(Id_Mensaje::Tarea_Repetida, {"ejercicio"});
             const auto n = Numero(valor);
@@ -187,13 +201,9 @@ private:
             t_.Final = *n;
             linea_final_ = numero_;
         } else if (clave == "instrucciones") {
-            // One paragraph of the lines; an empty line starts another.
-            if (valor.empty()) {
-                if (!t_.Instrucciones.empty()) t_.Instrucciones += '\n';
-            } else {
-                if (!t_.Instrucciones.empty() && t_.Instrucciones.back() != '\n') t_.Instrucciones += ' ';
-                t_.Instrucciones += valor;
-            }
+            Parrafos(t_.Instrucciones, valor);
+        } else if (clave == "instrucciones[en]") {
+            Parrafos(t_.Instrucciones_En, valor);
         } else if (clave == "inicio") {
             Inicio(valor);
         } else if (clave == "perturbacion") {
@@ -283,10 +293,10 @@ private:
         if (valor.empty()) Falla(Id_Mensaje::Tarea_Sin_Archivo, {"perturbaciones"});
         const std::string ruta = Relativo(valor).string();
         std::string texto;
-        if (auto e = Lee_Archivo_Seguro(ruta, Limites_Escenario, texto)) Falla_En(numero_, {Id_Mensaje::Tarea_Perturbaciones, {}, {Id_Mensaje::Texto_Libre, {*e}}});
+        if (auto e = Lee_Archivo_Seguro(ruta, Limites_Escenario, texto)) Falla_En(numero_, {Id_Mensaje::Tarea_Perturbaciones, {}, *e});
         std::istringstream in(texto);
         const Escenario_Leido l = Lee_Escenario(in, ruta, Tabla());
-        if (!l.Error.empty()) Falla_En(numero_, {Id_Mensaje::Tarea_Perturbaciones, {}, {Id_Mensaje::Texto_Libre, {l.Error}}});
+        if (!l.Error.empty()) Falla_En(numero_, {Id_Mensaje::Tarea_Perturbaciones, {}, l.Motivo});
         t_.Perturbaciones += texto;
         if (!t_.Perturbaciones.empty() && t_.Perturbaciones.back() != '\n') t_.Perturbaciones += '\n';
     }
@@ -527,7 +537,7 @@ Tarea_Leida Lee_Tarea(std::istream& in, const std::string& archivo, const Tablas
 Tarea_Leida Lee_Tarea(const std::string& archivo, const Tablas_Ejercicios& tablas) {
     std::string texto;
     if (auto e = Lee_Archivo_Seguro(archivo, Limites_Tarea, texto)) {
-        return {std::nullopt, *e, {Id_Mensaje::Texto_Libre, {*e}}};
+        return {std::nullopt, Texto(*e), *e};
     }
     std::istringstream f(std::move(texto));
     return Lee_Tarea(f, archivo, tablas);
@@ -558,6 +568,14 @@ std::string_view Nombre_Figura(Figura_Tarea f) {
         case Figura_Tarea::Error_Remanente: return "error_remanente";
     }
     return "";
+}
+
+const std::string& Titulo_En_Idioma(const Tarea& t, Idioma idioma) {
+    return idioma == Idioma::Ingles && !t.Titulo_En.empty() ? t.Titulo_En : t.Titulo;
+}
+
+const std::string& Instrucciones_En_Idioma(const Tarea& t, Idioma idioma) {
+    return idioma == Idioma::Ingles && !t.Instrucciones_En.empty() ? t.Instrucciones_En : t.Instrucciones;
 }
 
 }  // namespace talvek

@@ -34,6 +34,7 @@ std::optional<double> Numero(std::string_view t) { return Lee_Numero(t, Formato_
 constexpr std::int64_t Segundos_Maximos = std::int64_t{10} * 365 * 86400;
 
 struct Opciones {
+    Idioma Idioma_Mensajes = Idioma::Espanol;
     int Ejercicio = 0;
     std::string Texto_Segundos = "60";
     std::optional<std::string> Escenario;
@@ -185,12 +186,12 @@ std::string Cita(std::string_view palabra) { return "'" + Extracto(palabra, 60) 
 
 // Error reporting: one line on `err`, then exit status 2.
 struct Error_Uso {
-    std::string Texto;
+    Mensaje Que;
 };
 
 // A situation that could not be written: one line on `err`, exit status 1.
 struct Fallo_Guardar {
-    std::string Texto;
+    Mensaje Que;
 };
 
 // Which file a path names, compared by the file and not by the text
@@ -239,14 +240,12 @@ void Revisa_Archivos(const Opciones& o) {
         if (!id) continue;
         for (std::size_t k = 0; k < i; ++k) {
             if (vistas[k] == id) {
-                throw Error_Uso{salidas[i].Ruta + ": el mismo archivo para dos salidas (" + salidas[k].Opcion + " y " +
-                                salidas[i].Opcion + ")"};
+                throw Error_Uso{{Id_Mensaje::Sim_Dos_Salidas, {salidas[i].Ruta, salidas[k].Opcion, salidas[i].Opcion}}};
             }
         }
         for (const Uso& e : entradas) {
             if (Identidad_De(e.Ruta) == id) {
-                throw Error_Uso{salidas[i].Ruta + ": la salida de " + salidas[i].Opcion + " es el archivo de " +
-                                e.Opcion + " (" + e.Ruta + ")"};
+                throw Error_Uso{{Id_Mensaje::Sim_Salida_Es_Entrada, {salidas[i].Ruta, salidas[i].Opcion, e.Opcion, e.Ruta}}};
             }
         }
     }
@@ -255,7 +254,7 @@ void Revisa_Archivos(const Opciones& o) {
         const auto h = Identidad_De(*o.Archivo_Historia);
         for (std::size_t k = 4; h && k < entradas.size(); ++k) {
             if (Identidad_De(entradas[k].Ruta) == h) {
-                throw Error_Uso{*o.Archivo_Historia + ": el archivo de --history es el de " + entradas[k].Opcion};
+                throw Error_Uso{{Id_Mensaje::Sim_Historia_Es_Entrada, {*o.Archivo_Historia, entradas[k].Opcion}}};
             }
         }
     }
@@ -266,11 +265,11 @@ void Revisa_Archivos(const Opciones& o) {
 // renamed over the destination only after the whole run succeeded.
 std::unique_ptr<Archivo_Atomico> Abre_Salida(const std::string& ruta) {
     // Nothing can be renamed over a directory: refused now, not after the run.
-    if (std::error_code ec; std::filesystem::is_directory(ruta, ec)) throw Error_Uso{ruta + ": es un directorio"};
+    if (std::error_code ec; std::filesystem::is_directory(ruta, ec)) throw Error_Uso{{Id_Mensaje::Sim_Es_Directorio, {ruta}}};
     try {
         return std::make_unique<Archivo_Atomico>(ruta);
     } catch (const Fallo_Archivo& e) {
-        throw Error_Uso{e.what()};
+        throw Error_Uso{e.Que};
     }
 }
 
@@ -278,7 +277,7 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
     Opciones o;
     bool con_ejercicio = false;
     auto valor = [&](std::size_t& i) -> const std::string& {
-        if (i + 1 >= args.size()) throw Error_Uso{"la opción " + args[i] + " necesita un valor"};
+        if (i + 1 >= args.size()) throw Error_Uso{{Id_Mensaje::Opcion_Sin_Valor, {args[i]}}};
         return args[++i];
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -288,16 +287,16 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             const auto n = Numero(v);
             const std::size_t ultimo = Catalogo_Ejercicios().size();
             if (!n || *n != std::floor(*n) || *n < 1 || *n > static_cast<double>(ultimo))
-                throw Error_Uso{"ejercicio desconocido " + Cita(v) + " (1 a " + std::to_string(ultimo) + ")"};
+                throw Error_Uso{{Id_Mensaje::Sim_Ejercicio_Desconocido, {Cita(v), std::to_string(ultimo)}}};
             o.Ejercicio = static_cast<int>(*n);
             con_ejercicio = true;
         } else if (a == "--seconds") {
             const std::string& v = valor(i);
             const auto q = Quintos(v, false);
             const auto c = Forma_C(v, Formato_Numero{});
-            if (!q || *q < 0 || c->starts_with('-')) throw Error_Uso{"número de segundos no válido " + Cita(v)};
+            if (!q || *q < 0 || c->starts_with('-')) throw Error_Uso{{Id_Mensaje::Sim_Segundos_No_Validos, {Cita(v)}}};
             if (*q > 5 * Segundos_Maximos) {
-                throw Error_Uso{"demasiados segundos " + Cita(v) + " (como mucho " + std::to_string(Segundos_Maximos) + ")"};
+                throw Error_Uso{{Id_Mensaje::Sim_Demasiados_Segundos, {Cita(v), std::to_string(Segundos_Maximos)}}};
             }
             o.Texto_Segundos = v;
         } else if (a == "--scenario") {
@@ -313,12 +312,12 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             // the checks below compare.
             const std::string uri = valor(i);
             const Lectura_Uri l = Lee_Uri(uri);
-            if (!l.Uri) throw Error_Uso{"--history " + Cita(uri) + ": " + l.Error};
+            if (!l.Uri) throw Error_Uso{{Id_Mensaje::Sim_Historia_Uri, {Cita(uri)}, {Id_Mensaje::Texto_Libre, {l.Error}}}};
             o.Archivo_Historia = l.Uri->Ruta;
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
         } else if (a == "--save-at") {
-            if (i + 2 >= args.size()) throw Error_Uso{"la opción --save-at necesita un tiempo y un archivo"};
+            if (i + 2 >= args.size()) throw Error_Uso{Mensaje{Id_Mensaje::Sim_Save_At_Falta}};
             o.Guardar_En = valor(i);
             o.Archivo_Guardar = valor(i);
         } else if (a == "--load") {
@@ -336,8 +335,8 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             if (p.Clase != Pedido_Analisis::Tipo::Informe) {
                 const std::string& v = valor(i);
                 const auto n = Numero(v);
-                if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{"tamaño de escalón no válido " + Cita(v) + " en " + a};
-                if (a == "--relay" && !(*n > 0 && *n <= 50)) throw Error_Uso{"amplitud de relé no válida " + Cita(v) + " (más de 0 y hasta 50 %)"};
+                if (!n || *n == 0 || std::fabs(*n) > Tope_Nombre) throw Error_Uso{{Id_Mensaje::Sim_Escalon_No_Valido, {Cita(v), a}}};
+                if (a == "--relay" && !(*n > 0 && *n <= 50)) throw Error_Uso{{Id_Mensaje::Sim_Rele_No_Valido, {Cita(v)}}};
                 p.Tamano = *n;
             }
             p.Archivo = valor(i);
@@ -345,16 +344,16 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         } else if (a == "--autotune-experiment") {
             const std::string& v = valor(i);
             const auto e = Experimento_De(v);
-            if (!e) throw Error_Uso{"experimento no válido " + Cita(v) + " en --autotune-experiment (both, setpoint o load)"};
+            if (!e) throw Error_Uso{{Id_Mensaje::Sim_Experimento_No_Valido, {Cita(v)}}};
             o.Experimento = *e;
         } else if (a == "--autotune-ms-max") {
             const std::string& v = valor(i);
             const auto n = Numero(v);
             if (!n || !(*n == 0 || (*n >= 1 && *n <= 10)))
-                throw Error_Uso{"Ms máxima no válida " + Cita(v) + " en --autotune-ms-max (0, sin límite, o de 1 a 10)"};
+                throw Error_Uso{{Id_Mensaje::Sim_Ms_No_Valida, {Cita(v)}}};
             o.Ms_Maximo = *n;
         } else {
-            throw Error_Uso{"opción desconocida " + Cita(a) + " (talvek-sim --help las muestra)"};
+            throw Error_Uso{{Id_Mensaje::Sim_Opcion_Desconocida, {Cita(a)}}};
         }
     }
     for (auto& p : o.Analisis) {
@@ -370,22 +369,22 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
         for (const auto& a : o.Vistas) {
             if (a != "--task" && a != "--scenario" && a != "--history" && a != "--new-history" &&
                 a != "--exercise") {
-                throw Error_Uso{"la opción " + a + " no se puede usar con --task"};
+                throw Error_Uso{{Id_Mensaje::Sim_No_Con_Task, {a}}};
             }
         }
-        if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
+        if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{Mensaje{Id_Mensaje::Sim_New_History}};
         return o;
     }
-    if (!con_ejercicio && !o.Cargar) throw Error_Uso{"falta --exercise N (1 a " + std::to_string(Catalogo_Ejercicios().size()) + ")"};
-    if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{"--new-history necesita --history ARCHIVO"};
+    if (!con_ejercicio && !o.Cargar) throw Error_Uso{{Id_Mensaje::Sim_Falta_Ejercicio, {std::to_string(Catalogo_Ejercicios().size())}}};
+    if (o.Nueva_Historia && !o.Archivo_Historia) throw Error_Uso{Mensaje{Id_Mensaje::Sim_New_History}};
     return o;
 }
 
 // A situation file read for --load or a task's start; its refusal ends the
 // run with status 2.
 Situacion Lee_Inicio(const std::string& archivo) {
-    auto leida = Lee_Situacion_Archivo(archivo);
-    if (auto* e = std::get_if<std::string>(&leida)) throw Error_Uso{*e};
+    auto leida = Lee_Situacion_Archivo_Mensaje(archivo);
+    if (auto* e = std::get_if<Mensaje>(&leida)) throw Error_Uso{*e};
     return std::move(std::get<Situacion>(leida));
 }
 
@@ -393,22 +392,21 @@ Situacion Lee_Inicio(const std::string& archivo) {
 // run for the task's limit; the assessment as JSON on `out`.
 int Ejecuta_Tarea(const Opciones& o, Reloj& reloj, std::ostream& out) {
     Tarea_Leida leida = Lee_Tarea(*o.Tarea);
-    if (!leida.Que) throw Error_Uso{leida.Error};
+    if (!leida.Que) throw Error_Uso{leida.Motivo};
     Tarea& t = *leida.Que;
     if (o.Ejercicio != 0 && o.Ejercicio != t.Ejercicio) {
-        throw Error_Uso{*o.Tarea + ": es una tarea del ejercicio " + std::to_string(t.Ejercicio) +
-                        ", no del ejercicio " + std::to_string(o.Ejercicio)};
+        throw Error_Uso{{Id_Mensaje::Sim_Tarea_De_Otro, {*o.Tarea, std::to_string(t.Ejercicio), std::to_string(o.Ejercicio)}}};
     }
     std::optional<Situacion> inicial;
     if (t.Inicio) inicial = Lee_Inicio(*t.Inicio);
     const std::int64_t inicio = inicial ? inicial->Ciclos : 0;
     const auto sesion = Sesion::Crea(t.Ejercicio, &reloj);
-    if (auto e = sesion->Revisa_Tarea(t)) throw Error_Uso{*e};
+    if (auto e = sesion->Revisa_Tarea_Mensaje(t)) throw Error_Uso{*e};
     std::vector<Accion_Escenario> alumno;
     if (o.Escenario) {
         // The trainee's times count from the task's start.
         Escenario_Leido l = Lee_Escenario(*o.Escenario, sesion->Nombres());
-        if (!l.Error.empty()) throw Error_Uso{l.Error};
+        if (!l.Error.empty()) throw Error_Uso{l.Motivo};
         alumno = std::move(l.Acciones);
     }
 
@@ -435,10 +433,9 @@ std::vector<const Entrada_Nombre*> Sondas(const Opciones& o, const Tabla_Nombres
     for (const auto& n : o.Sondas) {
         const Entrada_Nombre* e = tabla.Busca(n);
         if (!e) {
-            throw Error_Uso{"nombre desconocido " + Cita(n) + " en --probe (--list muestra los del ejercicio " +
-                            std::to_string(o.Ejercicio) + ")"};
+            throw Error_Uso{{Id_Mensaje::Sim_Sonda_Desconocida, {Cita(n), std::to_string(o.Ejercicio)}}};
         }
-        if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{Cita(n) + " es un botón y no tiene valor que sondear"};
+        if (e->Tipo == Tipo_Nombre::Boton) throw Error_Uso{{Id_Mensaje::Sim_Sonda_Boton, {Cita(n)}}};
         sondas.push_back(e);
     }
     return sondas;
@@ -449,13 +446,12 @@ std::vector<Accion_Escenario> Escenario_Corrida(const Opciones& o, const Tabla_N
                                                 const std::optional<Situacion>& inicial) {
     if (!o.Escenario) return {};
     Escenario_Leido l = Lee_Escenario(*o.Escenario, tabla);
-    if (!l.Error.empty()) throw Error_Uso{l.Error};
+    if (!l.Error.empty()) throw Error_Uso{l.Motivo};
     const std::int64_t inicio = inicial ? inicial->Ciclos : 0;
     const bool temprana = std::any_of(l.Acciones.begin(), l.Acciones.end(),
                                       [inicio](const Accion_Escenario& a) { return a.Quintos_Tiempo < inicio; });
     if (inicial && temprana) {
-        throw Error_Uso{*o.Escenario + ": una acción tiene un tiempo anterior al momento de la situación cargada (" +
-                        Texto_Corto(inicial->Segundos()) + " s)"};
+        throw Error_Uso{{Id_Mensaje::Sim_Escenario_Antes, {*o.Escenario, Texto_Corto(inicial->Segundos())}}};
     }
     return std::move(l.Acciones);
 }
@@ -472,13 +468,12 @@ Tramo_Corrida Tramo_De(const Opciones& o, const std::optional<Situacion>& inicia
     Tramo_Corrida r;
     r.Ciclos = *Quintos(o.Texto_Segundos, false);
     if (r.Ciclos < inicio) {
-        throw Error_Uso{"--seconds " + Cita(o.Texto_Segundos) + " termina antes del momento de la situación cargada (" +
-                        Texto_Corto(inicial->Segundos()) + " s)"};
+        throw Error_Uso{{Id_Mensaje::Sim_Segundos_Antes, {Cita(o.Texto_Segundos), Texto_Corto(inicial->Segundos())}}};
     }
     if (o.Guardar_En) {
         const auto q = Quintos(*o.Guardar_En, true);
         if (!q || *q < inicio || *q > r.Ciclos) {
-            throw Error_Uso{"el tiempo " + Cita(*o.Guardar_En) + " de --save-at no es un momento de la ejecución"};
+            throw Error_Uso{{Id_Mensaje::Sim_Save_At_No_Momento, {Cita(*o.Guardar_En)}}};
         }
         r.Ciclo_Guardar = *q + 1;
     }
@@ -490,7 +485,7 @@ std::vector<std::optional<Informe_Lazo>> Informes_De(const Opciones& o, const Ta
     std::vector<std::optional<Informe_Lazo>> informes;
     for (const Pedido_Analisis& p : o.Analisis) {
         const auto lazo = Lazo::Busca(tabla, p.Tag);
-        if (!lazo) throw Error_Uso{"controlador desconocido " + Cita(p.Tag)};
+        if (!lazo) throw Error_Uso{{Id_Mensaje::Sim_Controlador_Desconocido, {Cita(p.Tag)}}};
         informes.emplace_back();
         if (p.Clase == Pedido_Analisis::Tipo::Informe) informes.back().emplace(*lazo);
     }
@@ -536,11 +531,11 @@ std::string Cabecera(const Ejercicio& e, const Opciones& o) {
 // only when the whole run succeeded).
 void Guarda(const Sesion& s, const Opciones& o, Archivo_Atomico& archivo) {
     std::string texto;
-    if (auto e = Texto_Para_Guardar(s.Toma(), texto)) throw Fallo_Guardar{*o.Archivo_Guardar + ": " + *e};
+    if (auto e = Motivo_Para_Guardar(s.Toma(), texto)) throw Fallo_Guardar{En_Archivo(*o.Archivo_Guardar, *e)};
     try {
         archivo.Escribe(texto);
     } catch (const Fallo_Archivo& e) {
-        throw Fallo_Guardar{e.what()};
+        throw Fallo_Guardar{e.Que};
     }
 }
 
@@ -560,7 +555,7 @@ int Escribe_Analisis(const Opciones& o, const Sesion& s, const Informes_Corrida&
         if (salidas.Diario_Alarmas) salidas.Diario_Alarmas->Confirma();
         for (auto& a : salidas.Analisis) a->Confirma();
     } catch (const Fallo_Archivo& e) {
-        err << "talvek-sim: " << e.what() << '\n';
+        err << "talvek-sim: " << Texto(e.Que, o.Idioma_Mensajes) << '\n';
         return 1;
     }
     return 0;
@@ -574,14 +569,12 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     if (o.Cargar) {
         inicial = Lee_Inicio(*o.Cargar);
         if (o.Ejercicio != 0 && o.Ejercicio != inicial->Ejercicio) {
-            throw Error_Uso{*o.Cargar + ": es una situación del ejercicio " + std::to_string(inicial->Ejercicio) +
-                            ", no del ejercicio " + std::to_string(o.Ejercicio)};
+            throw Error_Uso{{Id_Mensaje::Sim_Situacion_De_Otro, {*o.Cargar, std::to_string(inicial->Ejercicio), std::to_string(o.Ejercicio)}}};
         }
         o.Ejercicio = inicial->Ejercicio;
     }
     const auto sesion = Sesion::Crea(o.Ejercicio, &reloj);
-    if (!sesion) throw Error_Uso{"el ejercicio " + std::to_string(o.Ejercicio) + " no existe (1 a " +
-                                          std::to_string(Catalogo_Ejercicios().size()) + ")"};
+    if (!sesion) throw Error_Uso{{Id_Mensaje::Sim_Ejercicio_No_Existe, {std::to_string(o.Ejercicio), std::to_string(Catalogo_Ejercicios().size())}}};
     const Tabla_Nombres& tabla = sesion->Nombres();
     const auto sondas = Sondas(o, tabla);
     const auto escenario = Escenario_Corrida(o, tabla, inicial);
@@ -628,7 +621,7 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     try {
         if (diario) diario->Vacia();
     } catch (const Fallo_Archivo& e) {
-        err << "talvek-sim: " << e.what() << '\n';
+        err << "talvek-sim: " << Texto(e.Que, o.Idioma_Mensajes) << '\n';
         return 1;
     }
     const Carga_Alarmas carga = Calcula_Carga(registro.Filas(), desde, alarmas.Segundos());
@@ -642,31 +635,32 @@ std::string Texto_Maquina(double v) {
     return std::string(buf, Escribe_Numero(buf, v));
 }
 
-int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Idioma idioma) {
     Reloj_Sistema reloj;
     try {
         std::vector<std::string> resto = args;
         std::string error_clase;
         const std::optional<Opciones_Clase> en_clase = Quita_Opciones_Clase(resto, error_clase);
-        if (!error_clase.empty()) throw Error_Uso{error_clase};
+        if (!error_clase.empty()) throw Error_Uso{{Id_Mensaje::Texto_Libre, {error_clase}}};
         Opciones o = Lee_Opciones(resto);
         if (en_clase && (o.Tarea || o.Archivo_Historia)) {
-            throw Error_Uso{std::string("--clase no se puede usar con ") + (o.Tarea ? "--task" : "--history")};
+            throw Error_Uso{{Id_Mensaje::Texto_Libre, {std::string("--clase no se puede usar con ") + (o.Tarea ? "--task" : "--history")}}};
         }
+        o.Idioma_Mensajes = idioma;
         Revisa_Archivos(o);
         if (o.Tarea) return Ejecuta_Tarea(o, reloj, out);
         std::optional<Corrida_Clase> clase;
         if (en_clase) clase.emplace(*en_clase, err);
         return Ejecuta_Corrida(o, reloj, out, err, clase ? &*clase : nullptr);
     } catch (const Fallo_Guardar& e) {
-        err << "talvek-sim: " << e.Texto << '\n';
+        err << "talvek-sim: " << Texto(e.Que, idioma) << '\n';
         out.flush();
         return 1;
     } catch (const Error_Uso& e) {
-        err << "talvek-sim: " << e.Texto << '\n';
+        err << "talvek-sim: " << Texto(e.Que, idioma) << '\n';
         return 2;
     } catch (const Fallo_Base_Datos& e) {
-        err << "talvek-sim: " << e.what() << '\n';
+        err << "talvek-sim: " << e.Texto(idioma) << '\n';
         out.flush();
         return 1;
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/mensajes.h"
+
 #include "model/escenario.h"
 
 namespace talvek {
@@ -25,6 +27,9 @@ std::string Texto_Maquina(double v);
 // status: 0 done, 2 bad command line or scenario (nothing simulated, nothing
 // on `out`), 1 a failure of the history file (its message on `err`; rows
 // committed before it stay in the file).
-int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Its messages on `err` in `idioma`; the CSV and the JSON are the same in
+// every language.
+int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                      Idioma idioma = Idioma::Espanol);
 
 }  // namespace talvek

@@ -19,14 +19,14 @@ Claves Carga_Claves(const std::string& ruta, int espera_ms) {
     if (!ec && tam <= Tamano_Revision_Rapida) {
         const auto lineas = c.Revisa_Integridad(false);
         if (lineas.size() != 1 || lineas[0] != "ok") {
-            c.Falla(std::string(Mensaje_Archivo_Danado) + (lineas.empty() ? "" : " (" + lineas[0] + ")"));
+            c.Falla(Archivo_Danado(lineas));
         }
     }
     auto primera = [&c](const char* sql, std::string_view tabla) {
         bd::Sentencia s(c, sql);
         if (!s.Paso()) {
             s.Reinicia();
-            c.Falla("the table " + std::string(tabla) + " holds no record");
+            c.Falla(Mensaje{Id_Mensaje::Bd_Tabla_Vacia, {std::string(tabla)}});
         }
         std::string t = s.Texto(0);
         s.Reinicia();
@@ -42,7 +42,7 @@ void Guarda_Clave(const std::string& ruta, std::string_view hash, int espera_ms)
     bd::Conexion_Almacen c(ruta, bd::Uso::Escritura, espera_ms);
     bd::Sentencia s(c, "UPDATE codes SET clave = ?1 WHERE rowid = (SELECT min(rowid) FROM codes)");
     s.Liga(1, hash).Ejecuta();
-    if (c.Cambios() != 1) c.Falla("the table codes holds no record");
+    if (c.Cambios() != 1) c.Falla(Mensaje{Id_Mensaje::Bd_Tabla_Vacia, {"codes"}});
 }
 
 std::int64_t Sesiones_Sqlite::Abre(int ejercicio, std::string_view alumno, Reloj& reloj) {
@@ -57,7 +57,7 @@ void Sesiones_Sqlite::Cierra(std::int64_t id, Reloj& reloj) {
     bd::Conexion_Almacen c(ruta_, bd::Uso::Escritura, espera_ms_);
     bd::Sentencia s(c, "UPDATE sesiones SET cerrada = ?2 WHERE id = ?1");
     s.Liga(1, id).Liga(2, Texto_Fecha(reloj.Ahora())).Ejecuta();
-    if (c.Cambios() != 1) c.Falla("no session " + std::to_string(id));
+    if (c.Cambios() != 1) c.Falla(Mensaje{Id_Mensaje::Bd_Sin_Sesion, {std::to_string(id)}});
 }
 
 Almacen_Sqlite::Almacen_Sqlite(std::string ruta, int espera_ms)

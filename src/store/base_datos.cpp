@@ -62,7 +62,7 @@ std::int64_t Conexion::Ultimo_Id() const { return sqlite3_last_insert_rowid(db_)
 void Conexion::Comprueba_Archivo() {
     int movido = 0;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &movido) != SQLITE_OK) Falla();
-    if (movido) Falla(Mensaje_Archivo_Movido);
+    if (movido) Falla(Mensaje{Id_Mensaje::Bd_Movido});
 }
 
 std::vector<std::string> Conexion::Revisa_Integridad(bool completa) {
@@ -77,6 +77,8 @@ void Conexion::Falla(std::string_view detalle) {
     const std::string mensaje = detalle.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(detalle);
     throw Fallo_Base_Datos(ruta_, mensaje);
 }
+
+void Conexion::Falla(Mensaje motivo) { throw Fallo_Base_Datos(ruta_, std::move(motivo)); }
 
 Sentencia::Sentencia(Conexion& c, const char* sql) : c_(&c) {
     if (sqlite3_prepare_v3(c.Manejador(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) != SQLITE_OK) {

@@ -72,6 +72,8 @@ public:
     void Ejecuta(const char* sql);
     // Throws `detalle` (or SQLite's last message when empty) with the path.
     [[noreturn]] void Falla(std::string_view detalle = {});
+    // Throws one of the store's own messages with the path.
+    [[noreturn]] void Falla(Mensaje motivo);
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t Cambios() const;

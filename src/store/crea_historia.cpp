@@ -24,9 +24,20 @@ void Borra(const std::string& ruta) {
     for (const char* sufijo : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(ruta + sufijo, ec);
 }
 
+// The system's reason `e` for a path that could not be made.
+Mensaje Motivo(int e) {
+    switch (e) {
+        case EACCES: return Mensaje{Id_Mensaje::Inst_Sin_Permiso};
+        case ENOENT: return Mensaje{Id_Mensaje::Inst_No_Existe};
+        case EROFS: return Mensaje{Id_Mensaje::Inst_Solo_Lectura};
+        case ENOSPC: return Mensaje{Id_Mensaje::Inst_Sin_Espacio};
+        default: return {Id_Mensaje::Texto_Libre, {std::strerror(e)}};
+    }
+}
+
 }  // namespace
 
-std::string Crea_Directorios(const std::string& dir) {
+std::optional<Mensaje> Crea_Directorios(const std::string& dir) {
     std::filesystem::path hecho;
     for (const auto& parte : std::filesystem::path(dir).lexically_normal()) {
         hecho /= parte;
@@ -39,14 +50,14 @@ std::string Crea_Directorios(const std::string& dir) {
         const int e = errno;
         struct stat st {};
         if (e == EEXIST && ::stat(hecho.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        return hecho.string() + ": " + (e == EEXIST ? std::string("not a directory") : std::string(std::strerror(e)));
+        return En_Archivo(hecho.string(), e == EEXIST ? Mensaje{Id_Mensaje::Inst_No_Es_Carpeta} : Motivo(e));
     }
-    return {};
+    return std::nullopt;
 }
 
-std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std::string_view maestra,
+std::optional<Mensaje> Crea_Base_Datos(const std::string& ruta, std::string_view clave, std::string_view maestra,
                             std::optional<gid_t> grupo) {
-    if (sodium_init() < 0) return "libsodium could not start";
+    if (sodium_init() < 0) return Mensaje{Id_Mensaje::Inst_Sodium};
     // O_EXCL: an existing file, even one made a moment ago by someone
     // else, is never touched. The mode is set whole whatever the umask:
     // the hashes are for the owner's eyes (and the group's) only.
@@ -54,10 +65,10 @@ std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std
     const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int e = errno;
-        return ruta + ": " + (e == EEXIST ? std::string("already exists; nothing changed") : std::string(std::strerror(e)));
+        return En_Archivo(ruta, e == EEXIST ? Mensaje{Id_Mensaje::Inst_Ya_Existe} : Motivo(e));
     }
     if ((grupo && ::fchown(fd, static_cast<uid_t>(-1), *grupo) != 0) || ::fchmod(fd, modo) != 0) {
-        const std::string motivo = ruta + ": " + std::strerror(errno);
+        Mensaje motivo = En_Archivo(ruta, Motivo(errno));
         ::close(fd);
         Borra(ruta);
         return motivo;
@@ -67,12 +78,12 @@ std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std
         Crea_Tablas(ruta, Cifra_Clave(clave), Cifra_Clave(maestra));
     } catch (const Fallo_Base_Datos& e) {
         Borra(ruta);
-        return e.what();
+        return En_Archivo(e.Ruta(), e.Motivo());
     } catch (const std::bad_alloc&) {
         Borra(ruta);
-        return "not enough memory to hash the passwords";
+        return Mensaje{Id_Mensaje::Inst_Sin_Memoria};
     }
-    return {};
+    return std::nullopt;
 }
 
 void Crea_Tablas(const std::string& ruta, std::string_view hash, std::string_view hash_maestra) {

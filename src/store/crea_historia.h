@@ -10,21 +10,22 @@
 #include <string>
 #include <string_view>
 
+#include "model/mensajes.h"
+
 namespace talvek {
 
 // Makes every missing directory of `dir`, each readable, writable and
 // searchable by the owner only; existing ones are left as they are.
-// Returns the failure's message (the directory and the system's reason),
-// or empty.
-std::string Crea_Directorios(const std::string& dir);
+// Returns the failure's message (the directory and the reason), or nullopt.
+std::optional<Mensaje> Crea_Directorios(const std::string& dir);
 
 // Makes the database file `ruta` (which must not exist) with the tables
 // and the hashes of the two passwords. Mode 0600, or 0660 and the group
 // `grupo` when given, whatever the umask; SQLite gives the journal files
 // the same mode. Returns the failure's message (then nothing is left
-// behind), or empty.
-std::string Crea_Base_Datos(const std::string& ruta, std::string_view clave, std::string_view maestra,
-                            std::optional<gid_t> grupo = std::nullopt);
+// behind), or nullopt.
+std::optional<Mensaje> Crea_Base_Datos(const std::string& ruta, std::string_view clave, std::string_view maestra,
+                                      std::optional<gid_t> grupo = std::nullopt);
 
 // Makes the tables of the current schema in the database file `ruta`
 // (created when missing), with `codes` and `clave_maestra` each holding one

@@ -3,10 +3,11 @@
 
 namespace talvek {
 
-std::string Texto_Version_Ajena(std::int64_t version) {
-    return "made by another version of TALVEK (schema version " + std::to_string(version) +
-           ", this program knows up to " + std::to_string(Version_Esquema) + ")";
+Mensaje Version_Ajena(std::int64_t version) {
+    return {Id_Mensaje::Bd_Version_Ajena, {std::to_string(version), std::to_string(Version_Esquema)}};
 }
+
+std::string Texto_Version_Ajena(std::int64_t version) { return Texto(Version_Ajena(version), Idioma::Ingles); }
 
 namespace bd {
 namespace {
@@ -75,7 +76,7 @@ std::int64_t Version(Conexion& c) {
 
 void Comprueba_Version(Conexion& c) {
     const std::int64_t v = Version(c);
-    if (!Conocida(v)) c.Falla(Texto_Version_Ajena(v));
+    if (!Conocida(v)) c.Falla(Version_Ajena(v));
 }
 
 void Migra(Conexion& c) {
@@ -85,7 +86,7 @@ void Migra(Conexion& c) {
     try {
         // Another program may have migrated the file meanwhile.
         const std::int64_t v = Version(c);
-        if (!Conocida(v)) c.Falla(Texto_Version_Ajena(v));
+        if (!Conocida(v)) c.Falla(Version_Ajena(v));
         if (v < Version_Esquema) Aplica_Pasos(c, v);
         c.Ejecuta("COMMIT");
     } catch (...) {
@@ -115,7 +116,7 @@ Conexion_Almacen::Conexion_Almacen(const std::string& ruta, Uso uso, int espera_
     if (!modo.Paso() || modo.Texto(0) != "wal") {
         const std::string actual = modo.Texto(0);
         modo.Reinicia();
-        Falla("cannot use the WAL journal (journal mode is '" + actual + "')");
+        Falla(Mensaje{Id_Mensaje::Bd_Sin_Wal, {actual}});
     }
     modo.Reinicia();
     Ejecuta("PRAGMA synchronous=NORMAL");

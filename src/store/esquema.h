@@ -28,7 +28,9 @@ namespace talvek {
 inline constexpr std::int64_t Version_Esquema = 2;
 
 // "made by another version of TALVEK (schema version N, this program knows
-// up to M)": the refusal of a newer (or nonsensical) version.
+// up to M)": the refusal of a newer (or nonsensical) version, as a message
+// and as the database's English text.
+Mensaje Version_Ajena(std::int64_t version);
 std::string Texto_Version_Ajena(std::int64_t version);
 
 namespace bd {
@@ -36,7 +38,7 @@ namespace bd {
 // PRAGMA user_version of the open file.
 std::int64_t Version(Conexion& c);
 
-// Refuses (Fallo_Base_Datos, Texto_Version_Ajena) a file whose version this
+// Refuses (Fallo_Base_Datos, Version_Ajena) a file whose version this
 // program does not know; writes nothing.
 void Comprueba_Version(Conexion& c);
 

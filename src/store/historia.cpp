@@ -82,7 +82,7 @@ bool Historia::Abrir_Historia() {
     if (!ec && tam <= Tamano_Revision_Rapida) {
         const auto lineas = a->c.Revisa_Integridad(false);
         if (lineas.size() != 1 || lineas[0] != "ok") {
-            a->c.Falla(std::string(Mensaje_Archivo_Danado) + (lineas.empty() ? "" : " (" + lineas[0] + ")"));
+            a->c.Falla(Archivo_Danado(lineas));
         }
     }
     const bool con_filas = a->hay_filas.Paso();

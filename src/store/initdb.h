@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace talvek {
+#include "model/mensajes.h"
 
-inline constexpr std::string_view Uso_Initdb =
-    "usage: talvek-initdb FILE [--password P] [--master-password M] [--passwords-from-stdin] [--group NAME]"
-    " | --check FILE";
+namespace talvek {
 
 // Runs talvek-initdb with `args` (without the program name):
 //   FILE [--password P] [--master-password M] [--passwords-from-stdin] [--group NAME]
@@ -26,6 +24,8 @@ inline constexpr std::string_view Uso_Initdb =
 // its owner only, or with --group by the owner and the group NAME.
 //   --check FILE
 // Revisa_Archivo on FILE.
-int Ejecuta_Initdb(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// Every message, and the drawn passwords' lines, in `idioma`.
+int Ejecuta_Initdb(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                   Idioma idioma = Idioma::Espanol);
 
 }  // namespace talvek

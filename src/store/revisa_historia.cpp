@@ -20,7 +20,7 @@ namespace {
 
 // The tables of a TALVEK database and the columns each must have; the
 // action log and the task results come with use and may be missing.
-std::string Falta_En_Esquema(bd::Conexion& c) {
+std::optional<Mensaje> Falta_En_Esquema(bd::Conexion& c) {
     const std::pair<const char*, std::vector<std::string>> tablas[] = {
         {"datos", {"fecha", "valor1", "valor2", "valor3", "valor4"}},
         {"codes", {"clave"}},
@@ -31,27 +31,27 @@ std::string Falta_En_Esquema(bd::Conexion& c) {
         std::vector<std::string> vistas;
         while (s.Paso()) vistas.push_back(s.Texto(1));
         s.Reinicia();
-        if (vistas.empty()) return "not a TALVEK database (no table '" + std::string(tabla) + "')";
+        if (vistas.empty()) return Mensaje{Id_Mensaje::Initdb_No_Es_Base, {tabla}};
         for (const auto& col : columnas) {
             if (std::find(vistas.begin(), vistas.end(), col) == vistas.end()) {
-                return "not a TALVEK database (table '" + std::string(tabla) + "' has no column '" + col + "')";
+                return Mensaje{Id_Mensaje::Initdb_Sin_Columna, {tabla, col}};
             }
         }
     }
     const std::int64_t version = bd::Version(c);
-    if (version < 0 || version > Version_Esquema) return Texto_Version_Ajena(version);
-    return {};
+    if (version < 0 || version > Version_Esquema) return Version_Ajena(version);
+    return std::nullopt;
 }
 
 }  // namespace
 
-int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err) {
+int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err, Idioma idioma) {
     // Only a regular file, opened without blocking: a FIFO or a device is
     // refused before SQLite looks at it.
-    std::string no_normal;
+    Mensaje no_normal;
     const int fd = Abre_Lectura_Segura(ruta, no_normal);
     if (fd < 0) {
-        err << "talvek-initdb: " << no_normal << '\n';
+        err << "talvek-initdb: " << Texto(no_normal, idioma) << '\n';
         return 1;
     }
     ::close(fd);
@@ -67,18 +67,18 @@ int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err
         }
         const auto lineas = c->Revisa_Integridad(true);
         if (lineas.size() != 1 || lineas[0] != "ok") {
-            err << "talvek-initdb: " << ruta << ": " << Mensaje_Archivo_Danado << '\n';
+            err << "talvek-initdb: " << ruta << ": " << Texto(Mensaje{Id_Mensaje::Bd_Danado}, idioma) << '\n';
             for (const auto& l : lineas) err << "  " << Extracto(l, 200) << '\n';
             return 1;
         }
-        if (const std::string falta = Falta_En_Esquema(*c); !falta.empty()) {
-            err << "talvek-initdb: " << ruta << ": " << falta << '\n';
+        if (const auto falta = Falta_En_Esquema(*c)) {
+            err << "talvek-initdb: " << ruta << ": " << Texto(*falta, idioma) << '\n';
             return 1;
         }
         out << ruta << ": ok\n";
         return 0;
     } catch (const Fallo_Base_Datos& e) {
-        err << "talvek-initdb: " << e.what() << '\n';
+        err << "talvek-initdb: " << e.Texto(idioma) << '\n';
         return 1;
     }
 }

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "model/mensajes.h"
+
 namespace talvek {
 
 // Runs PRAGMA integrity_check on the existing file `ruta` and checks that it
@@ -12,6 +14,7 @@ namespace talvek {
 // in it is changed; a FIFO or a device is refused unopened):
 // prints "FILE: ok" on `out` and returns 0, or reports the damage (or the
 // failure to read the file) on `err` and returns 1.
-int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err);
+// Its messages in `idioma`.
+int Revisa_Archivo(const std::string& ruta, std::ostream& out, std::ostream& err, Idioma idioma = Idioma::Espanol);
 
 }  // namespace talvek

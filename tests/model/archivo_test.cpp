@@ -55,7 +55,7 @@ TEST(Lee_Archivo_Seguro, RefusesWhatIsNotARegularFileOrIsTooLargeWithAShortMessa
     std::ofstream(c / "bueno.txt") << "uno\r\ndos\n";
     std::ofstream(c / "grande.txt") << std::string(101, 'a');
     std::ofstream(c / "linea.txt") << "corta\n" << std::string(30, 'x') << "ñ\n";
-    const Limites_Lectura l{100, 20, "prueba"};
+    const Limites_Lectura l{100, 20, Id_Mensaje::Clase_Tarea};
     struct Caso {
         std::string ruta, mensaje;
     };
@@ -64,7 +64,7 @@ TEST(Lee_Archivo_Seguro, RefusesWhatIsNotARegularFileOrIsTooLargeWithAShortMessa
         {"/dev/zero", "/dev/zero: no es un archivo normal, sino un dispositivo"},
         {c / "", c / "" + ": no es un archivo normal, sino un directorio"},
         {c / "no-hay", c / "no-hay: no se puede abrir (no existe)"},
-        {c / "grande.txt", c / "grande.txt: demasiado grande para un archivo de prueba (más de 100 bytes)"},
+        {c / "grande.txt", c / "grande.txt: demasiado grande para un archivo de tarea (más de 100 bytes)"},
         {c / "linea.txt",
          c / "linea.txt:2: línea demasiado larga (más de 20 bytes): 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxñ'"},
     };
@@ -72,11 +72,11 @@ TEST(Lee_Archivo_Seguro, RefusesWhatIsNotARegularFileOrIsTooLargeWithAShortMessa
         std::string texto = "sin tocar";
         const auto e = Lee_Archivo_Seguro(k.ruta, l, texto);
         ASSERT_TRUE(e) << k.ruta;
-        EXPECT_EQ(*e, k.mensaje);
+        EXPECT_EQ(Texto(*e), k.mensaje);
         EXPECT_EQ(texto, "sin tocar");
     }
     std::string texto;
-    EXPECT_EQ(Lee_Archivo_Seguro(c / "bueno.txt", l, texto), std::nullopt);
+    EXPECT_FALSE(Lee_Archivo_Seguro(c / "bueno.txt", l, texto));
     EXPECT_EQ(texto, "uno\r\ndos\n");
 }
 

@@ -7,6 +7,7 @@
 
 #include "../ayudas.h"
 #include "model/ciclo.h"
+#include "model/comun/alarmas.h"
 #include "model/level/model.h"
 
 namespace talvek {
@@ -194,14 +195,14 @@ TEST_F(Cascada, CascadeInAutomaticHoldsTheLevel) {
 
 TEST_F(Cascada, AlarmListAndLamps) {
     Ciclos(5);
-    ASSERT_EQ(e.Alarmas().Lineas, (std::vector<std::string>{"09:05:07 FV-1001 0%"}));
+    ASSERT_EQ(Textos_Alarmas(e.Alarmas().Lineas), (std::vector<std::string>{"09:05:07 FV-1001 0%"}));
     EXPECT_EQ(prog.estado.Estado_Alarma, 2);
     Reconoce_Alarmas(prog.estado);
 
     q().Volumen = 1;  // full
     fic().Salida = 100;
     Ciclos(100);
-    EXPECT_EQ(e.Alarmas().Lineas,
+    EXPECT_EQ(Textos_Alarmas(e.Alarmas().Lineas),
               (std::vector<std::string>{"09:05:07 Nivel Alto", "09:05:07 FV-1001 100%"}));
     EXPECT_TRUE(e.Alarmas().Lampara_Alto);
     EXPECT_FALSE(e.Alarmas().Lampara_Bajo);
@@ -214,7 +215,7 @@ TEST_F(Cascada, AlarmListAndLamps) {
     Inicia_Retardo(p().Retardo_Entrada);
     Ciclos(5);
     EXPECT_TRUE(e.Alarmas().Lampara_Bajo);
-    EXPECT_EQ(e.Alarmas().Lineas, (std::vector<std::string>{"09:05:07 Nivel Bajo"}));
+    EXPECT_EQ(Textos_Alarmas(e.Alarmas().Lineas), (std::vector<std::string>{"09:05:07 Nivel Bajo"}));
 }
 
 TEST_F(Cascada, DisplayValues) {

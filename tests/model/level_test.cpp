@@ -7,6 +7,7 @@
 
 #include "../ayudas.h"
 #include "model/ciclo.h"
+#include "model/comun/alarmas.h"
 
 namespace talvek {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(Nivel, NoiseStaysWithinItsBand) {
 
 TEST_F(Nivel, AlarmListAndLamp) {
     Ciclos(5);
-    ASSERT_EQ(e.Alarmas().Lineas, (std::vector<std::string>{"09:05:07 LV-1001 0%"}));
+    ASSERT_EQ(Textos_Alarmas(e.Alarmas().Lineas), (std::vector<std::string>{"09:05:07 LV-1001 0%"}));
     EXPECT_EQ(prog.estado.Estado_Alarma, 2);
     const bool lampara = e.Display().Lampara_Alarma;
     Ciclos(5);
@@ -153,7 +154,7 @@ TEST_F(Nivel, AlarmListAndLamp) {
     p().Nivel = 0.95;
     Ciclos(5);
     EXPECT_TRUE(e.Alarmas().Lampara_Alto);
-    EXPECT_EQ(e.Alarmas().Lineas[0], "09:05:07 Nivel Alto");
+    EXPECT_EQ(Texto_Linea_Alarma(e.Alarmas().Lineas[0]), "09:05:07 Nivel Alto");
     EXPECT_EQ(prog.estado.Estado_Alarma, 1) << "a new condition does not blink again";
 
     p().Nivel = 0.5;

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The message catalogue, a task result stored as codes read back as the
-// same words, and the reactor's step caption kept in a situation by its code.
+// The message catalogue in both languages, the language pick, a task result
+// stored as codes read back as the same words, the reactor's step caption
+// kept in a situation by its code, and a task's English title and
+// instructions.
 #include "model/catalogo_mensajes.h"
 #include "model/mensajes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,6 +18,8 @@
 
 #include "model/catalogo.h"
 #include "model/ciclo.h"
+#include "model/comun/alarmas.h"
+#include "model/idioma.h"
 #include "model/reactor/model.h"
 #include "model/situacion.h"
 #include "model/tareas.h"
@@ -39,6 +45,15 @@ TEST(Catalogo_Mensajes, EveryIdentifierHasACodeAndATextWithOnlyKnownPlaceholders
         // Everything put in: no placeholder is left.
         const std::string t = Texto(Mensaje{f.Id, nueve, Mensaje{Id_Mensaje::Tarea_Criterio_Vacio}});
         EXPECT_EQ(t.find("{"), std::string::npos) << cual << ": " << t;
+        // The English text holds the very same placeholders, as often.
+        EXPECT_FALSE(f.En.empty()) << cual;
+        const std::string en(f.En);
+        std::map<std::string, int> marcas_es, marcas_en;
+        for (auto i = std::sregex_iterator(es.begin(), es.end(), marca); i != std::sregex_iterator(); ++i) ++marcas_es[i->str()];
+        for (auto i = std::sregex_iterator(en.begin(), en.end(), marca); i != std::sregex_iterator(); ++i) ++marcas_en[i->str()];
+        EXPECT_EQ(marcas_es, marcas_en) << cual;
+        const std::string t_en = Texto(Mensaje{f.Id, nueve, Mensaje{Id_Mensaje::Tarea_Criterio_Vacio}}, Idioma::Ingles);
+        EXPECT_EQ(t_en.find("{"), std::string::npos) << cual << ": " << t_en;
     }
     EXPECT_FALSE(Busca_Codigo("no.existe"));
 }
@@ -59,6 +74,67 @@ TEST(Catalogo_Mensajes, PutsTheArgumentsAndTheWrappedMessageIn) {
     };
     for (const auto& c : casos) EXPECT_EQ(Texto(c.m), c.texto);
     EXPECT_EQ(Texto_Fijo(Id_Mensaje::Valor_No_Numerico), "Error, el valor debe ser numérico");
+}
+
+TEST(Catalogo_Mensajes, AWrappedChainIsSaidWholeInOneLanguage) {
+    // A scenario's line inside a task file, the hint inside the line.
+    const Mensaje m = En_Linea("t.txt", 4,
+                               {Id_Mensaje::Tarea_Perturbaciones, {},
+                                En_Linea("p.txt", 2, {Id_Mensaje::Esc_No_Es_Numero, {"1,5"}, Mensaje{Id_Mensaje::Esc_Pista_Punto}})});
+    EXPECT_EQ(Texto(m), "t.txt:4: perturbaciones: p.txt:2: '1,5' no es un número: use el punto decimal en los escenarios");
+    EXPECT_EQ(Texto(m, Idioma::Ingles), "t.txt:4: disturbances: p.txt:2: '1,5' is not a number: use the decimal point in scenarios");
+}
+
+TEST(Idioma, EnglishOnlyWhenTheLocaleNamesEnglish) {
+    const struct {
+        const char *lc_all, *lc_messages, *lang;
+        Idioma idioma;
+    } casos[] = {
+        {nullptr, nullptr, nullptr, Idioma::Espanol},
+        {nullptr, nullptr, "en_US.UTF-8", Idioma::Ingles},
+        {nullptr, nullptr, "es_ES.UTF-8", Idioma::Espanol},
+        {nullptr, nullptr, "C.UTF-8", Idioma::Espanol},
+        {nullptr, nullptr, "en", Idioma::Ingles},
+        {nullptr, nullptr, "en@quot", Idioma::Ingles},
+        {nullptr, nullptr, "eng", Idioma::Espanol},  // not a locale of English
+        {nullptr, nullptr, "fr_FR.UTF-8", Idioma::Espanol},
+        // POSIX order: LC_ALL over LC_MESSAGES over LANG; an empty one is unset.
+        {nullptr, "en_GB.UTF-8", "es_ES.UTF-8", Idioma::Ingles},
+        {nullptr, "es_ES.UTF-8", "en_GB.UTF-8", Idioma::Espanol},
+        {"C", "en_GB.UTF-8", "en_GB.UTF-8", Idioma::Espanol},
+        {"", "", "en_IE.UTF-8", Idioma::Ingles},
+        {"en_AU.UTF-8", "es_ES.UTF-8", nullptr, Idioma::Ingles},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Idioma_De_Locale(c.lc_all, c.lc_messages, c.lang), c.idioma)
+            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}
+
+TEST(Idioma, TheOptionIsTakenOutOfTheArgumentsAndTheLastOneDecides) {
+    const struct {
+        std::vector<std::string> args, resto;
+        Idioma idioma;
+        std::string error;
+    } casos[] = {
+        {{"--exercise", "1"}, {"--exercise", "1"}, Idioma::Espanol, ""},
+        {{"--idioma", "en", "--help"}, {"--help"}, Idioma::Ingles, ""},
+        {{"--help", "--idioma=en"}, {"--help"}, Idioma::Ingles, ""},
+        {{"--idioma", "en", "x", "--idioma", "es"}, {"x"}, Idioma::Espanol, ""},
+        {{"--idioma"}, {}, Idioma::Espanol, "la opción --idioma necesita un valor"},
+        {{"--idioma", "EN"}, {}, Idioma::Espanol, "--idioma 'EN': se esperaba es o en"},
+        {{"--idioma="}, {}, Idioma::Espanol, "--idioma '': se esperaba es o en"},
+    };
+    for (const auto& c : casos) {
+        std::vector<std::string> args = c.args;
+        Idioma idioma = Idioma::Espanol;
+        const auto e = Toma_Opcion_Idioma(args, idioma);
+        EXPECT_EQ(e ? Texto(*e) : "", c.error) << c.args.front();
+        EXPECT_EQ(idioma, c.idioma) << c.args.front();
+        if (!e) {
+            EXPECT_EQ(args, c.resto);
+        }
+    }
 }
 
 // A made-up exercise of one value.
@@ -169,6 +245,54 @@ TEST(Situacion, TheReactorsStepCaptionIsKeptByItsCodeAndOldFilesWithItsTextStill
         campo = malo;
         EXPECT_EQ(paso_leido(j), "error: 'Ejercicio_Propio.Display.Texto_Paso' no es un paso de la secuencia") << malo.dump();
     }
+}
+
+TEST(Linea_Alarma, KeptAsACodeAndSaidInTheUsersLanguageAnOldTextLineAsItIs) {
+    std::string linea = "una línea anterior, más larga que la nueva";
+    Escribe_Linea_Alarma(linea, "09:05:07", Id_Mensaje::Alarma_Valvula_Cerrada, "LV-1001");
+    EXPECT_EQ(linea, "09:05:07 alarma.valvula_cerrada LV-1001");
+    EXPECT_EQ(Texto_Linea_Alarma(linea), "09:05:07 LV-1001 0%");
+    Escribe_Linea_Alarma(linea, "09:05:08", Id_Mensaje::Alarma_Nivel_Alto);
+    EXPECT_EQ(Texto_Linea_Alarma(linea, Idioma::Ingles), "09:05:08 High Level");
+    // Lines a situation of an older program holds, and nonsense.
+    for (const char* tal_cual : {"09:05:07 Nivel Alto", "09:05:07 detalle.nunca", "", "09:05:07", "x alarma.no_existe"})
+        EXPECT_EQ(Texto_Linea_Alarma(tal_cual, Idioma::Ingles), tal_cual);
+}
+
+TEST(Lee_Tarea, TheEnglishTitleAndInstructionsAreReadAndSpanishStandsInWhereTheyAreMissing) {
+    Una_X u;
+    std::istringstream in("titulo: Nivel nuevo\ntitulo[en]: New level\nejercicio: 1\nlimite: 10\n"
+                          "instrucciones: Suba\ninstrucciones: el nivel.\ninstrucciones:\ninstrucciones: Sin alarma.\n"
+                          "instrucciones[en]: Raise\ninstrucciones[en]: the level.\ncriterio: X < 5 siempre\n");
+    const auto l = Lee_Tarea(in, "t.txt", [&u](int n) { return n == 1 ? &u.t : nullptr; });
+    ASSERT_TRUE(l.Que) << l.Error;
+    EXPECT_EQ(Titulo_En_Idioma(*l.Que, Idioma::Espanol), "Nivel nuevo");
+    EXPECT_EQ(Titulo_En_Idioma(*l.Que, Idioma::Ingles), "New level");
+    EXPECT_EQ(Instrucciones_En_Idioma(*l.Que, Idioma::Espanol), "Suba el nivel.\nSin alarma.");
+    EXPECT_EQ(Instrucciones_En_Idioma(*l.Que, Idioma::Ingles), "Raise the level.");
+
+    const auto sin = u.Lee("criterio: X < 5 siempre\n");  // no translation: the Spanish
+    ASSERT_TRUE(sin.Que) << sin.Error;
+    EXPECT_EQ(Titulo_En_Idioma(*sin.Que, Idioma::Ingles), "T");
+
+    const auto dos = u.Lee("titulo[en]: A\ntitulo[en]: B\ncriterio: X < 5 siempre\n");
+    EXPECT_EQ(dos.Error, "t.txt:6: 'titulo[en]:' repetido");
+    EXPECT_EQ(Texto(dos.Motivo, Idioma::Ingles), "t.txt:6: 'titulo[en]:' given twice");
+    EXPECT_EQ(u.Lee("titulo[fr]: X\ncriterio: X < 5 siempre\n").Error, "t.txt:5: clave 'titulo[fr]' desconocida");
+}
+
+TEST(Lee_Tarea, EveryShippedTaskHasItsTitleAndInstructionsInEnglish) {
+    const std::filesystem::path dir = std::filesystem::path(TALVEK_DATOS_PRUEBA) / "../../data/tareas";
+    int vistas = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".txt") continue;
+        ++vistas;
+        const auto l = Lee_Tarea(e.path().string());
+        ASSERT_TRUE(l.Que) << l.Error;
+        EXPECT_FALSE(l.Que->Titulo_En.empty()) << e.path();
+        EXPECT_FALSE(l.Que->Instrucciones_En.empty()) << e.path();
+    }
+    EXPECT_GT(vistas, 0);
 }
 
 }  // namespace

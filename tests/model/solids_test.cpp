@@ -8,6 +8,7 @@
 
 #include "../ayudas.h"
 #include "model/ciclo.h"
+#include "model/comun/alarmas.h"
 
 namespace talvek {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(Solidos, StartUpFeedsAQuarterLoadThatReachesTheWeigherTwentyThreeAdvances
     EXPECT_EQ(s().Segmento[0], 37.25);
     EXPECT_EQ(s().Segmento[1], 50);
     Ciclos(3);
-    EXPECT_EQ(e.Alarmas().Lineas, (std::vector<std::string>{"09:05:07 Bajo Caudal"}));
+    EXPECT_EQ(Textos_Alarmas(e.Alarmas().Lineas), (std::vector<std::string>{"09:05:07 Bajo Caudal"}));
     Ciclos(134);  // tick 144: 23 advances done
     EXPECT_EQ(s().WT1001, 0);
     EXPECT_TRUE(s().Bajo_Caudal);
@@ -211,23 +212,23 @@ TEST_F(Solidos, FeederAlarmsFollowTheGaugeAsShown) {
     wic().Salida = 1.4;  // the gauge shows 1
     Ciclos(10);
     EXPECT_EQ(e.Display().Gauge2, 1);
-    EXPECT_EQ(e.Alarmas().Lineas,
+    EXPECT_EQ(Textos_Alarmas(e.Alarmas().Lineas),
               (std::vector<std::string>{"09:05:07 Bajo Caudal", "09:05:07 Apertura Tolva 0%"}));
     EXPECT_EQ(estado.Estado_Alarma, 2);
 
     wic().Salida = 1.6;  // shows 2
     Ciclos(10);
-    EXPECT_EQ(e.Alarmas().Lineas, (std::vector<std::string>{"09:05:07 Bajo Caudal"}));
+    EXPECT_EQ(Textos_Alarmas(e.Alarmas().Lineas), (std::vector<std::string>{"09:05:07 Bajo Caudal"}));
 
     wic().Salida = 99.5;  // shows 100 (halves to even)
     Ciclos(15);  // shown at tick 25, after that tick's advance; seen at 31
     EXPECT_EQ(e.Display().Gauge2, 100);
-    EXPECT_EQ(e.Alarmas().Lineas,
+    EXPECT_EQ(Textos_Alarmas(e.Alarmas().Lineas),
               (std::vector<std::string>{"09:05:07 Bajo Caudal", "09:05:07 Apertura Tolva 100%"}));
 
     s().Segmento.fill(0);  // a full belt reaches the weigher
     Ciclos(5);
-    EXPECT_EQ(e.Alarmas().Lineas[0], "09:05:07 Alto Caudal");
+    EXPECT_EQ(Texto_Linea_Alarma(e.Alarmas().Lineas[0]), "09:05:07 Alto Caudal");
 }
 
 TEST_F(Solidos, DischargeShowsOnceLoadReachesTheBeltEnd) {

@@ -25,7 +25,7 @@ struct Resultado {
 Resultado Initdb(std::vector<std::string> args, const std::string& entrada = {}) {
     std::istringstream in(entrada);
     std::ostringstream out, err;
-    const int e = Ejecuta_Initdb(args, in, out, err);
+    const int e = Ejecuta_Initdb(args, in, out, err, Idioma::Ingles);
     return {e, out.str(), err.str()};
 }
 
@@ -119,7 +119,7 @@ TEST_F(Initdb_Prueba, BadCommandLinesMakeNothingAndNameNoPassword) {
     const std::string clave = "the password must have 4 to 8 characters, none of them a control character";
     const std::string maestra = "the master password must be 5 letters (A-Z, a-z)";
     const std::vector<Caso> casos = {
-        {{}, std::string(Uso_Initdb)},
+        {{}, Texto(Mensaje{Id_Mensaje::Initdb_Uso}, Idioma::Ingles)},
         {{"--check", ruta, "--password", "abcd"}, "--check takes no password"},
         {{"--check", ruta, "--passwords-from-stdin"}, "--check takes no password"},
         {{"--check", ruta, "--group", "root"}, "--check takes no --group"},

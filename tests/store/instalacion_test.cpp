@@ -116,25 +116,31 @@ TEST(Crea_Directorios, MakesTheMissingOnesForTheOwnerOnlyAndLeavesTheRest) {
     prueba::Directorio_Temporal dir;
     chmod(dir.Ruta().c_str(), 0755);
     const mode_t antes = umask(022);
-    EXPECT_EQ(Crea_Directorios(dir / "a/b/talvek"), "");
+    EXPECT_FALSE(Crea_Directorios(dir / "a/b/talvek"));
     umask(antes);
     EXPECT_EQ(Modo(dir.Ruta()), 0755u);
     EXPECT_EQ(Modo(dir / "a"), 0700u);
     EXPECT_EQ(Modo(dir / "a/b/talvek"), 0700u);
-    EXPECT_EQ(Crea_Directorios(dir / "a/b/talvek"), "");  // already there
+    EXPECT_FALSE(Crea_Directorios(dir / "a/b/talvek"));  // already there
 
     { std::ofstream(dir / "archivo") << "x"; }
-    EXPECT_EQ(Crea_Directorios(dir / "archivo/talvek"), dir / "archivo" + ": not a directory");
+    const auto no_carpeta = Crea_Directorios(dir / "archivo/talvek");
+    ASSERT_TRUE(no_carpeta);
+    EXPECT_EQ(Texto(*no_carpeta, Idioma::Ingles), dir / "archivo" + ": not a directory");
+    EXPECT_EQ(Texto(*no_carpeta), dir / "archivo" + ": no es una carpeta: elija otra ruta para la base de datos");
 }
 
 TEST(Crea_Base_Datos, MakesAFileThatOpensWithItsPasswordsAndNeverReplacesOne) {
     prueba::Directorio_Temporal dir;
     const std::string ruta = dir / "historia.mdb";
-    ASSERT_EQ(Crea_Base_Datos(ruta, "abcd", "QwErT"), "");
+    ASSERT_FALSE(Crea_Base_Datos(ruta, "abcd", "QwErT"));
     EXPECT_EQ(Modo(ruta), 0600u);
     EXPECT_TRUE(Clave_Coincide(Carga_Claves(ruta).Actual, "abcd"));
     EXPECT_TRUE(Clave_Coincide(Carga_Claves(ruta).Maestra, "QwErT"));
-    EXPECT_EQ(Crea_Base_Datos(ruta, "efgh", "AsDfG"), ruta + ": already exists; nothing changed");
+    const auto existe = Crea_Base_Datos(ruta, "efgh", "AsDfG");
+    ASSERT_TRUE(existe);
+    EXPECT_EQ(Texto(*existe, Idioma::Ingles), ruta + ": already exists; nothing changed");
+    EXPECT_EQ(Texto(*existe), ruta + ": ya existe; no se ha cambiado nada");
     EXPECT_TRUE(Clave_Coincide(Carga_Claves(ruta).Actual, "abcd"));
 }
 

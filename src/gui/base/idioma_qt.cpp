@@ -47,9 +47,8 @@ std::string_view Idioma_Interfaz() {
 }
 
 QString Texto_Mensaje(const Mensaje& m) {
-    // The catalogue of the lower layers has a Spanish column only until its
-    // English one joins; then Idioma_Interfaz() picks the column here.
-    const Idioma idioma = Idioma::Espanol;
+    // The interface's language picks the catalogue's column.
+    const Idioma idioma = Idioma_Interfaz() == Idioma_Ingles ? Idioma::Ingles : Idioma::Espanol;
     return QString::fromStdString(Texto(m, idioma));
 }
 

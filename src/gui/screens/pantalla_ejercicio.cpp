@@ -474,7 +474,7 @@ bool Pantalla_Ejercicio::eventFilter(QObject* o, QEvent* e) {
 
 void Pantalla_Ejercicio::Pon_Alarmas(const std::vector<std::string>& lineas) {
     lista_->clear();
-    for (const std::string& l : lineas) lista_->addItem(Q(l));
+    for (const std::string& l : lineas) lista_->addItem(Q(Texto_Linea_Alarma(l)));
 }
 
 void Pantalla_Ejercicio::Pon_Lampara_Alarma(bool encendida) { lampara_->Enciende(encendida); }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "gui/base/idioma_qt.h"
 #include "store/instalacion.h"
 
 namespace talvek {
@@ -18,29 +19,6 @@ namespace talvek {
 namespace {
 QString Q(const std::string& t) { return QString::fromStdString(t); }
 
-// The installation's reasons ("PATH: why") said in Spanish, with what to do.
-std::string En_Espanol(const std::string& fallo) {
-    static const struct {
-        const char* motivo;
-        const char* texto;
-    } motivos[] = {
-        {"not a directory", "no es una carpeta: elija otra ruta para la base de datos"},
-        {"already exists; nothing changed", "ya existe; no se ha cambiado nada"},
-        {"Permission denied", "no hay permiso para escribir ahí: elija una carpeta suya"},
-        {"No such file or directory", "la carpeta no existe"},
-        {"Read-only file system", "el disco es de solo lectura: elija otra carpeta"},
-        {"No space left on device", "no queda espacio en el disco"},
-        {"libsodium could not start", "no se pudo iniciar el cifrado (libsodium)"},
-        {"not enough memory to hash the passwords", "no hay memoria suficiente para cifrar las contraseñas"},
-    };
-    for (const auto& m : motivos) {
-        const std::string_view t = fallo, motivo = m.motivo;
-        if (t == motivo) return m.texto;
-        if (t.ends_with(motivo) && t.size() > motivo.size() + 2 && t.substr(t.size() - motivo.size() - 2, 2) == ": ")
-            return std::string(t.substr(0, t.size() - motivo.size())) + m.texto;
-    }
-    return fallo;
-}
 }  // namespace
 
 Ventana_Claves_Nuevas::Ventana_Claves_Nuevas(std::string ruta, Mensajes& mensajes, QWidget* padre)
@@ -90,12 +68,12 @@ void Ventana_Claves_Nuevas::Acepta() {
     // Argon2id takes a moment on purpose.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string dir = std::filesystem::path(ruta_).parent_path().string();
-    std::string fallo = dir.empty() ? std::string() : Crea_Directorios(dir);
-    if (fallo.empty()) fallo = Crea_Base_Datos(ruta_, clave, maestra);
+    std::optional<Mensaje> fallo = dir.empty() ? std::nullopt : Crea_Directorios(dir);
+    if (!fallo) fallo = Crea_Base_Datos(ruta_, clave, maestra);
     QGuiApplication::restoreOverrideCursor();
     for (QLineEdit* c : {clave_, repite_, maestra_, repite_maestra_}) c->clear();
-    if (!fallo.empty()) {
-        mensajes_.Aviso(tr("No se pudo crear la base de datos: %1").arg(Q(En_Espanol(fallo))).toStdString());
+    if (fallo) {
+        mensajes_.Aviso(tr("No se pudo crear la base de datos: %1").arg(Texto_Mensaje(*fallo)).toStdString());
         return;
     }
     accept();

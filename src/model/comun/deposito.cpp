@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/comun/deposito.h"
 
+#include "model/comun/alarmas.h"
+
 #include <cmath>
 
 namespace talvek {
@@ -85,16 +87,16 @@ void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double ape
     // The list is rebuilt once a second; its lines are rewritten in place so
     // that their storage is reused instead of made anew each time.
     std::size_t n = 0;
-    const auto linea = [&](std::string_view que, std::string_view cola = {}) {
+    const auto linea = [&](Id_Mensaje que, std::string_view objeto = {}) {
         if (n == a.Lineas.size()) a.Lineas.emplace_back();
-        a.Lineas[n++].assign(hora).append(1, ' ').append(que).append(cola);
+        Escribe_Linea_Alarma(a.Lineas[n++], hora, que, objeto);
     };
     a.Lampara_Alto = p.Alarma_Nivel_Alto;
-    if (p.Alarma_Nivel_Alto) linea("Nivel Alto");
+    if (p.Alarma_Nivel_Alto) linea(Id_Mensaje::Alarma_Nivel_Alto);
     a.Lampara_Bajo = p.Alarma_Nivel_Bajo;
-    if (p.Alarma_Nivel_Bajo) linea("Nivel Bajo");
-    if (apertura >= 99) linea(valvula, " 100%");
-    if (apertura <= 1) linea(valvula, " 0%");
+    if (p.Alarma_Nivel_Bajo) linea(Id_Mensaje::Alarma_Nivel_Bajo);
+    if (apertura >= 99) linea(Id_Mensaje::Alarma_Valvula_Abierta, valvula);
+    if (apertura <= 1) linea(Id_Mensaje::Alarma_Valvula_Cerrada, valvula);
     a.Lineas.resize(n);
     Actualiza_Estado_Alarma(estado.Estado_Alarma, a.Lineas.size());
 }

@@ -40,7 +40,7 @@ void Campos(V& v, Display_Nivel& d) {
 
 // The alarm list and lamps as the once-a-second check leaves them.
 struct Alarmas_Nivel {
-    std::vector<std::string> Lineas;  // "hh:mm:ss Nivel Alto" ...
+    std::vector<std::string> Lineas;  // "hh:mm:ss alarma.nivel_alto" ... (Escribe_Linea_Alarma)
     bool Lampara_Alto = false;
     bool Lampara_Bajo = false;
 };

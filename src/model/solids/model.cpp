@@ -138,12 +138,13 @@ std::array<double, 4> Ejercicio_Solidos::Escalas_Historia() const {
 
 void Ejercicio_Solidos::Mira_Alarmas() {
     const Planta_Solidos& s = estado_.Solidos;
-    const std::string hora = Texto_Hora(estado_.Hora.Ahora()) + " ";
+    const std::string hora = Texto_Hora(estado_.Hora.Ahora());
     alarmas_.Lineas.clear();
-    if (s.Alto_Caudal) alarmas_.Lineas.push_back(hora + "Alto Caudal");
-    if (s.Bajo_Caudal) alarmas_.Lineas.push_back(hora + "Bajo Caudal");
-    if (s.Tolva_Abierta) alarmas_.Lineas.push_back(hora + "Apertura Tolva 100%");
-    if (s.Tolva_Cerrada) alarmas_.Lineas.push_back(hora + "Apertura Tolva 0%");
+    const auto linea = [&](Id_Mensaje que) { Escribe_Linea_Alarma(alarmas_.Lineas.emplace_back(), hora, que); };
+    if (s.Alto_Caudal) linea(Id_Mensaje::Alarma_Alto_Caudal);
+    if (s.Bajo_Caudal) linea(Id_Mensaje::Alarma_Bajo_Caudal);
+    if (s.Tolva_Abierta) linea(Id_Mensaje::Alarma_Tolva_Abierta);
+    if (s.Tolva_Cerrada) linea(Id_Mensaje::Alarma_Tolva_Cerrada);
     Actualiza_Estado_Alarma(estado_.Estado_Alarma, alarmas_.Lineas.size());
 }
 

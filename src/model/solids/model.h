@@ -58,7 +58,7 @@ void Campos(V& v, Display_Solidos& d) {
 
 // The alarm list; this diagram has no alarm lamps of its own.
 struct Alarmas_Solidos {
-    std::vector<std::string> Lineas;  // "hh:mm:ss Alto Caudal" ...
+    std::vector<std::string> Lineas;  // "hh:mm:ss alarma.alto_caudal" ... (Escribe_Linea_Alarma)
 };
 
 template <class V>
