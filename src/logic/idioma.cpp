@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logic/idioma.h"
 
+#include "model/idioma.h"
+
 namespace talvek {
 
+namespace {
+
+std::string_view Codigo(Idioma i) { return i == Idioma::Ingles ? Idioma_Ingles : Idioma_Espanol; }
+
+}  // namespace
+
+// The codes and the locale's rule are the model's (model/idioma.h), shared
+// with the runner and the store's programs.
 std::optional<std::string_view> Codigo_Idioma(std::string_view codigo) {
-    if (codigo == Idioma_Espanol) return Idioma_Espanol;
-    if (codigo == Idioma_Ingles) return Idioma_Ingles;
+    if (const auto i = Lee_Idioma(codigo)) return Codigo(*i);
     return std::nullopt;
 }
 
 std::string_view Idioma_Del_Entorno(const std::function<const char*(const char*)>& variable) {
-    for (const char* nombre : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = variable(nombre);
-        if (!v || !*v) continue;
-        const std::string_view valor(v);
-        const bool ingles = valor.starts_with("en") && (valor.size() == 2 || valor[2] == '_' || valor[2] == '.' ||
-                                                        valor[2] == '@' || valor[2] == '-');
-        return ingles ? Idioma_Ingles : Idioma_Espanol;
-    }
-    return Idioma_Espanol;
+    return Codigo(Idioma_De_Locale(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")));
 }
 
 std::string_view Elige_Idioma(const std::optional<std::string>& orden, const std::optional<std::string>& ajuste,

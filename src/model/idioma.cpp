@@ -9,10 +9,10 @@ namespace talvek {
 
 namespace {
 
-// A locale name "en", "en_GB.UTF-8", "en@euro" ... names English.
+// A locale name "en", "en_GB.UTF-8", "en@euro", "en-US" ... names English.
 bool Es_Ingles(std::string_view nombre) {
     if (!nombre.starts_with("en")) return false;
-    return nombre.size() == 2 || nombre[2] == '_' || nombre[2] == '.' || nombre[2] == '@';
+    return nombre.size() == 2 || nombre[2] == '_' || nombre[2] == '.' || nombre[2] == '@' || nombre[2] == '-';
 }
 
 }  // namespace
