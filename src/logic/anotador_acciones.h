@@ -97,6 +97,10 @@ public:
     void Evento_Instructor(std::string_view evento, std::string_view detalle);
     // A scenario's action applied by the program to name `nombre`.
     void Escenario(std::string_view nombre, std::optional<double> antes, std::optional<double> despues);
+    // Another scheduled action applied (a fault the instructor armed, a
+    // task's disturbance), with who scheduled it.
+    void Programada(std::string_view nombre, std::optional<double> antes, std::optional<double> despues,
+                    Origen_Accion origen);
 
 private:
     void Empieza(std::string_view ventana);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/lector_acciones.h"
 #include "model/nombres.h"
 
 namespace talvek {
@@ -36,6 +37,8 @@ struct Accion_Escenario {
     std::int64_t Quintos_Tiempo = 0;  // floor(5 TIME): TIME < t exactly when this < 5 t
     const Entrada_Nombre* Destino = nullptr;
     double Valor = 0;
+    // Who scheduled it, as the action log records it when it is applied.
+    Origen_Accion Origen = Origen_Accion::Escenario;
 };
 
 // A scenario read, or the one message that says why it is not one, in
