@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
     escritorio.Pon_Acciones(acciones, registro);
     Resultados_Almacen resultados(almacen->Resultados(), mensajes, termina);
     escritorio.Pon_Resultados(resultados);
+    const std::unique_ptr<Escritor_Alarmas> diario_alarmas = almacen->Nuevo_Diario_Alarmas(reloj_historia);
+    Alarmas_Almacen alarmas(diario_alarmas.get(), mensajes, termina);
+    escritorio.Pon_Alarmas(alarmas);
     acceso.Pon_Anotador(&escritorio.Acciones());
     std::optional<Alumno_Qt> alumno_clase;
     if (clase) alumno_clase.emplace(clase->Enlace());
@@ -183,7 +186,7 @@ int main(int argc, char** argv) {
     const int estado_salida = QApplication::exec();
     Guarda_Posicion(&inicio, ajustes);
     return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo() ||
-            resultados.Fallo())
+            resultados.Fallo() || alarmas.Fallo())
                ? 1
                : estado_salida;
 }

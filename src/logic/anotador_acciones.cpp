@@ -103,4 +103,9 @@ void Anotador_Acciones::Escenario(std::string_view nombre, std::optional<double>
     Anota(Fila("Escenario", nombre, antes, despues, {}, origen));
 }
 
+void Anotador_Acciones::Programada(std::string_view nombre, std::optional<double> antes,
+                                   std::optional<double> despues, Origen_Accion origen) {
+    Anota(Fila(origen == Origen_Accion::Tarea ? "Tarea" : "Instructor", nombre, antes, despues, {}, origen));
+}
+
 }  // namespace talvek

@@ -99,6 +99,10 @@ public:
     // instructor's order from a class, with origin Instructor).
     void Escenario(std::string_view nombre, std::optional<double> antes, std::optional<double> despues,
                    Origen_Accion origen = Origen_Accion::Escenario);
+    // Another scheduled action applied (a fault the instructor armed, a
+    // task's disturbance), with who scheduled it.
+    void Programada(std::string_view nombre, std::optional<double> antes, std::optional<double> despues,
+                    Origen_Accion origen);
 
 private:
     void Empieza(std::string_view ventana);

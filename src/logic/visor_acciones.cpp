@@ -125,4 +125,9 @@ std::optional<std::size_t> Marca_En(const std::vector<Marca_Accion>& marcas, int
     return mejor;
 }
 
+bool Es_Falla(const Accion& a) {
+    return a.Nombre.starts_with("Falla.") ||
+           (a.Origen == Origen_Accion::Instructor && (a.Nombre == "Falla armada" || a.Nombre == "Falla desarmada"));
+}
+
 }  // namespace talvek

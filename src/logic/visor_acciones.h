@@ -69,6 +69,9 @@ struct Marca_Accion {
 // Each action of `acciones` that falls within the rows the page drew goes
 // at the newest row not later than it. Actions outside the page get no mark.
 std::vector<Marca_Accion> Marcas_Acciones(const Visor_Historia& visor, const std::vector<Fila_Accion>& acciones);
+// Whether the action is a fault's: a name "Falla.*" written, or the
+// instructor arming or disarming one.
+bool Es_Falla(const Accion& a);
 // The mark nearest to x (within `tolerancia` twips), if any.
 std::optional<std::size_t> Marca_En(const std::vector<Marca_Accion>& marcas, int x, int tolerancia);
 

@@ -38,8 +38,8 @@ struct Accion_Escenario {
     std::int64_t Quintos_Tiempo = 0;  // floor(5 TIME): TIME < t exactly when this < 5 t
     const Entrada_Nombre* Destino = nullptr;
     double Valor = 0;
-    // Who asked for it: a scenario, or an instructor's order given to a
-    // running program (the action log says so).
+    // Who scheduled it (a scenario, a task, the instructor's faults window or
+    // an order given to a running program), as the action log records it.
     Origen_Accion Origen = Origen_Accion::Escenario;
 };
 

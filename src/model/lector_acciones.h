@@ -14,10 +14,11 @@
 namespace talvek {
 
 // Who acted: the trainee at a window, a scenario the program applied, or
-// the instructor's controls (freeze, speed, snapshot, scenario loaded).
-enum class Origen_Accion : std::uint8_t { Alumno, Escenario, Instructor };
+// the instructor's controls (freeze, speed, snapshot, scenario loaded, a
+// fault armed), or a guided task's own disturbances.
+enum class Origen_Accion : std::uint8_t { Alumno, Escenario, Instructor, Tarea };
 
-// "alumno", "escenario", "instructor"; and back (nullopt for another text).
+// "alumno", "escenario", "instructor", "tarea"; and back (nullopt for another text).
 std::string_view Texto_Origen(Origen_Accion o);
 std::optional<Origen_Accion> Lee_Origen(std::string_view t);
 
@@ -71,6 +72,7 @@ inline std::string_view Texto_Origen(Origen_Accion o) {
     switch (o) {
         case Origen_Accion::Escenario: return "escenario";
         case Origen_Accion::Instructor: return "instructor";
+        case Origen_Accion::Tarea: return "tarea";
         case Origen_Accion::Alumno: break;
     }
     return "alumno";
@@ -80,6 +82,7 @@ inline std::optional<Origen_Accion> Lee_Origen(std::string_view t) {
     if (t == "alumno") return Origen_Accion::Alumno;
     if (t == "escenario") return Origen_Accion::Escenario;
     if (t == "instructor") return Origen_Accion::Instructor;
+    if (t == "tarea") return Origen_Accion::Tarea;
     return std::nullopt;
 }
 

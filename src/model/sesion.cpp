@@ -92,6 +92,11 @@ void Sesion::Abre(const Fecha_Hora& origen, int milisegundos) {
 
 void Sesion::Cierra() { Cierra_Ejercicio(estado_); }
 
+void Sesion::Deja_Alarmas_Tarea() {
+    if (alarmas_tarea_) ejercicio_->Alarmas_Control().Deja(*alarmas_tarea_);
+    alarmas_tarea_.reset();
+}
+
 void Sesion::Aplicada(const Accion_Escenario& a, std::optional<double> antes, std::optional<double> despues) {
     for (Observador_Sesion* o : observadores_) o->Accion_Aplicada(a, antes, despues);
 }
@@ -160,7 +165,8 @@ std::optional<std::string> Sesion::Revisa_Tarea(const Tarea& t) const {
 
 std::optional<std::string> Sesion::Empieza_Tarea(Tarea t, const Situacion* inicio) {
     if (auto e = Revisa_Tarea(t)) return e;
-    const Escenario_Leido l = Perturbaciones(t, nombres_);
+    Escenario_Leido l = Perturbaciones(t, nombres_);
+    for (Accion_Escenario& a : l.Acciones) a.Origen = Origen_Accion::Tarea;
     programa_.Vacia();
     if (inicio) Pon(*inicio);
     tarea_ = std::move(t);
@@ -168,12 +174,21 @@ std::optional<std::string> Sesion::Empieza_Tarea(Tarea t, const Situacion* inici
     evaluador_ = Evaluador_Tarea::Crea(*tarea_, nombres_, error);
     Aplica_Poner(*tarea_, nombres_);
     programa_.Programa(l.Acciones, ciclos_);
+    Deja_Alarmas_Tarea();
+    alarmas_tarea_ = std::make_unique<Registro_Alarmas>();
+    inicio_alarmas_tarea_ = ejercicio_->Alarmas_Control().Segundos();
+    ejercicio_->Alarmas_Control().Observa(*alarmas_tarea_);
     return std::nullopt;
 }
 
 std::optional<Sesion::Tarea_Terminada> Sesion::Termina_Tarea() {
     if (!evaluador_) return std::nullopt;
     Resultado_Tarea resultado = evaluador_->Final();
+    if (alarmas_tarea_) {
+        resultado.Carga = Calcula_Carga(alarmas_tarea_->Filas(), inicio_alarmas_tarea_,
+                                        ejercicio_->Alarmas_Control().Segundos());
+        Deja_Alarmas_Tarea();
+    }
     Tarea_Terminada r{std::move(*tarea_), std::move(resultado)};
     evaluador_.reset();
     tarea_.reset();

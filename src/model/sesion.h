@@ -158,6 +158,7 @@ private:
     struct Propio;
     Sesion(std::unique_ptr<Propio> propio, Estado_Programa& estado, Reloj_Simulacion* reloj, int ejercicio);
     void Aplicada(const Accion_Escenario& a, std::optional<double> antes, std::optional<double> despues);
+    void Deja_Alarmas_Tarea();
 
     std::unique_ptr<Propio> propio_;  // the generator, clock and state of a session of its own
     Estado_Programa& estado_;
@@ -173,6 +174,9 @@ private:
     std::int32_t contador_captura_ = 0;
     std::optional<Tarea> tarea_;
     std::optional<Evaluador_Tarea> evaluador_;
+    // The task's alarm journal from its start, for its alarm load.
+    std::unique_ptr<Registro_Alarmas> alarmas_tarea_;
+    double inicio_alarmas_tarea_ = 0;
     std::vector<Observador_Sesion*> observadores_;
 };
 

@@ -31,9 +31,20 @@
 //
 // WHEN is `siempre` (every scan of the task), `al final` (every scan of the
 // task's final window: the last `final:` seconds, or the last scan),
-// `alguna vez` (at least one scan) or `durante los ultimos N s` (the last N
+// `alguna vez` (at least one scan), `durante los ultimos N s` (the last N
 // seconds: the task's end comes after a run of scans of at least N s, all
-// meeting the condition; N <= limit);
+// meeting the condition; N <= limit) or `tras la falla` (every scan from
+// the fault on: the first scan ending with a name "Falla.*" other than 0;
+// failed when no fault came);
+//
+// or the response to that fault on the loop of controller TAG:
+//
+//   respuesta TAG OP SECONDS      the time from the fault to the first action
+//                                 on the loop: its mode, its set point (while
+//                                 local), its tuning, or its output in manual
+//                                 (OP: < <= > >= or entre A y B)
+//   manual TAG tras la falla      the loop was in manual at some scan after
+//                                 the fault
 //
 // or a loop figure of a controller TAG (the names TAG.Medida, TAG.Consigna
 // and TAG.Salida), see core/figuras.h:
@@ -59,6 +70,7 @@
 #include <vector>
 
 #include "core/figuras.h"
+#include "model/alarmas_isa.h"
 #include "model/escenario.h"
 #include "model/mensajes.h"
 #include "model/nombres.h"
@@ -67,7 +79,9 @@
 namespace talvek {
 
 enum class Comparacion_Tarea : std::uint8_t { Menor, Menor_Igual, Mayor, Mayor_Igual, Igual, Distinto, Entre };
-enum class Cuando_Tarea : std::uint8_t { Siempre, Al_Final, Ultimos, Alguna_Vez };
+enum class Cuando_Tarea : std::uint8_t { Siempre, Al_Final, Ultimos, Alguna_Vez, Tras_Falla };
+// The criteria on the response to a fault (Criterio_Tarea::Falla).
+enum class Criterio_Falla : std::uint8_t { Ninguno, Respuesta, Manual };
 enum class Figura_Tarea : std::uint8_t {
     IAE, ISE, ITAE, Recorrido, Inversiones,
     Sobreimpulso, Subida, Pico, Establecimiento, Decaimiento, Error_Remanente
@@ -86,6 +100,7 @@ struct Criterio_Tarea {
     double Segundos = 0;  // Ultimos
     Figura_Tarea Figura = Figura_Tarea::IAE;
     bool Desde_Escalon = false;
+    Criterio_Falla Falla = Criterio_Falla::Ninguno;  // Nombre: the loop's TAG
 };
 
 struct Tarea {
@@ -158,6 +173,9 @@ struct Resultado_Tarea {
     std::vector<Resultado_Criterio> Criterios;
     double Puntuacion = 0;  // percent of the weights passed
     double Segundos = 0;    // task time assessed
+    // The alarm load over the task's time (EEMUA 191), when the session
+    // kept the task's alarm journal.
+    std::optional<Carga_Alarmas> Carga;
 };
 
 // Follows the criteria of a task over an exercise's live names. Built on the
@@ -197,14 +215,27 @@ private:
         double Final = 0;          // Al_Final: the task's final window, s
         bool Ultimo = false;       // the latest scan met the condition
         double Valor = 0;          // latest value
+        // Respuesta and Manual: the loop's fields that an action changes
+        // (Campos_Lazo order) and their values at the previous scan; when
+        // the action or the manual mode came, seconds after the fault.
+        std::vector<const Entrada_Nombre*> Lazo;
+        std::vector<double> Previos;
+        std::optional<double> T_Respuesta;
     };
     Evaluador_Tarea() = default;
     Resultado_Criterio Evalua(const Vivo& v, bool final) const;
     // A criterion met whose required one is not waits (live) or fails.
     void Aplica_Requisitos(std::vector<Resultado_Criterio>& r, bool final) const;
 
+    // Seconds from the fault to now (-1 before it); the fault names are
+    // read only while a criterion waits for one.
+    void Mira_Fallas(double t);
+    void Sigue_Lazo(Vivo& v, double t);
+
     std::vector<Vivo> vivos_;
     std::int64_t ciclos_ = 0;
+    std::vector<const Entrada_Nombre*> fallas_;
+    std::optional<double> t_falla_;
 };
 
 // The response a result's report plots: one name's value each simulated
@@ -230,7 +261,9 @@ std::string Nombre_Traza(const Tarea& t, const Tabla_Nombres& tabla);
 enum class Forma_Resultado : std::uint8_t { Codigos, Texto };
 
 // The assessment as JSON text (one object, keys in Spanish, figures as
-// numbers); with a trace, its values under "traza".
+// numbers); with a trace, its values under "traza". The stored form
+// (Codigos) carries the alarm load under "carga_alarmas" when the result
+// has it; the runner's text keeps the keys it always had.
 std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza_Tarea* traza = nullptr,
                            Forma_Resultado forma = Forma_Resultado::Codigos);
 
@@ -245,6 +278,7 @@ struct Informe_Tarea {
     };
     std::vector<Linea> Criterios;
     Traza_Tarea Traza;
+    std::optional<Carga_Alarmas> Carga;
 };
 Informe_Tarea Lee_Informe(std::string_view json);
 

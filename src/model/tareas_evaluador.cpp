@@ -4,6 +4,7 @@
 #include "model/tareas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "model/catalogo.h"
@@ -20,8 +21,23 @@ void Evaluador_Tarea::Reata(const Tarea& t, const Tabla_Nombres& tabla) {
         v.Medida = otra(v.Medida);
         v.Consigna = otra(v.Consigna);
         v.Salida = otra(v.Salida);
+        for (auto& e : v.Lazo) e = otra(e);
     }
+    for (auto& e : fallas_) e = otra(e);
 }
+
+namespace {
+
+// The loop's fields an action changes, in the order Sigue_Lazo reads them.
+constexpr std::array<std::string_view, 7> Campos_Lazo{
+    "Automatico", "Remoto", "Consigna", "Banda_Proporcional", "Tiempo_Reajuste", "Tiempo_Avance", "Salida"};
+enum : std::size_t { L_Automatico, L_Remoto, L_Consigna, L_Banda, L_Reajuste, L_Avance, L_Salida };
+
+bool Necesita_Falla(const Criterio_Tarea& c) {
+    return c.Falla != Criterio_Falla::Ninguno || (!c.Es_Figura && c.Cuando == Cuando_Tarea::Tras_Falla);
+}
+
+}  // namespace
 
 std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla_Nombres& tabla,
                                                      std::string& error) {
@@ -45,7 +61,10 @@ std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla
             }
             return e;
         };
-        if (c.Es_Figura) {
+        if (c.Falla != Criterio_Falla::Ninguno) {
+            for (std::string_view campo : Campos_Lazo) v.Lazo.push_back(busca(c.Nombre + "." + std::string(campo)));
+            v.Previos.assign(v.Lazo.size(), 0);
+        } else if (c.Es_Figura) {
             v.Medida = busca(c.Nombre + ".Medida");
             v.Consigna = busca(c.Nombre + ".Consigna");
             v.Salida = busca(c.Nombre + ".Salida");
@@ -64,13 +83,52 @@ std::optional<Evaluador_Tarea> Evaluador_Tarea::Crea(const Tarea& t, const Tabla
         if (falta) return std::nullopt;
         ev.vivos_.push_back(std::move(v));
     }
+    if (std::any_of(t.Criterios.begin(), t.Criterios.end(), Necesita_Falla)) {
+        for (const Entrada_Nombre& e : tabla.Todas())
+            if (e.Nombre.starts_with("Falla.") && e.Tipo != Tipo_Nombre::Boton) ev.fallas_.push_back(&e);
+    }
     return ev;
+}
+
+void Evaluador_Tarea::Mira_Fallas(double t) {
+    for (const Entrada_Nombre* e : fallas_) {
+        if (e->Lee() != 0) {
+            t_falla_ = t;
+            return;
+        }
+    }
+}
+
+void Evaluador_Tarea::Sigue_Lazo(Vivo& v, double t) {
+    std::array<double, Campos_Lazo.size()> ahora{};
+    for (std::size_t i = 0; i < ahora.size(); ++i) ahora[i] = v.Lazo[i]->Lee();
+    const std::vector<double>& antes = v.Previos;
+    if (t_falla_ && !v.T_Respuesta) {
+        bool hecho = false;
+        if (v.C->Falla == Criterio_Falla::Manual) {
+            hecho = ahora[L_Automatico] == 0;
+        } else if (ciclos_ > 1) {
+            const auto cambia = [&](std::size_t i) { return ahora[i] != antes[i]; };
+            const bool automatico = ahora[L_Automatico] != 0 && antes[L_Automatico] != 0;
+            const bool local = ahora[L_Remoto] == 0 && antes[L_Remoto] == 0;
+            hecho = cambia(L_Automatico) || cambia(L_Remoto) || cambia(L_Banda) || cambia(L_Reajuste) || cambia(L_Avance) ||
+                    (automatico && local && cambia(L_Consigna)) || (!automatico && cambia(L_Salida));
+        }
+        if (hecho) v.T_Respuesta = t - *t_falla_;
+    }
+    v.Previos.assign(ahora.begin(), ahora.end());
 }
 
 void Evaluador_Tarea::Ciclo() {
     ++ciclos_;
     const double t = Segundos();
+    if (!fallas_.empty() && !t_falla_) Mira_Fallas(t);
     for (Vivo& v : vivos_) {
+        if (v.C->Falla != Criterio_Falla::Ninguno) {
+            Sigue_Lazo(v, t);
+            continue;
+        }
+        if (v.C->Cuando == Cuando_Tarea::Tras_Falla && !t_falla_) continue;
         if (v.C->Es_Figura) {
             v.Medidor.Actualiza(v.Medida->Lee(), v.Consigna->Lee(), v.Salida->Lee());
             continue;
@@ -141,8 +199,39 @@ Resultado_Criterio Evaluador_Tarea::Evalua(const Vivo& v, bool final) const {
         r.Pon_Motivo({Id_Mensaje::Detalle_Valor, {std::string(Nombre_Figura(c.Figura)), Texto_Numero(*r.Valor)}});
         return r;
     }
+    const auto sin_falla = [&] {
+        r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
+        r.Pon_Motivo({Id_Mensaje::Detalle_Sin_Falla});
+        return r;
+    };
+    if (c.Falla != Criterio_Falla::Ninguno) {
+        if (!t_falla_) return sin_falla();
+        const bool respuesta = c.Falla == Criterio_Falla::Respuesta;
+        if (!v.T_Respuesta) {
+            r.Estado = final ? Estado_Criterio::No_Cumplido : Estado_Criterio::Pendiente;
+            r.Pon_Motivo({respuesta ? Id_Mensaje::Detalle_Sin_Accion : Id_Mensaje::Detalle_Sin_Manual, {c.Nombre}});
+            return r;
+        }
+        r.Valor = *v.T_Respuesta;
+        const bool ok = !respuesta || Cumple(c.Op, *r.Valor, c.A, c.B);
+        r.Estado = ok ? Estado_Criterio::Cumplido : Estado_Criterio::No_Cumplido;
+        r.Pon_Motivo({respuesta ? Id_Mensaje::Detalle_Respuesta : Id_Mensaje::Detalle_Manual,
+                      {c.Nombre, Texto_Numero(*r.Valor)}});
+        return r;
+    }
     r.Valor = v.Valor;
     switch (c.Cuando) {
+        case Cuando_Tarea::Tras_Falla:
+            if (!t_falla_) return sin_falla();
+            if (v.Roto) {
+                r.Estado = Estado_Criterio::No_Cumplido;
+                r.Pon_Motivo(
+                    {Id_Mensaje::Detalle_Roto, {Texto_Numero(v.T_Rotura), c.Nombre, Texto_Numero(v.V_Rotura)}});
+            } else {
+                r.Estado = Estado_Criterio::Cumplido;
+                r.Pon_Motivo({Id_Mensaje::Detalle_Tras_Falla, {Texto_Numero(*t_falla_)}});
+            }
+            break;
         case Cuando_Tarea::Siempre:
             if (v.Roto) {
                 r.Estado = Estado_Criterio::No_Cumplido;

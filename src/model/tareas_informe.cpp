@@ -2,6 +2,7 @@
 // A task's result as JSON, and the report read back from it.
 #include "model/tareas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +81,21 @@ Informe_Tarea Lee_Informe(std::string_view json) {
             serie("consigna", r.Traza.Consigna);
             serie("salida", r.Traza.Salida);
         }
+        if (auto a = j.find("carga_alarmas"); a != j.end() && a->is_object()) {
+            Carga_Alarmas c;
+            const auto entero = [&a](const char* clave) {
+                const auto v = a->find(clave);
+                return v != a->end() && v->is_number_integer() ? std::max<std::int64_t>(0, v->get<std::int64_t>()) : 0;
+            };
+            c.Anunciadas = entero("anunciadas");
+            c.Por_10_Min_Pico = entero("por_10_min_pico");
+            c.Avalanchas = entero("avalanchas");
+            c.Repetitivas = entero("repetitivas");
+            c.Permanentes = entero("permanentes");
+            if (auto m = a->find("por_10_min_media"); m != a->end() && m->is_number() && std::isfinite(m->get<double>()))
+                c.Por_10_Min_Media = std::max(0.0, m->get<double>());
+            r.Carga = c;
+        }
     } catch (const nlohmann::json::exception&) {
         return {};
     }
@@ -117,6 +133,15 @@ std::string Json_Resultado(const Tarea& t, const Resultado_Tarea& r, const Traza
         lista.push_back(std::move(o));
     }
     j["criterios"] = std::move(lista);
+    if (forma == Forma_Resultado::Codigos && r.Carga) {
+        const Carga_Alarmas& c = *r.Carga;
+        j["carga_alarmas"] = {{"anunciadas", c.Anunciadas},
+                              {"por_10_min_media", std::isfinite(c.Por_10_Min_Media) ? c.Por_10_Min_Media : 0.0},
+                              {"por_10_min_pico", c.Por_10_Min_Pico},
+                              {"avalanchas", c.Avalanchas},
+                              {"repetitivas", c.Repetitivas},
+                              {"permanentes", c.Permanentes}};
+    }
     if (traza) {
         nlohmann::ordered_json v = nlohmann::ordered_json::array();
         for (double x : traza->Valores) v.push_back(std::isfinite(x) ? x : 0.0);

@@ -332,8 +332,12 @@ private:
         if (p.W.empty()) Falla(Id_Mensaje::Tarea_Criterio_Vacio);
         Peso_Y_Requisito(p.W, c);
         const auto f = Busca_Figura(p.W[0]);
-        if (Normaliza(p.W[0]) == "nunca") {
+        const std::string primera = Normaliza(p.W[0]);
+        if (primera == "nunca") {
             Nunca(p, c);
+        } else if ((primera == "respuesta" || primera == "manual") && p.W.size() > 1 &&
+                   !Tabla().Busca(p.W[0])) {
+            Criterio_Falla_Lazo(p, primera == "respuesta", c);
         } else if (f && p.W.size() > 1 && Tabla().Busca(p.W[1] + ".Medida")) {
             Criterio_Figura(p, *f, c);
         } else {
@@ -427,6 +431,28 @@ private:
         }
     }
 
+    // respuesta TAG OP SECONDS, manual TAG tras la falla
+    void Criterio_Falla_Lazo(Palabras_Criterio& p, bool respuesta, Criterio_Tarea& c) const {
+        c.Nombre = p.W[1];
+        if (!Tabla().Busca(c.Nombre + ".Automatico") || !Tabla().Busca(c.Nombre + ".Medida")) {
+            Falla(Id_Mensaje::Tarea_No_Es_Controlador, {c.Nombre, std::to_string(t_.Ejercicio)});
+        }
+        p.I = 2;
+        if (respuesta) {
+            c.Falla = Criterio_Falla::Respuesta;
+            Cota(p, c);
+            if (c.Op == Comparacion_Tarea::Igual || c.Op == Comparacion_Tarea::Distinto) {
+                Falla(Id_Mensaje::Tarea_Cifra_Igual);
+            }
+            if (p.I < p.W.size()) Falla(Id_Mensaje::Tarea_Palabra_Inesperada, {p.W[p.I]});
+        } else {
+            c.Falla = Criterio_Falla::Manual;
+            const std::string resto = p.Resto();
+            if (resto != "tras la falla") Falla(Id_Mensaje::Tarea_Se_Esperaba_Tras_Falla, {resto});
+        }
+        c.Cuando = Cuando_Tarea::Tras_Falla;
+    }
+
     // NAME OP VALUE WHEN
     void Criterio_Nombre(Palabras_Criterio& p, Criterio_Tarea& c) const {
         c.Nombre = p.Siguiente(Id_Mensaje::Tarea_Falta_Nombre);
@@ -448,6 +474,8 @@ private:
             c.Cuando = Cuando_Tarea::Al_Final;
         } else if (resto == "alguna vez") {
             c.Cuando = Cuando_Tarea::Alguna_Vez;
+        } else if (resto == "tras la falla") {
+            c.Cuando = Cuando_Tarea::Tras_Falla;
         } else if (r.size() == 5 && r[0] == "durante" && r[1] == "los" && r[2] == "ultimos" &&
                    (r[4] == "s" || r[4] == "segundos")) {
             const auto n = Numero(r[3]);

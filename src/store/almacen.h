@@ -68,6 +68,29 @@ public:
     virtual void Cerrar() = 0;
 };
 
+// One change of an alarm's state as the alarm journal keeps it
+// (model/alarmas_isa.h: the state entered as its ISA-18.2 code).
+struct Fila_Alarma {
+    Fecha_Hora Fecha;            // the writer's clock when recorded
+    double Tiempo_Simulado = 0;  // seconds since the exercise opened
+    int Ejercicio = 0;
+    std::string Alarma;          // "LIC1001.ALTO"
+    std::string Estado;          // "NORM", "UNACK", ...
+    double Valor = 0;
+    int Prioridad = 2;
+    std::string Detalle;         // the reason of a shelving, who acknowledged
+    std::string Alumno;
+};
+
+// The alarm journal's writer: one row per transition, committed as it is
+// recorded and stamped with the writer's clock (Fecha is not read).
+class Escritor_Alarmas {
+public:
+    virtual ~Escritor_Alarmas() = default;
+    virtual void Anota(const Fila_Alarma& f) = 0;
+    virtual void Cerrar() = 0;
+};
+
 // The assessed tasks.
 class Almacen_Resultados {
 public:
@@ -128,6 +151,19 @@ public:
     virtual Almacen_Resultados& Resultados() = 0;
     virtual Almacen_Claves& Acceso() = 0;
     virtual Almacen_Sesiones& Sesiones() = 0;
+    // The alarm journal's writer, rows stamped with `reloj`; nullptr from a
+    // store that keeps no journal.
+    virtual std::unique_ptr<Escritor_Alarmas> Nuevo_Diario_Alarmas(Reloj& reloj) {
+        (void)reloj;
+        return nullptr;
+    }
+    // The newest `n` rows of the journal of exercise `ejercicio` (0: every
+    // exercise), newest first.
+    virtual std::vector<Fila_Alarma> Lee_Alarmas(int ejercicio, int n) {
+        (void)ejercicio;
+        (void)n;
+        return {};
+    }
 };
 
 // ---- Finding a store by its URI

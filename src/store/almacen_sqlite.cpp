@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "store/acciones.h"
+#include "store/alarmas.h"
 #include "store/esquema.h"
 #include "store/historia.h"
 
@@ -90,6 +91,14 @@ std::unique_ptr<Lector_Acciones> Almacen_Sqlite::Nuevo_Cursor_Acciones() {
 
 std::unique_ptr<Recorrido<Fila_Accion>> Almacen_Sqlite::Nuevo_Recorrido_Acciones(const Filtro_Acciones& f) {
     return std::make_unique<Recorrido_Acciones>(ruta_, f, espera_ms_);
+}
+
+std::unique_ptr<Escritor_Alarmas> Almacen_Sqlite::Nuevo_Diario_Alarmas(Reloj& reloj) {
+    return std::make_unique<Diario_Alarmas_Sqlite>(ruta_, reloj, espera_ms_);
+}
+
+std::vector<Fila_Alarma> Almacen_Sqlite::Lee_Alarmas(int ejercicio, int n) {
+    return talvek::Lee_Alarmas(ruta_, ejercicio, n, espera_ms_);
 }
 
 }  // namespace talvek

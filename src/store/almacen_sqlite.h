@@ -62,6 +62,8 @@ public:
     Almacen_Resultados& Resultados() override { return resultados_; }
     Almacen_Claves& Acceso() override { return claves_; }
     Almacen_Sesiones& Sesiones() override { return sesiones_; }
+    std::unique_ptr<Escritor_Alarmas> Nuevo_Diario_Alarmas(Reloj& reloj) override;
+    std::vector<Fila_Alarma> Lee_Alarmas(int ejercicio, int n) override;
 
 private:
     std::string ruta_;

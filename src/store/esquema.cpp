@@ -48,8 +48,17 @@ void A_Version_2(Conexion& c) {
         "abierta TEXT NOT NULL, cerrada TEXT)");
 }
 
+// 2 -> 3: the alarm journal, one row per change of an alarm's state.
+void A_Version_3(Conexion& c) {
+    c.Ejecuta(
+        "CREATE TABLE alarmas (id INTEGER PRIMARY KEY, fecha TEXT NOT NULL, tiempo_sim REAL NOT NULL, "
+        "ejercicio INTEGER NOT NULL, alarma TEXT NOT NULL, estado TEXT NOT NULL, valor REAL, "
+        "prioridad INTEGER NOT NULL, detalle TEXT NOT NULL, alumno TEXT NOT NULL DEFAULT '')");
+    c.Ejecuta("CREATE INDEX alarmas_ejercicio ON alarmas (ejercicio, id)");
+}
+
 // Step k brings a file of version k to version k + 1.
-constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2};
+constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2, A_Version_3};
 static_assert(std::size(Pasos) == Version_Esquema);
 
 void Pon_Version(Conexion& c, std::int64_t v) {

@@ -79,8 +79,25 @@ void A_Version_2(Conexion& c) {
     }
 }
 
+// 2 -> 3: the alarm journal, each trainee's own rows as in the other tables.
+void A_Version_3(Conexion& c) {
+    c.Ejecuta(
+        "CREATE TABLE alarmas (id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, fecha text NOT NULL, "
+        "tiempo_sim double precision NOT NULL, ejercicio integer NOT NULL, alarma text NOT NULL, "
+        "estado text NOT NULL, valor double precision, prioridad integer NOT NULL, detalle text NOT NULL, "
+        "alumno text NOT NULL DEFAULT current_user)");
+    c.Ejecuta("CREATE INDEX alarmas_alumno ON alarmas (alumno, ejercicio, id)");
+    c.Ejecuta("GRANT SELECT, INSERT ON alarmas TO talvek_alumno");
+    c.Ejecuta("GRANT SELECT ON alarmas TO talvek_instructor");
+    c.Ejecuta("ALTER TABLE alarmas ENABLE ROW LEVEL SECURITY");
+    c.Ejecuta(
+        "CREATE POLICY alumno_propias ON alarmas TO talvek_alumno USING (alumno = current_user) "
+        "WITH CHECK (alumno = current_user)");
+    c.Ejecuta("CREATE POLICY instructor_lee ON alarmas FOR SELECT TO talvek_instructor USING (true)");
+}
+
 // Step k brings a database of version k to version k + 1, as for SQLite.
-constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2};
+constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2, A_Version_3};
 static_assert(std::size(Pasos) == Version_Esquema);
 
 bool Conocida(std::int64_t v) { return v >= 0 && v <= Version_Esquema; }

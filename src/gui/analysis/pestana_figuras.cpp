@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "gui/alarms/resumen_alarmas.h"
 #include "gui/analysis/comun_analisis.h"
 #include "gui/analysis/grafico_lazo.h"
 #include "gui/analysis/ventana_analisis.h"
@@ -83,6 +84,11 @@ QWidget* Ventana_Analisis::Construye_Figuras() {
     pequena.setPointSizeF(pequena.pointSizeF() * 0.85);
     definiciones_->setFont(pequena);
     v->addWidget(definiciones_);
+    carga_ = new QLabel(w);
+    carga_->setToolTip(tr("EEMUA 191: una alarma cada 10 minutos es llevadera; 10 o más en 10 minutos son una "
+                          "avalancha"));
+    carga_->setVisible(static_cast<bool>(d_.Carga));
+    v->addWidget(carga_);
     connect(banda_, &QLineEdit::editingFinished, this, &Ventana_Analisis::Cambia_Banda);
     connect(reiniciar_, &QPushButton::clicked, this, &Ventana_Analisis::Reinicia);
     connect(copiar, &QPushButton::clicked, this, &Ventana_Analisis::Copia_Figuras);
@@ -135,6 +141,10 @@ void Ventana_Analisis::Muestra_Figuras(bool grafico) {
         if (valores_[i]->text() != t) valores_[i]->setText(t);
     }
     if (grafico) grafico_->Pon_Series(Series_De(analisis_.Actual()), Q(d_.Unidad), tr("Tramo en curso"));
+    if (const auto c = d_.Carga ? d_.Carga() : std::nullopt) {
+        const QString t = Texto_Carga_Alarmas(*c);
+        if (carga_->text() != t) carga_->setText(t);
+    }
 }
 
 void Ventana_Analisis::Muestra_Tramos() {

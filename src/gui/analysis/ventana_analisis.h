@@ -45,6 +45,7 @@
 #include "gui/base/anotable.h"
 #include "logic/analisis_lazo.h"
 #include "logic/cajas_analisis.h"
+#include "model/alarmas_isa.h"
 #include "model/situacion.h"
 
 class QComboBox;
@@ -77,6 +78,8 @@ struct Destino_Analisis {
     // The live state as a situation, for the copies of the tuning search;
     // empty: no search.
     std::function<Situacion()> Situacion_Actual;
+    // The exercise's alarm load since it opened (EEMUA 191); empty: none shown.
+    std::function<std::optional<Carga_Alarmas>()> Carga{};
 };
 
 class Ventana_Analisis : public QWidget, public Anotable {
@@ -104,6 +107,7 @@ public:
     QPushButton* Boton_Reiniciar() const { return reiniciar_; }
     QLineEdit* Caja_Banda() const { return banda_; }
     QLabel* Texto_Definiciones() const { return definiciones_; }
+    QLabel* Linea_Carga_Alarmas() const { return carga_; }
     QPushButton* Boton_Iniciar_Prueba() const { return iniciar_; }
     QPushButton* Boton_Detener_Prueba() const { return detener_; }
     QLineEdit* Caja_Escalon() const { return escalon_; }
@@ -219,6 +223,7 @@ private:
     std::vector<QLabel*> nombres_, valores_;
     QLineEdit* banda_ = nullptr;        // the settling band, percent
     QLabel* definiciones_ = nullptr;
+    QLabel* carga_ = nullptr;
     Grafico_Lazo* grafico_ = nullptr;
     QPushButton* reiniciar_ = nullptr;
     struct Tramo_Widgets {

@@ -34,6 +34,19 @@ void Acciones_Almacen::Anota_Accion(const Accion& a) {
     guardia_.Protege([&] { diario_.Anota(a); }, [this] { diario_.Cerrar(); });
 }
 
+void Alarmas_Almacen::Anota(int ejercicio, const Transicion_Alarma& t) {
+    if (!diario_ || guardia_.Fallo()) return;
+    Fila_Alarma f;
+    f.Tiempo_Simulado = t.T;
+    f.Ejercicio = ejercicio;
+    f.Alarma = t.Alarma;
+    f.Estado = Codigo_Isa(t.Estado);
+    f.Valor = t.Valor;
+    f.Prioridad = t.Prioridad;
+    f.Detalle = t.Detalle;
+    guardia_.Protege([&] { diario_->Anota(f); }, [this] { diario_->Cerrar(); });
+}
+
 void Resultados_Almacen::Guarda(const Registro_Tarea& r) {
     guardia_.Protege([&] { almacen_.Guarda(r); });
 }

@@ -13,6 +13,7 @@
 
 #include "logic/acceso_sink.h"
 #include "logic/acciones_sink.h"
+#include "logic/alarmas_sink.h"
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
 #include "model/plataforma.h"
@@ -99,6 +100,21 @@ public:
 
 private:
     Escritor_Acciones& diario_;
+    Guardia_Almacen guardia_;
+};
+
+// The alarm journal: each change of state committed at once; nothing with
+// a store that keeps no journal.
+class Alarmas_Almacen final : public Alarmas_Sink {
+public:
+    Alarmas_Almacen(Escritor_Alarmas* diario, Mensajes& mensajes, std::function<void()> termina)
+        : diario_(diario), guardia_(mensajes, std::move(termina)) {}
+
+    void Anota(int ejercicio, const Transicion_Alarma& t) override;
+    bool Fallo() const { return guardia_.Fallo(); }
+
+private:
+    Escritor_Alarmas* diario_;
     Guardia_Almacen guardia_;
 };
 

@@ -451,6 +451,10 @@ void Ventana_Visor::paintEvent(QPaintEvent*) {
                 if (corte(m) != cortes) continue;
                 const int x = e.Px_X(m.X);
                 const QPoint t[3] = {{x, y}, {x - 4, y + 7}, {x + 4, y + 7}};
+                // A fault (armed, acting or cleared): violet.
+                const bool falla = !cortes && Es_Falla(acciones_pagina_[m.Indice].Datos);
+                p.setPen(falla ? QColor(70, 0, 110) : QColor(120, 60, 0));
+                p.setBrush(falla ? QColor(150, 60, 220) : QColor(255, 140, 0));
                 if (cortes) {
                     p.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
                     p.drawLine(x, e.Px_Y(G::Fondo), x, y);

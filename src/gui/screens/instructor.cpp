@@ -159,7 +159,8 @@ void Instructor::Al_Abrir() {
 
 void Instructor::Accion_Aplicada(const Accion_Escenario& a, std::optional<double> antes,
                                  std::optional<double> despues) {
-    escritorio_.Acciones().Escenario(a.Destino->Nombre, antes, despues, a.Origen);
+    if (a.Origen == Origen_Accion::Escenario) escritorio_.Acciones().Escenario(a.Destino->Nombre, antes, despues);
+    else escritorio_.Acciones().Programada(a.Destino->Nombre, antes, despues, a.Origen);
     aplicadas_ = true;
 }
 

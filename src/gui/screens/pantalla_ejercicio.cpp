@@ -29,6 +29,7 @@
 #include "gui/charts/ventana_grafico.h"
 #include "gui/dialogs/ventana_acciones.h"
 #include "gui/faceplates/ventana_frontal.h"
+#include "gui/faults/ventana_fallas.h"
 #include "gui/screens/control_simulacion.h"
 #include "gui/screens/dibujo_diagrama.h"
 #include "logic/analisis_lazo.h"
@@ -118,6 +119,7 @@ Pantalla_Ejercicio::Pantalla_Ejercicio(Escritorio& escritorio, int numero, const
     // then the log.
     instructor_ = std::make_unique<Instructor>(*this, escritorio_);
     tareas_ = std::make_unique<Mandos_Tareas>(*this, escritorio_);
+    Agrega_Menu_Fallas(*this, escritorio_);
     menu_simulacion_->addSeparator();
     Agrega_Menu_Acciones(*this, escritorio_);
 }
@@ -510,7 +512,8 @@ Ventana_Analisis* Pantalla_Ejercicio::Abre_Analisis(Tipo_Frontal t) {
                 const auto l = Lazo::Busca(n, tag);
                 return l ? l->Algoritmo : Algoritmo_Pid::Posicional;
             },
-            [this] { return sesion_.Toma(); }};
+            [this] { return sesion_.Toma(); },
+            [this] { return Carga_Alarmas_Pantalla(*this); }};
         w = new Ventana_Analisis(std::move(d), escritorio_.Avisos());
     }
     escritorio_.Ventanas().Presenta(w);

@@ -17,6 +17,7 @@
 #include "gui/faceplates/gestor_frontales.h"
 #include "logic/acceso_sink.h"
 #include "logic/acciones_sink.h"
+#include "logic/alarmas_sink.h"
 #include "logic/anotador_acciones.h"
 #include "logic/dialogos_sink.h"
 #include "logic/historia_sink.h"
@@ -76,6 +77,9 @@ public:
     // kept.
     Resultados_Sink& Resultados() { return *resultados_; }
     void Pon_Resultados(Resultados_Sink& r) { resultados_ = &r; }
+    // The alarm journal; until the program plugs the store in, nothing is kept.
+    Alarmas_Sink& Alarmas() { return *alarmas_; }
+    void Pon_Alarmas(Alarmas_Sink& a) { alarmas_ = &a; }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
     Reloj_Simulacion& Reloj_Historia() { return servicios_.Reloj_Historia ? *servicios_.Reloj_Historia : reloj_propio_; }
 
@@ -112,6 +116,8 @@ private:
     Visor_Acciones_Sink* visor_acciones_ = &sin_visor_acciones_;
     Resultados_Sink sin_resultados_;
     Resultados_Sink* resultados_ = &sin_resultados_;
+    Alarmas_Sink sin_alarmas_;
+    Alarmas_Sink* alarmas_ = &sin_alarmas_;
     Gestor_Frontales frontales_;
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;

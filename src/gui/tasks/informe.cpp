@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/alarms/resumen_alarmas.h"
 #include "gui/base/pantalla_qt.h"
 #include "gui/tasks/comun.h"
 #include "logic/analisis_lazo.h"
@@ -55,6 +56,7 @@ void Pinta_Informe(QPainter& p, const QRect& pagina, const Registro_Tarea& r) {
                        Q(c.Detalle)),
               9, false, c.Cumplido ? Verde : Rojo);
     }
+    if (inf.Carga) linea(Texto_Carga_Alarmas(*inf.Carga), 9, false);
     // The response: the traced name against the simulated time.
     const auto& v = inf.Traza.Valores;
     if (v.size() < 2) return;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/alarms/resumen_alarmas.h"
 #include "gui/base/mensajes_qt.h"
 #include "gui/base/pantalla_qt.h"
 #include "gui/tasks/comun.h"
@@ -51,6 +52,7 @@ Ventana_Resultado_Tarea::Ventana_Resultado_Tarea(Registro_Tarea r, Mensajes& men
     }
     Ajusta_Alto(criterios_);
     capa->addWidget(criterios_);
+    if (inf.Carga) capa->addWidget(new QLabel(Texto_Carga_Alarmas(*inf.Carga), this));
     capa->addStretch();
     auto* botones = new QHBoxLayout;
     auto* pdf = new QPushButton(tr("Informe PDF..."), this);
