@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
     escritorio.Pon_Acciones(acciones, registro);
     Resultados_Almacen resultados(almacen->Resultados(), mensajes, termina);
     escritorio.Pon_Resultados(resultados);
+    Grabaciones_Almacen grabaciones(almacen->Sesiones(), reloj_historia, mensajes, termina);
+    escritorio.Pon_Grabaciones(grabaciones);
     acceso.Pon_Anotador(&escritorio.Acciones());
     Inicio inicio(escritorio);
     if (acceso.Fallo()) return 1;
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
     const int estado_salida = QApplication::exec();
     Guarda_Posicion(&inicio, ajustes);
     return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo() ||
-            resultados.Fallo())
+            resultados.Fallo() || grabaciones.Fallo())
                ? 1
                : estado_salida;
 }

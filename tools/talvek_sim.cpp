@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
                          "                  [--autotune-experiment both|setpoint|load] [--autotune-ms-max MS]\n"
                          "                  [--alarm-log FILE]\n"
                          "       talvek-sim --task FILE [--scenario FILE] [--history FILE [--new-history]]\n"
+                         "       talvek-sim --history FILE --sessions | --replay ID [--task FILE]\n"
                          "       talvek-sim --help | --version\n"
                          "Runs exercise N (1..6) of TALVEK without a display and writes its pens, one row\n"
                          "each simulated second, as CSV on standard output. With --task, runs the task\n"

@@ -25,7 +25,7 @@
 namespace talvek {
 
 // The schema version this program writes and reads.
-inline constexpr std::int64_t Version_Esquema = 2;
+inline constexpr std::int64_t Version_Esquema = 3;
 
 // "made by another version of TALVEK (schema version N, this program knows
 // up to M)": the refusal of a newer (or nonsensical) version.

@@ -19,6 +19,7 @@
 #include "logic/acciones_sink.h"
 #include "logic/anotador_acciones.h"
 #include "logic/dialogos_sink.h"
+#include "logic/grabaciones_sink.h"
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
 #include "logic/ritmo.h"
@@ -76,6 +77,10 @@ public:
     // kept.
     Resultados_Sink& Resultados() { return *resultados_; }
     void Pon_Resultados(Resultados_Sink& r) { resultados_ = &r; }
+    // The recorded sessions; until the program plugs the store in, nothing
+    // is kept.
+    Grabaciones_Sink& Grabaciones() { return *grabaciones_; }
+    void Pon_Grabaciones(Grabaciones_Sink& g) { grabaciones_ = &g; }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
     Reloj_Simulacion& Reloj_Historia() { return servicios_.Reloj_Historia ? *servicios_.Reloj_Historia : reloj_propio_; }
 
@@ -112,6 +117,8 @@ private:
     Visor_Acciones_Sink* visor_acciones_ = &sin_visor_acciones_;
     Resultados_Sink sin_resultados_;
     Resultados_Sink* resultados_ = &sin_resultados_;
+    Grabaciones_Sink sin_grabaciones_;
+    Grabaciones_Sink* grabaciones_ = &sin_grabaciones_;
     Gestor_Frontales frontales_;
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;
