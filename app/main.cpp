@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Escritor_Alarmas> diario_alarmas = almacen->Nuevo_Diario_Alarmas(reloj_historia);
     Alarmas_Almacen alarmas(diario_alarmas.get(), mensajes, termina);
     escritorio.Pon_Alarmas(alarmas);
+    Grabaciones_Almacen grabaciones(almacen->Sesiones(), reloj_historia, mensajes, termina);
+    escritorio.Pon_Grabaciones(grabaciones);
     acceso.Pon_Anotador(&escritorio.Acciones());
     std::optional<Alumno_Qt> alumno_clase;
     if (clase) alumno_clase.emplace(clase->Enlace());
@@ -186,7 +188,7 @@ int main(int argc, char** argv) {
     const int estado_salida = QApplication::exec();
     Guarda_Posicion(&inicio, ajustes);
     return (historia.Fallo() || acceso.Fallo() || visor.Fallo() || acciones.Fallo() || registro.Fallo() ||
-            resultados.Fallo() || alarmas.Fallo())
+            resultados.Fallo() || alarmas.Fallo() || grabaciones.Fallo())
                ? 1
                : estado_salida;
 }

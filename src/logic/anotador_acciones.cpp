@@ -77,6 +77,7 @@ Accion Anotador_Acciones::Fila(std::string_view ventana, std::string_view nombre
     if (despues && std::isfinite(*despues)) a.Despues = despues;
     a.Boton = boton;
     a.Origen = origen;
+    if (enlace_ && ejercicio_ != 0) enlace_(a);
     return a;
 }
 

@@ -51,6 +51,9 @@ public:
 
     // The log's writer (the desktop program plugs in the store's adapter).
     void Pon_Sink(Acciones_Sink& sink) { sink_ = &sink; }
+    // Links each row of the open exercise to its recorded session (none:
+    // rows stand alone).
+    void Pon_Enlace(std::function<void(Accion&)> enlace) { enlace_ = std::move(enlace); }
 
     // The exercise that opened, once its model is initialised: its number,
     // its names, and its simulated clock in seconds.
@@ -117,6 +120,7 @@ private:
     Acciones_Sink* sink_;
     int ejercicio_ = 0;
     std::function<double()> reloj_;
+    std::function<void(Accion&)> enlace_;
     Tabla_Nombres nombres_;
     std::vector<const Entrada_Nombre*> legibles_;
     std::vector<double> antes_, despues_;

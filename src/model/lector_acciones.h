@@ -34,6 +34,11 @@ struct Accion {
     std::string Boton;
     Origen_Accion Origen = Origen_Accion::Alumno;
     std::string Alumno;  // the trainee's name; empty when none is known
+    // A recorded session's: its key (0 outside one), the segment and the
+    // scan whose start the action came before, and the value written (a
+    // replay writes it again; missing for a button or an event).
+    std::int64_t Sesion = 0, Segmento = 0, Ciclo = 0;
+    std::optional<double> Valor;
 };
 
 // Where a row stands in the log's order: newest is the greatest

@@ -23,6 +23,9 @@ public:
     virtual bool Pon_Estado_Texto(std::string_view texto) { return texto.empty(); }
 };
 
+// The seed of the program's generator, which a recorded session keeps.
+inline constexpr std::uint64_t Semilla_Generador = 5489u;
+
 // The program's generator: 64-bit Mersenne twister with a fixed seed, never
 // reseeded, so the noise sequence is the same after every start. The top
 // 53 bits make the double, so 1.0 can never come out.
@@ -34,7 +37,7 @@ public:
     bool Pon_Estado_Texto(std::string_view texto) override;
 
 private:
-    std::mt19937_64 motor_{5489u};
+    std::mt19937_64 motor_{Semilla_Generador};
 };
 
 // Local date and time, broken down.

@@ -181,6 +181,18 @@ std::optional<std::string> Sesion::Empieza_Tarea(Tarea t, const Situacion* inici
     return std::nullopt;
 }
 
+std::optional<std::string> Sesion::Vigila_Tarea(Tarea t) {
+    std::string error;
+    auto evaluador = Evaluador_Tarea::Crea(t, nombres_, error);
+    if (!evaluador) return error;
+    tarea_ = std::move(t);
+    // The assessor holds the task's criteria by address: bound again to the
+    // copy the session keeps.
+    evaluador_ = std::move(evaluador);
+    evaluador_->Reata(*tarea_, nombres_);
+    return std::nullopt;
+}
+
 std::optional<Sesion::Tarea_Terminada> Sesion::Termina_Tarea() {
     if (!evaluador_) return std::nullopt;
     Resultado_Tarea resultado = evaluador_->Final();

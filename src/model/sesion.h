@@ -120,6 +120,10 @@ public:
     // values written, its disturbances scheduled from this moment, its
     // assessor bound. On a refusal (Revisa_Tarea) nothing changes.
     std::optional<std::string> Empieza_Tarea(Tarea t, const Situacion* inicio);
+    // Assesses task `t` from this moment on, as if it had started here,
+    // without its start, values or disturbances: a replay, whose recorded
+    // run holds them already. On a refusal nothing changes.
+    std::optional<std::string> Vigila_Tarea(Tarea t);
     // The task ends: the task and its assessment; nullopt when none runs.
     struct Tarea_Terminada {
         Tarea Que;

@@ -291,6 +291,8 @@ struct Registro_Tarea {
     Fecha_Hora Inicio, Fin;
     double Segundos = 0, Puntuacion = 0;
     std::string Informe;  // JSON
+    // The recorded session and segment it was assessed on (0 and 0: none).
+    std::int64_t Sesion = 0, Segmento = 0;
 };
 
 // The task's "poner" values, written through `tabla` over the start.

@@ -19,7 +19,9 @@
 #include "model/tareas.h"
 #include "runner/analisis.h"
 #include "runner/clase_corrida.h"
+#include "runner/consumidor_csv.h"
 #include "runner/fila_csv.h"
+#include "runner/grabadas.h"
 #include "model/captura.h"
 #include "store/almacen.h"
 
@@ -49,49 +51,14 @@ struct Opciones {
     std::optional<std::string> Tarea;       // --task FILE
     std::optional<std::string> Diario_Alarmas;  // --alarm-log FILE
     std::vector<std::string> Vistas;        // the options given, for --task's refusals
+    bool Sesiones = false;                  // --sessions
+    std::optional<std::string> Repetir;     // --replay ID
 };
 
-// Writes the CSV: one row each time the scan hands its values to the
-// history; with a history file, also records into it as the desktop program
-// does, with the session's capture counter and the shared capture period.
-class Consumidor_Csv final : public Observador_Sesion {
-public:
-    // The question "Quiere iniciar una nueva historia ?" is answered by
-    // `nueva_historia` (--new-history).
-    Consumidor_Csv(std::ostream& out, std::vector<const Entrada_Nombre*> sondas, const Sesion& sesion,
-                   Escritor_Historia* historia, bool nueva_historia)
-        : out_(out), sondas_(std::move(sondas)), sesion_(sesion), historia_(historia), nueva_(nueva_historia),
-          filas_(out, 4 + sondas_.size()) {}
-
-    void Anotar_Historia(const std::array<double, 4>& v, std::int32_t& contador, std::int16_t periodo) override {
-        if (out_.rdbuf()) {
-            // The row's second: the samples handed out, this one included.
-            filas_.Empieza(sesion_.Muestras());
-            for (double x : v) filas_.Columna(x);
-            for (const auto* s : sondas_) filas_.Columna(s->Lee());
-            filas_.Termina();
-        }
-        if (historia_ && Toca_Captura(contador, periodo)) historia_->Anota(v);
-    }
-    void Abrir_Historia() override {
-        if (historia_ && historia_->Abrir_Historia() && nueva_) historia_->Nueva_Historia();
-    }
-    // The rows made so far go to the stream (they also go when the consumer
-    // ends, as when a failure ends the run).
-    void Vacia() { filas_.Vacia(); }
-
-private:
-    std::ostream& out_;
-    std::vector<const Entrada_Nombre*> sondas_;
-    const Sesion& sesion_;
-    Escritor_Historia* historia_;
-    bool nueva_;
-    Filas_Csv filas_;
-};
-
-// With a history file, each scenario action applied goes to its action log
-// too, as the desktop program records a scenario's: window "Escenario",
-// origin escenario, the simulated time of its scan.
+// In a class, each scenario action or instructor's order applied goes to
+// the class's action log as the desktop program records a scenario's: window
+// "Escenario", its origin, the simulated time of its scan. (A run with a
+// history file records a replayable session instead, runner/grabadas.h.)
 class Anotador_Escenario final : public Observador_Sesion {
 public:
     Anotador_Escenario(Escritor_Acciones& diario, const Sesion& sesion) : diario_(diario), sesion_(sesion) {}
@@ -113,11 +80,13 @@ private:
     const Sesion& sesion_;
 };
 
-// The history and its action log, when the run keeps them.
+// The history and its action log, when the run keeps them; the run is
+// recorded as a session that can be replayed (runner/grabadas.h).
 struct Historia_Corrida {
     std::unique_ptr<Almacen> Base;
     std::unique_ptr<Escritor_Historia> Datos;
     std::unique_ptr<Escritor_Acciones> Diario;
+    std::optional<Sesion_Corrida> Grabada;
     std::optional<Anotador_Escenario> Anotador;
     Almacen* Usado = nullptr;
     // The store of the file (or the class's), its history writer with the rows' exercise.
@@ -128,13 +97,23 @@ struct Historia_Corrida {
         Datos->Pon_Autor(s.Numero(), {});
     }
     Escritor_Historia* Puntero() { return Datos.get(); }
-    // The action log opens once the history is open, and hears the
-    // session's scenario actions.
-    void Abre_Diario(Sesion& s) {
+    // The action log opens once the history is open; the session's
+    // recording starts here, from the session as it stands.
+    void Abre_Diario(Sesion& s, const std::vector<std::string>& sondas) {
         if (!Datos) return;
         Diario = Usado->Nuevo_Diario(s.Estado().Hora);
-        Anotador.emplace(*Diario, s);
-        s.Observa(*Anotador);
+        if (Base) {
+            Grabada.emplace(*Base, *Diario, s, sondas);
+        } else {
+            Anotador.emplace(*Diario, s);
+            s.Observa(*Anotador);
+        }
+    }
+    // The recording ends; returns the session's key (0 without one).
+    std::int64_t Termina() {
+        if (!Grabada) return 0;
+        Grabada->Termina();
+        return Grabada->Id();
     }
 };
 
@@ -273,6 +252,19 @@ std::unique_ptr<Archivo_Atomico> Abre_Salida(const std::string& ruta) {
     }
 }
 
+// --sessions and --replay read the history: nothing else runs.
+void Revisa_Grabadas(const Opciones& o) {
+    const std::string_view cual = o.Sesiones ? "--sessions" : "--replay";
+    if (o.Sesiones && o.Repetir) throw Error_Uso{"--sessions y --replay no se pueden usar juntas"};
+    for (const auto& a : o.Vistas) {
+        if (a != cual && a != "--history" && !(o.Repetir && a == "--task")) {
+            throw Error_Uso{"la opción " + a + " no se puede usar con " + std::string(cual)};
+        }
+    }
+    if (!o.Archivo_Historia) throw Error_Uso{std::string(cual) + " necesita --history ARCHIVO"};
+    if (o.Repetir && !Lee_Id_Sesion(*o.Repetir)) throw Error_Uso{"sesión no válida " + Cita(*o.Repetir) + " en --replay"};
+}
+
 Opciones Lee_Opciones(const std::vector<std::string>& args) {
     Opciones o;
     bool con_ejercicio = false;
@@ -314,6 +306,10 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
             const Lectura_Uri l = Lee_Uri(uri);
             if (!l.Uri) throw Error_Uso{{Id_Mensaje::Sim_Historia_Uri, {Cita(uri)}, {Id_Mensaje::Texto_Libre, {l.Error}}}};
             o.Archivo_Historia = l.Uri->Ruta;
+        } else if (a == "--sessions") {
+            o.Sesiones = true;
+        } else if (a == "--replay") {
+            o.Repetir = valor(i);
         } else if (a == "--new-history") {
             o.Nueva_Historia = true;
         } else if (a == "--save-at") {
@@ -362,6 +358,10 @@ Opciones Lee_Opciones(const std::vector<std::string>& args) {
     }
     for (const auto& a : args) {
         if (a.starts_with("--")) o.Vistas.push_back(a);
+    }
+    if (o.Sesiones || o.Repetir) {
+        Revisa_Grabadas(o);
+        return o;
     }
     if (o.Tarea) {
         // A task says its exercise, start and length; the trainee's actions
@@ -418,10 +418,12 @@ int Ejecuta_Tarea(const Opciones& o, Reloj& reloj, std::ostream& out) {
     sesion->Abre();
     (void)sesion->Empieza_Tarea(std::move(t), inicial ? &*inicial : nullptr);
     sesion->Programa().Programa(alumno, inicio);
-    if (o.Archivo_Historia) historia.Abre_Diario(*sesion);
+    if (o.Archivo_Historia) historia.Abre_Diario(*sesion, {});
     for (std::int64_t k = 0; k < sesion->Tarea_En_Curso()->Ciclos; ++k) sesion->Ciclo();
     if (historia.Datos) historia.Datos->Cerrar_Historia();
+    const std::int64_t grabada = historia.Termina();
     const auto fin = sesion->Termina_Tarea();
+    if (grabada != 0) Guarda_Resultado_Grabado(*historia.Base, grabada, *fin, reloj);
     out << Json_Resultado(fin->Que, fin->Resultado, nullptr, Forma_Resultado::Texto);
     out.flush();
     return 0;
@@ -515,18 +517,6 @@ void Lista_Nombres(const Tabla_Nombres& tabla, std::ostream& out) {
     }
 }
 
-// The CSV's first line: the time, the four pens, the probes.
-std::string Cabecera(const Ejercicio& e, const Opciones& o) {
-    std::string cabecera = "t";
-    const auto plumas = e.Nombres_Plumas();
-    for (std::size_t k = 0; k < 4; ++k) {
-        cabecera += ',';
-        cabecera += (k == 3 && plumas[k].empty()) ? std::string_view("pen4") : plumas[k];
-    }
-    for (const auto& n : o.Sondas) cabecera += "," + n;
-    return cabecera;
-}
-
 // --save-at: the session as it stands, into its file (renamed into place
 // only when the whole run succeeded).
 void Guarda(const Sesion& s, const Opciones& o, Archivo_Atomico& archivo) {
@@ -606,8 +596,8 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     if (!o.Analisis.empty()) alarmas.Observa(registro);
     std::optional<Diario_Csv> diario;
     if (salidas.Diario_Alarmas) alarmas.Observa(diario.emplace(*salidas.Diario_Alarmas));
-    out << Cabecera(sesion->Modelo(), o) << '\n';
-    if (o.Archivo_Historia || clase) historia.Abre_Diario(*sesion);
+    out << Cabecera(sesion->Modelo(), o.Sondas) << '\n';
+    if (o.Archivo_Historia || clase) historia.Abre_Diario(*sesion, o.Sondas);
     if (clase) clase->Une(*sesion);
     while (sesion->Ciclos() < tramo.Ciclos) {
         if (sesion->Ciclos() + 1 == tramo.Ciclo_Guardar) Guarda(*sesion, o, *salidas.Situacion);
@@ -616,6 +606,7 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
     if (tramo.Ciclo_Guardar == tramo.Ciclos + 1) Guarda(*sesion, o, *salidas.Situacion);
     if (historia.Datos) historia.Datos->Cerrar_Historia();
     if (clase) clase->Termina(std::chrono::seconds(60));
+    historia.Termina();
     csv.Vacia();
     out.flush();
     try {
@@ -648,6 +639,11 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         }
         o.Idioma_Mensajes = idioma;
         Revisa_Archivos(o);
+        if (o.Sesiones || o.Repetir) {
+            return Ejecuta_Grabadas({*o.Archivo_Historia, o.Sesiones,
+                                     o.Repetir ? Lee_Id_Sesion(*o.Repetir) : std::nullopt, o.Tarea},
+                                    out, err);
+        }
         if (o.Tarea) return Ejecuta_Tarea(o, reloj, out);
         std::optional<Corrida_Clase> clase;
         if (en_clase) clase.emplace(*en_clase, err);

@@ -71,7 +71,8 @@ struct Diario_Acciones::Abierta {
         : c(ruta, bd::Uso::Escritura, espera_ms),
           inserta(c,
                   "INSERT INTO acciones (fecha, tiempo_sim, ejercicio, ventana, nombre, antes, despues, boton, "
-                  "origen, alumno) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)") {}
+                  "origen, alumno, sesion, segmento, ciclo, valor) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
+                  "?13, ?14)") {}
     bd::Conexion_Almacen c;
     bd::Sentencia inserta;
 };
@@ -102,6 +103,10 @@ void Diario_Acciones::Anota(const Accion& a) {
     s.Liga(8, a.Boton);
     s.Liga(9, Texto_Origen(a.Origen));
     s.Liga(10, a.Alumno);
+    if (a.Sesion != 0) {
+        s.Liga(11, a.Sesion).Liga(12, a.Segmento).Liga(13, a.Ciclo);
+        if (a.Valor && std::isfinite(*a.Valor)) s.Liga(14, *a.Valor);
+    }
     s.Ejecuta();  // autocommit: the row is committed when this returns
 }
 

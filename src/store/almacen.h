@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/grabacion.h"
 #include "model/lector_acciones.h"
 #include "model/lector_historia.h"
 #include "model/plataforma.h"
@@ -126,6 +127,20 @@ public:
     virtual std::int64_t Abre(int ejercicio, std::string_view alumno, Reloj& reloj) = 0;
     // Records the closing of session `id`.
     virtual void Cierra(std::int64_t id, Reloj& reloj) = 0;
+
+    // Sessions recorded for replay (model/grabacion.h). An opening as
+    // above with the generator's seed and the runner's probes.
+    virtual std::int64_t Abre_Grabada(int ejercicio, std::string_view alumno, std::uint64_t semilla,
+                                      const std::vector<std::string>& sondas, Reloj& reloj) = 0;
+    // Segment `numero` of session `sesion` starts from `situacion` (JSON);
+    // and ends at `ciclos` scans since the exercise opened.
+    virtual void Segmento(std::int64_t sesion, std::int64_t numero, std::string_view situacion) = 0;
+    virtual void Fin_Segmento(std::int64_t sesion, std::int64_t numero, std::int64_t ciclos) = 0;
+    // Up to `n` sessions of the filter, the newest first.
+    virtual std::vector<Sesion_Grabada> Lista(const Filtro_Sesiones& f, int n) = 0;
+    // Session `id` with its segments, linked actions and stored task
+    // results; nullopt when there is no such session.
+    virtual std::optional<Grabacion> Carga(std::int64_t id) = 0;
 };
 
 // One store. Writers and readers each hold a connection of their own, so

@@ -353,6 +353,10 @@ private:
     Enlace_Pg enlace_;
 };
 
+[[noreturn]] void No_Grabadas() {
+    throw Fallo_Base_Datos("postgresql", "recorded sessions are not supported on a PostgreSQL store yet");
+}
+
 class Sesiones_Pg final : public Almacen_Sesiones {
 public:
     Sesiones_Pg(const std::string& uri, int espera_ms) : enlace_(uri, espera_ms) {}
@@ -369,6 +373,16 @@ public:
             c.Falla("no session " + std::to_string(id));
         }
     }
+
+    // Sessions for replay are recorded on SQLite only so far: here the
+    // calls say so and change nothing.
+    std::int64_t Abre_Grabada(int, std::string_view, std::uint64_t, const std::vector<std::string>&, Reloj&) override {
+        No_Grabadas();
+    }
+    void Segmento(std::int64_t, std::int64_t, std::string_view) override { No_Grabadas(); }
+    void Fin_Segmento(std::int64_t, std::int64_t, std::int64_t) override { No_Grabadas(); }
+    std::vector<Sesion_Grabada> Lista(const Filtro_Sesiones&, int) override { No_Grabadas(); }
+    std::optional<Grabacion> Carga(std::int64_t) override { No_Grabadas(); }
 
 private:
     Enlace_Pg enlace_;

@@ -41,6 +41,13 @@ public:
         : ruta_(std::move(ruta)), espera_ms_(espera_ms) {}
     std::int64_t Abre(int ejercicio, std::string_view alumno, Reloj& reloj) override;
     void Cierra(std::int64_t id, Reloj& reloj) override;
+    // store/grabaciones.cpp
+    std::int64_t Abre_Grabada(int ejercicio, std::string_view alumno, std::uint64_t semilla,
+                              const std::vector<std::string>& sondas, Reloj& reloj) override;
+    void Segmento(std::int64_t sesion, std::int64_t numero, std::string_view situacion) override;
+    void Fin_Segmento(std::int64_t sesion, std::int64_t numero, std::int64_t ciclos) override;
+    std::vector<Sesion_Grabada> Lista(const Filtro_Sesiones& f, int n) override;
+    std::optional<Grabacion> Carga(std::int64_t id) override;
 
 private:
     std::string ruta_;

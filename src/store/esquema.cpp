@@ -57,8 +57,28 @@ void A_Version_3(Conexion& c) {
     c.Ejecuta("CREATE INDEX alarmas_ejercicio ON alarmas (ejercicio, id)");
 }
 
+// 3 -> 4: sessions that can be replayed. A session keeps its generator's
+// seed and the probes of its CSV; each segment the situation it started
+// from (number 0 the session's start, one more at each restore) and the
+// scans run when it ended; an action its session, segment, scan and the
+// value written; a task result the session and segment it was assessed on.
+void A_Version_4(Conexion& c) {
+    c.Ejecuta("ALTER TABLE sesiones ADD COLUMN semilla INTEGER");
+    c.Ejecuta("ALTER TABLE sesiones ADD COLUMN sondas TEXT NOT NULL DEFAULT ''");
+    c.Ejecuta(
+        "CREATE TABLE segmentos (sesion INTEGER NOT NULL REFERENCES sesiones (id), numero INTEGER NOT NULL, "
+        "situacion TEXT NOT NULL, ciclos_fin INTEGER, PRIMARY KEY (sesion, numero))");
+    c.Ejecuta("ALTER TABLE acciones ADD COLUMN sesion INTEGER");
+    c.Ejecuta("ALTER TABLE acciones ADD COLUMN segmento INTEGER");
+    c.Ejecuta("ALTER TABLE acciones ADD COLUMN ciclo INTEGER");
+    c.Ejecuta("ALTER TABLE acciones ADD COLUMN valor REAL");
+    c.Ejecuta("CREATE INDEX acciones_sesion ON acciones (sesion, id)");
+    c.Ejecuta("ALTER TABLE resultados_tareas ADD COLUMN sesion INTEGER");
+    c.Ejecuta("ALTER TABLE resultados_tareas ADD COLUMN segmento INTEGER");
+}
+
 // Step k brings a file of version k to version k + 1.
-constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2, A_Version_3};
+constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2, A_Version_3, A_Version_4};
 static_assert(std::size(Pasos) == Version_Esquema);
 
 void Pon_Version(Conexion& c, std::int64_t v) {

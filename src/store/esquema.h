@@ -9,7 +9,10 @@
 //   1  the five tables, as talvek-initdb made them;
 //   2  the history and the action log rows carry the exercise and the
 //      trainee's name (empty by default), and `sesiones` records the
-//      sessions opened on the store.
+//      sessions opened on the store;
+//   3  `alarmas`, the alarm journal;
+//   4  replayable sessions: `segmentos`, the sessions' seeds and probes, the
+//      actions' and task results' session, segment and scan.
 //
 // A new file is made at version 0 and migrated like any older file, so a
 // made file and a migrated one have the same tables. A migration runs in
@@ -25,7 +28,7 @@
 namespace talvek {
 
 // The schema version this program writes and reads.
-inline constexpr std::int64_t Version_Esquema = 3;
+inline constexpr std::int64_t Version_Esquema = 4;
 
 // "made by another version of TALVEK (schema version N, this program knows
 // up to M)": the refusal of a newer (or nonsensical) version, as a message

@@ -96,8 +96,24 @@ void A_Version_3(Conexion& c) {
     c.Ejecuta("CREATE POLICY instructor_lee ON alarmas FOR SELECT TO talvek_instructor USING (true)");
 }
 
+// 3 -> 4: the columns and table of a replayable session, as for SQLite.
+// Nothing on this server fills them yet: its sessions answer that they
+// cannot be replayed.
+void A_Version_4(Conexion& c) {
+    c.Ejecuta("ALTER TABLE sesiones ADD COLUMN semilla bigint");
+    c.Ejecuta("ALTER TABLE sesiones ADD COLUMN sondas text NOT NULL DEFAULT ''");
+    c.Ejecuta(
+        "CREATE TABLE segmentos (sesion bigint NOT NULL REFERENCES sesiones (id), numero bigint NOT NULL, "
+        "situacion text NOT NULL, ciclos_fin bigint, PRIMARY KEY (sesion, numero))");
+    // The action log's link to a recorded session joins when sessions are
+    // recorded here: in a class, `acciones.sesion` is already the outbox's
+    // key (store/esquema_clase.cpp).
+    c.Ejecuta("ALTER TABLE resultados_tareas ADD COLUMN sesion bigint, ADD COLUMN segmento bigint");
+    c.Ejecuta("GRANT SELECT ON segmentos TO talvek_instructor");
+}
+
 // Step k brings a database of version k to version k + 1, as for SQLite.
-constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2, A_Version_3};
+constexpr void (*Pasos[])(Conexion&) = {A_Version_1, A_Version_2, A_Version_3, A_Version_4};
 static_assert(std::size(Pasos) == Version_Esquema);
 
 bool Conocida(std::int64_t v) { return v >= 0 && v <= Version_Esquema; }

@@ -17,7 +17,7 @@ void Guarda_Resultado(const std::string& ruta, const Registro_Tarea& r, int espe
     bd::Conexion_Almacen c(ruta, bd::Uso::Escritura, espera_ms);
     bd::Sentencia s(c,
                     "INSERT INTO resultados_tareas (alumno, ejercicio, titulo, archivo, inicio, fin, segundos, "
-                    "puntuacion, informe) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                    "puntuacion, informe, sesion, segmento) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     s.Liga(1, r.Alumno)
         .Liga(2, static_cast<std::int64_t>(r.Ejercicio))
         .Liga(3, r.Titulo)
@@ -27,13 +27,15 @@ void Guarda_Resultado(const std::string& ruta, const Registro_Tarea& r, int espe
         .Liga(7, Finito(r.Segundos))
         .Liga(8, Finito(r.Puntuacion))
         .Liga(9, r.Informe);
+    if (r.Sesion != 0) s.Liga(10, r.Sesion).Liga(11, r.Segmento);
     s.Ejecuta();  // autocommit
 }
 
 std::vector<Fila_Resultado> Lee_Resultados(const std::string& ruta, int n, int espera_ms) {
     bd::Conexion_Almacen c(ruta, bd::Uso::Lectura_Migrada, espera_ms);
     bd::Sentencia s(c,
-                    "SELECT id, alumno, ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe "
+                    "SELECT id, alumno, ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe, "
+                    "coalesce(sesion, 0), coalesce(segmento, 0) "
                     "FROM resultados_tareas ORDER BY inicio DESC, id DESC LIMIT ?1");
     s.Liga(1, static_cast<std::int64_t>(std::max(n, 0)));
     std::vector<Fila_Resultado> v;
@@ -50,6 +52,8 @@ std::vector<Fila_Resultado> Lee_Resultados(const std::string& ruta, int n, int e
         r.Segundos = s.Real(7);
         r.Puntuacion = s.Real(8);
         r.Informe = s.Texto(9);
+        r.Sesion = s.Entero(10);
+        r.Segmento = s.Entero(11);
         v.push_back(std::move(f));
     }
     s.Reinicia();

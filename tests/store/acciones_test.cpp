@@ -72,7 +72,7 @@ TEST_F(Diario, AnOlderFileGetsTheTableAndKeepsEverythingElse) {
 
 TEST_F(Diario, InitdbMakesTheTableAndTheReaderFindsItEmpty) {
     prueba::Nueva_Base(ruta);
-    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT count(*) FROM sqlite_master WHERE name LIKE 'acciones%'"), "3");
+    EXPECT_EQ(prueba::Sql(ruta).Uno("SELECT count(*) FROM sqlite_master WHERE name LIKE 'acciones%'"), "4");  // the table and its three indexes
     Cursor_Acciones c(ruta);
     EXPECT_TRUE(c.Anteriores({}, std::nullopt, 10).empty());
 }

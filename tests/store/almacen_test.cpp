@@ -81,11 +81,16 @@ TEST_F(Esquema, OlderFilesAreMigratedKeepingTheirRows) {
     const std::string nueva = dir / "nueva.mdb";
     prueba::Nueva_Base(nueva);
     ASSERT_EQ(prueba::Sql(nueva).Uno("PRAGMA user_version"), std::to_string(Version_Esquema));
-    for (int version : {0, 1}) {
+    for (int version : {0, 1, 2}) {
         std::filesystem::remove(ruta);
         prueba::Base_Version(ruta, version);
         prueba::Sql(ruta).Ejecuta("INSERT INTO datos VALUES ('2026-12-15 09:00:00', 1.5, 2, 3, 4)");
-        if (version == 1) {
+        if (version == 2) {
+            // A session of before: listed, never replayable.
+            prueba::Sql(ruta).Ejecuta(
+                "INSERT INTO sesiones (ejercicio, alumno, abierta) VALUES (4, 'Ana', '2026-12-15 09:00:00')");
+        }
+        if (version >= 1) {
             prueba::Sql(ruta).Ejecuta(
                 "INSERT INTO acciones (fecha, tiempo_sim, ejercicio, ventana, nombre, boton, origen) "
                 "VALUES ('2026-12-15 09:00:00', 1, 2, 'f_FIC', 'FIC1001.Consigna', '', 'alumno')");
@@ -102,7 +107,14 @@ TEST_F(Esquema, OlderFilesAreMigratedKeepingTheirRows) {
                   (std::vector<std::string>{"2026-12-15 09:00:00|1.5|0|", "2026-12-15 09:05:07|5.0|3|Ana"}))
             << version;
         EXPECT_EQ(prueba::Sql(ruta).Filas("SELECT nombre, alumno FROM acciones"),
-                  version == 1 ? std::vector<std::string>{"FIC1001.Consigna|"} : std::vector<std::string>{});
+                  version >= 1 ? std::vector<std::string>{"FIC1001.Consigna|"} : std::vector<std::string>{});
+        if (version == 2) {
+            const auto lista = almacen->Sesiones().Lista({}, 10);
+            ASSERT_EQ(lista.size(), 1u);
+            EXPECT_EQ(lista[0].Alumno, "Ana");
+            EXPECT_FALSE(lista[0].Semilla);
+            EXPECT_TRUE(almacen->Sesiones().Carga(lista[0].Id)->Segmentos.empty());
+        }
         EXPECT_TRUE(Clave_Coincide(almacen->Acceso().Carga().Actual, prueba::Clave_Prueba));
         EXPECT_EQ(prueba::Integridad(ruta), "ok");
     }
@@ -181,6 +193,43 @@ TEST_F(Esquema, SessionsRecordTheirOpeningAndClosing) {
               (std::vector<std::string>{"2|Ana|2026-12-15 09:05:07|2026-12-15 09:30:07",
                                         "5||2026-12-15 09:30:07|NULL"}));
     EXPECT_THROW(almacen->Sesiones().Cierra(otra + 100, reloj), Fallo_Base_Datos);
+}
+
+TEST_F(Esquema, RecordedSessionsAreListedByExerciseTraineeAndDateNewestFirst) {
+    prueba::Nueva_Base(ruta);
+    auto almacen = Abre_Almacen(ruta);
+    Almacen_Sesiones& s = almacen->Sesiones();
+    const std::int64_t a = s.Abre_Grabada(2, "Ana", Semilla_Generador, {"LT1001", "FIC1001.Salida"}, reloj);
+    reloj.hora.Dia = 16;
+    const std::int64_t b = s.Abre_Grabada(2, "Luis'; DROP TABLE sesiones; --", 7, {}, reloj);
+    const std::int64_t c = s.Abre_Grabada(5, "Ana", 7, {}, reloj);
+    s.Segmento(a, 0, "{}");
+    s.Fin_Segmento(a, 0, 300);
+    EXPECT_THROW(s.Fin_Segmento(a, 1, 300), Fallo_Base_Datos);
+    struct Caso {
+        Filtro_Sesiones f;
+        std::vector<std::int64_t> ids;
+    };
+    const Caso casos[] = {
+        {{}, {c, b, a}},
+        {{2, "", {}, {}}, {b, a}},
+        {{0, "Ana", {}, {}}, {c, a}},
+        {{0, "Luis'; DROP TABLE sesiones; --", {}, {}}, {b}},
+        {{0, "", Fecha_Hora{2026, 12, 16, 0, 0, 0}, {}}, {c, b}},
+        {{0, "", {}, Fecha_Hora{2026, 12, 15, 23, 59, 59}}, {a}},
+    };
+    for (const auto& k : casos) {
+        std::vector<std::int64_t> ids;
+        for (const auto& x : s.Lista(k.f, 10)) ids.push_back(x.Id);
+        EXPECT_EQ(ids, k.ids);
+    }
+    const auto g = s.Carga(a);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Datos.Sondas, (std::vector<std::string>{"LT1001", "FIC1001.Salida"}));
+    EXPECT_EQ(g->Datos.Semilla, Semilla_Generador);
+    ASSERT_EQ(g->Segmentos.size(), 1u);
+    EXPECT_EQ(g->Segmentos[0].Ciclos_Fin, 300);
+    EXPECT_FALSE(s.Carga(c + 1));
 }
 
 }  // namespace

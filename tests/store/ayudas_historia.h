@@ -96,6 +96,15 @@ inline void Base_Version(const std::string& ruta, int version) {
             "CREATE INDEX resultados_tareas_inicio ON resultados_tareas (inicio, id);"
             "PRAGMA user_version = 1;";
     }
+    if (version >= 2) {
+        sql +=
+            "ALTER TABLE datos ADD COLUMN ejercicio INTEGER NOT NULL DEFAULT 0;"
+            "ALTER TABLE datos ADD COLUMN alumno TEXT NOT NULL DEFAULT '';"
+            "ALTER TABLE acciones ADD COLUMN alumno TEXT NOT NULL DEFAULT '';"
+            "CREATE TABLE sesiones (id INTEGER PRIMARY KEY, ejercicio INTEGER NOT NULL, alumno TEXT NOT NULL, "
+            "abierta TEXT NOT NULL, cerrada TEXT);"
+            "PRAGMA user_version = 2;";
+    }
     sql += "COMMIT;";
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);

@@ -57,6 +57,36 @@ std::vector<Registro_Tarea> Resultados_Almacen::Lista(int n) {
     return v;
 }
 
+std::int64_t Grabaciones_Almacen::Abre(int ejercicio, const std::string& alumno) {
+    std::int64_t id = 0;
+    guardia_.Protege([&] { id = almacen_.Abre_Grabada(ejercicio, alumno, Semilla_Generador, {}, reloj_); });
+    return id;
+}
+
+void Grabaciones_Almacen::Segmento(std::int64_t id, std::int64_t numero, const std::string& situacion) {
+    guardia_.Protege([&] { almacen_.Segmento(id, numero, situacion); });
+}
+
+void Grabaciones_Almacen::Fin_Segmento(std::int64_t id, std::int64_t numero, std::int64_t ciclos) {
+    guardia_.Protege([&] { almacen_.Fin_Segmento(id, numero, ciclos); });
+}
+
+void Grabaciones_Almacen::Cierra(std::int64_t id) {
+    guardia_.Protege([&] { almacen_.Cierra(id, reloj_); });
+}
+
+std::vector<Sesion_Grabada> Grabaciones_Almacen::Lista(const Filtro_Sesiones& f, int n) {
+    std::vector<Sesion_Grabada> v;
+    guardia_.Protege([&] { v = almacen_.Lista(f, n); });
+    return v;
+}
+
+std::optional<Grabacion> Grabaciones_Almacen::Carga(std::int64_t id) {
+    std::optional<Grabacion> g;
+    guardia_.Protege([&] { g = almacen_.Carga(id); });
+    return g;
+}
+
 void Acceso_Almacen::Carga_Clave() {
     guardia_.Protege([&] { claves_ = almacen_.Carga(); });
 }

@@ -14,6 +14,7 @@
 #include "logic/acceso_sink.h"
 #include "logic/acciones_sink.h"
 #include "logic/alarmas_sink.h"
+#include "logic/grabaciones_sink.h"
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
 #include "model/plataforma.h"
@@ -131,6 +132,27 @@ public:
 
 private:
     Almacen_Resultados& almacen_;
+    Guardia_Almacen guardia_;
+};
+
+// The recorded sessions: each segment written as it starts and ends.
+class Grabaciones_Almacen final : public Grabaciones_Sink {
+public:
+    Grabaciones_Almacen(Almacen_Sesiones& almacen, Reloj& reloj, Mensajes& mensajes, std::function<void()> termina)
+        : almacen_(almacen), reloj_(reloj), guardia_(mensajes, std::move(termina)) {}
+
+    bool Disponible() const override { return !guardia_.Fallo(); }
+    std::int64_t Abre(int ejercicio, const std::string& alumno) override;
+    void Segmento(std::int64_t id, std::int64_t numero, const std::string& situacion) override;
+    void Fin_Segmento(std::int64_t id, std::int64_t numero, std::int64_t ciclos) override;
+    void Cierra(std::int64_t id) override;
+    std::vector<Sesion_Grabada> Lista(const Filtro_Sesiones& f, int n) override;
+    std::optional<Grabacion> Carga(std::int64_t id) override;
+    bool Fallo() const { return guardia_.Fallo(); }
+
+private:
+    Almacen_Sesiones& almacen_;
+    Reloj& reloj_;
     Guardia_Almacen guardia_;
 };
 

@@ -132,6 +132,9 @@ void Pantalla_Ejercicio::Suelta_Sesion() {
     escritorio_.Frontales().Pide_Analisis = nullptr;
     control_->Para();
     sesion_.Deja(*observador_);
+    if (grabacion_) grabacion_->Termina();
+    escritorio_.Acciones().Pon_Enlace(nullptr);
+    grabacion_.reset();
     sesion_.Cierra();
     // Every faceplate and dialog the exercise opened goes with it.
     escritorio_.Ventanas().Cierra(this);
@@ -348,6 +351,8 @@ void Pantalla_Ejercicio::Abre() {
                  ahora.time().msec());
     instructor_->Al_Abrir();
     escritorio_.Acciones().Abre_Ejercicio(Modelo(), [this] { return 0.2 * static_cast<double>(Ciclos_Simulados()); });
+    grabacion_ = std::make_unique<Grabacion_En_Curso>(escritorio_.Grabaciones(), sesion_, std::string());
+    escritorio_.Acciones().Pon_Enlace([g = grabacion_.get()](Accion& a) { g->Enlaza(a); });
     escritorio_.Grafico().Pon_Nombres_Plumas(Modelo().Nombres_Plumas());
     escritorio_.Frontales().Pide_Analisis = [this](Tipo_Frontal t) { Abre_Analisis(t); };
     segundo_pendiente_ = pantalla_pendiente_ = false;

@@ -33,6 +33,7 @@ namespace talvek {
 class Control_Simulacion;
 class Diagrama_Zonas;
 class Escritorio;
+class Grabacion_En_Curso;
 class Lampara;
 class Instructor;
 class Mandos_Tareas;
@@ -116,6 +117,8 @@ public:
     // Closes the exercise without the exit question (the caller asked its
     // own): the history closes, the password access stays.
     void Cierra_Sin_Preguntar();
+    // The recording of the session under way (nullptr while closed).
+    Grabacion_En_Curso* Grabacion() const { return grabacion_.get(); }
     // The inputs of the diagram that follow the state.
     Seguidor_Entradas& Entradas() const { return *entradas_; }
 
@@ -189,6 +192,7 @@ private:
     Seguidor_Entradas* entradas_ = nullptr;
     std::unique_ptr<Instructor> instructor_;
     std::unique_ptr<Mandos_Tareas> tareas_;
+    std::unique_ptr<Grabacion_En_Curso> grabacion_;
     bool segundo_pendiente_ = false;  // a held-back refresh includes Muestra_Segundo
     bool pantalla_pendiente_ = false;
     QWidget* logo_ = nullptr;

@@ -20,6 +20,7 @@
 #include "logic/alarmas_sink.h"
 #include "logic/anotador_acciones.h"
 #include "logic/dialogos_sink.h"
+#include "logic/grabaciones_sink.h"
 #include "logic/historia_sink.h"
 #include "logic/resultados_sink.h"
 #include "logic/ritmo.h"
@@ -80,6 +81,10 @@ public:
     // The alarm journal; until the program plugs the store in, nothing is kept.
     Alarmas_Sink& Alarmas() { return *alarmas_; }
     void Pon_Alarmas(Alarmas_Sink& a) { alarmas_ = &a; }
+    // The recorded sessions; until the program plugs the store in, nothing
+    // is kept.
+    Grabaciones_Sink& Grabaciones() { return *grabaciones_; }
+    void Pon_Grabaciones(Grabaciones_Sink& g) { grabaciones_ = &g; }
     Ventanas_Ejercicio& Ventanas() { return ventanas_; }
     Reloj_Simulacion& Reloj_Historia() { return servicios_.Reloj_Historia ? *servicios_.Reloj_Historia : reloj_propio_; }
 
@@ -118,6 +123,8 @@ private:
     Resultados_Sink* resultados_ = &sin_resultados_;
     Alarmas_Sink sin_alarmas_;
     Alarmas_Sink* alarmas_ = &sin_alarmas_;
+    Grabaciones_Sink sin_grabaciones_;
+    Grabaciones_Sink* grabaciones_ = &sin_grabaciones_;
     Gestor_Frontales frontales_;
     std::unique_ptr<Ventana_Grafico> grafico_;
     std::unique_ptr<Caratula> caratula_;

@@ -74,6 +74,8 @@ bool Mandos_Tareas::Empieza(const QString& archivo, const QString& alumno) {
     inicio_ = escritorio_.Estado().Hora.Ahora();
     // The session drops the pending actions, and the screen shows the start.
     (void)sesion_.Empieza_Tarea(std::move(*l.Que), &inicio);
+    // The recording goes on from the start with the task's values written.
+    if (auto* g = pantalla_.Grabacion()) g->Segmento();
     const Tarea& tarea = *sesion_.Tarea_En_Curso();
     const Tabla_Nombres& tabla = sesion_.Nombres();
     escritorio_.Acciones().Evento_Instructor("Tarea iniciada", tarea.Titulo + " (" + alumno_.toStdString() + ")");
@@ -133,6 +135,10 @@ void Mandos_Tareas::Termina() {
     reg.Segundos = r.Segundos;
     reg.Puntuacion = r.Puntuacion;
     reg.Informe = Json_Resultado(fin->Que, r, &traza_);
+    if (const auto* g = pantalla_.Grabacion(); g && g->Id() != 0) {
+        reg.Sesion = g->Id();
+        reg.Segmento = g->Numero_Segmento();
+    }
     escritorio_.Resultados().Guarda(reg);
     char puntos[32];
     std::snprintf(puntos, sizeof puntos, "%.1f %%", r.Puntuacion);
