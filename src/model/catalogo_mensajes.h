@@ -632,6 +632,18 @@ inline constexpr std::array Catalogo_Mensajes{
     Fila_Mensaje{Id_Mensaje::Alarma_Tolva_Cerrada, "alarma.tolva_cerrada",
                  "Apertura Tolva 0%",
                  "Hopper Opening 0%"},
+    Fila_Mensaje{Id_Mensaje::Sim_Sesiones_Y_Replay, "sim.sesiones_y_replay",
+                 "--sessions y --replay no se pueden usar juntas",
+                 "--sessions and --replay cannot be used together"},
+    Fila_Mensaje{Id_Mensaje::Sim_No_Con_Grabadas, "sim.no_con_grabadas",
+                 "la opción {1} no se puede usar con {2}",
+                 "option {1} cannot be used with {2}"},
+    Fila_Mensaje{Id_Mensaje::Sim_Grabadas_Sin_Historia, "sim.grabadas_sin_historia",
+                 "{1} necesita --history ARCHIVO",
+                 "{1} needs --history FILE"},
+    Fila_Mensaje{Id_Mensaje::Sim_Sesion_No_Valida, "sim.sesion_no_valida",
+                 "sesión no válida {1} en --replay",
+                 "session {1} not valid in --replay"},
 };
 
 // Every row is at its identifier's place.
@@ -639,7 +651,7 @@ consteval bool Catalogo_En_Orden() {
     for (std::size_t i = 0; i < Catalogo_Mensajes.size(); ++i) {
         if (static_cast<std::size_t>(Catalogo_Mensajes[i].Id) != i) return false;
     }
-    return Catalogo_Mensajes.size() == static_cast<std::size_t>(Id_Mensaje::Alarma_Tolva_Cerrada) + 1;
+    return Catalogo_Mensajes.size() == static_cast<std::size_t>(Id_Mensaje::Sim_Sesion_No_Valida) + 1;
 }
 static_assert(Catalogo_En_Orden(), "Catalogo_Mensajes must list every Id_Mensaje in order");
 

@@ -254,6 +254,10 @@ enum class Id_Mensaje : std::uint16_t {
     Alarma_Bajo_Caudal,
     Alarma_Tolva_Abierta,
     Alarma_Tolva_Cerrada,
+    Sim_Sesiones_Y_Replay,
+    Sim_No_Con_Grabadas,
+    Sim_Grabadas_Sin_Historia,
+    Sim_Sesion_No_Valida,
 };
 
 // The languages the catalogue has a column for.

@@ -255,14 +255,14 @@ std::unique_ptr<Archivo_Atomico> Abre_Salida(const std::string& ruta) {
 // --sessions and --replay read the history: nothing else runs.
 void Revisa_Grabadas(const Opciones& o) {
     const std::string_view cual = o.Sesiones ? "--sessions" : "--replay";
-    if (o.Sesiones && o.Repetir) throw Error_Uso{"--sessions y --replay no se pueden usar juntas"};
+    if (o.Sesiones && o.Repetir) throw Error_Uso{{Id_Mensaje::Sim_Sesiones_Y_Replay}};
     for (const auto& a : o.Vistas) {
         if (a != cual && a != "--history" && !(o.Repetir && a == "--task")) {
-            throw Error_Uso{"la opción " + a + " no se puede usar con " + std::string(cual)};
+            throw Error_Uso{{Id_Mensaje::Sim_No_Con_Grabadas, {a, std::string(cual)}}};
         }
     }
-    if (!o.Archivo_Historia) throw Error_Uso{std::string(cual) + " necesita --history ARCHIVO"};
-    if (o.Repetir && !Lee_Id_Sesion(*o.Repetir)) throw Error_Uso{"sesión no válida " + Cita(*o.Repetir) + " en --replay"};
+    if (!o.Archivo_Historia) throw Error_Uso{{Id_Mensaje::Sim_Grabadas_Sin_Historia, {std::string(cual)}}};
+    if (o.Repetir && !Lee_Id_Sesion(*o.Repetir)) throw Error_Uso{{Id_Mensaje::Sim_Sesion_No_Valida, {Cita(*o.Repetir)}}};
 }
 
 Opciones Lee_Opciones(const std::vector<std::string>& args) {
