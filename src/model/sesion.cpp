@@ -138,6 +138,11 @@ std::unique_ptr<Sesion> Sesion::Copia(Reloj* hora) const {
         c->tarea_ = *tarea_;
         c->evaluador_ = *evaluador_;
         c->evaluador_->Reata(*c->tarea_, c->nombres_);
+        if (alarmas_tarea_) {
+            c->alarmas_tarea_ = std::make_unique<Registro_Alarmas>(*alarmas_tarea_);
+            c->inicio_alarmas_tarea_ = inicio_alarmas_tarea_;
+            c->ejercicio_->Alarmas_Control().Observa(*c->alarmas_tarea_);
+        }
     }
     return c;
 }

@@ -12,7 +12,7 @@
 namespace talvek {
 namespace {
 
-struct Diario : ::testing::Test {
+struct Alarmas_Sqlite : ::testing::Test {
     prueba::Directorio_Temporal dir;
     std::string ruta = dir / "historia.mdb";
     prueba::Reloj_Fijo reloj;
@@ -20,7 +20,7 @@ struct Diario : ::testing::Test {
 
 // An exercise's alarms through the observer to the store and back: each
 // change of state a row, newest first, by exercise.
-TEST_F(Diario, TransitionsOfARunReadBackNewestFirst) {
+TEST_F(Alarmas_Sqlite, TransitionsOfARunReadBackNewestFirst) {
     prueba::Nueva_Base(ruta);
     auto almacen = Abre_Almacen("sqlite:" + ruta);
     auto escritor = almacen->Nuevo_Diario_Alarmas(reloj);
@@ -53,7 +53,7 @@ TEST_F(Diario, TransitionsOfARunReadBackNewestFirst) {
 }
 
 // A value that is no number is stored missing, and read back as 0.
-TEST_F(Diario, ANonFiniteValueIsStoredMissing) {
+TEST_F(Alarmas_Sqlite, ANonFiniteValueIsStoredMissing) {
     prueba::Nueva_Base(ruta);
     Diario_Alarmas_Sqlite d(ruta, reloj);
     Fila_Alarma f;
