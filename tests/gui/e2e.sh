@@ -82,7 +82,7 @@ hasta 30 caudal_sube || falla "the outlet flow pen did not rise with the pump on
 # The process data behind the password, and the bypass dialog: both are
 # the exercise's windows, gone once it is left by its "Salir".
 clic $((ex + 534)) $((ey + 18))      # "Parámetros de Proceso"
-espera_ventana '^Acceso a Parámetros de Proceso$' 1
+espera_ventana '^(Acceso a Parámetros de Proceso|Access to process parameters)$' 1
 geometria "$(ventanas '^(Acceso a Parámetros de Proceso|Access to process parameters)$' | head -1)"
 pulsa $((X + 230)) $((Y + 23))
 xdotool type --delay 60 e2e-clv; xdotool key Return
