@@ -82,11 +82,11 @@ hasta 30 caudal_sube || falla "the outlet flow pen did not rise with the pump on
 # The process data behind the password, and the bypass dialog: both are
 # the exercise's windows, gone once it is left by its "Salir".
 clic $((ex + 534)) $((ey + 18))      # "Parámetros de Proceso"
-espera_ventana '^Acceso a Parámetros de Proceso$' 1
+espera_ventana '^(Acceso a Parámetros de Proceso|Access to process parameters)$' 1
 geometria "$(ventanas '^(Acceso a Parámetros de Proceso|Access to process parameters)$' | head -1)"
 pulsa $((X + 230)) $((Y + 23))
 xdotool type --delay 60 e2e-clv; xdotool key Return
-espera_ventana '^Datos de Proceso$' 1
+espera_ventana '^(Datos de Proceso|Process data)$' 1
 clic $((ex + 6 + 257)) $((ey + 40 + 198))
 espera_ventana '^Ajuste Bypass$' 1
 clic $((ex + 591)) $((ey + 18))      # "Salir"
@@ -96,7 +96,7 @@ geometria "$pregunta"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3; xdotool key Return
 solo_el_menu() { [ "$(ventanas '^TALVEK$' | wc -l)" -eq 1 ]; }
 hasta 20 solo_el_menu || falla "the exercise did not close"
-for nombre in '^Datos de Proceso$' '^Ajuste Bypass$' '^LIC-1001$' '^P-1001$'; do
+for nombre in '^(Datos de Proceso|Process data)$' '^(Ajuste Bypass|Bypass setting)$' '^LIC-1001$' '^P-1001$'; do
   hasta 20 sin_ventana "$nombre" || falla "a window '$nombre' outlived the exercise"
 done
 sale_por_el_menu
