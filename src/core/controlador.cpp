@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/controlador.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/elementos.h"
@@ -121,8 +123,16 @@ void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_deriv
         return;
     }
 
-    const double Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
-    const double S = 100 / *rango;
+    if (std::bit_cast<std::uint64_t>(c.Banda_Proporcional) != std::bit_cast<std::uint64_t>(c.Memo_Banda)) {
+        c.Memo_Banda = c.Banda_Proporcional;
+        c.Memo_Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
+    }
+    if (std::bit_cast<std::uint64_t>(*rango) != std::bit_cast<std::uint64_t>(c.Memo_Rango)) {
+        c.Memo_Rango = *rango;
+        c.Memo_S = 100 / *rango;
+    }
+    const double Kc = c.Memo_Kc;
+    const double S = c.Memo_S;
     const bool con_derivada = c.Ganancia_Derivada > 0 && std::isfinite(c.Ganancia_Derivada);
     const double N = con_derivada ? c.Ganancia_Derivada : 0;
     const double Ti = 60 * Reajuste_Efectivo(c.Tiempo_Reajuste);
