@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/comun/deposito.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -99,7 +100,15 @@ void Mira_Alarmas_Deposito(Estado_Programa& estado, Alarmas_Nivel& a, double ape
     std::size_t n = 0;
     const auto linea = [&](std::string_view que, std::string_view cola = {}) {
         if (n == a.Lineas.size()) a.Lineas.emplace_back();
-        a.Lineas[n++].assign(hora).append(1, ' ').append(que).append(cola);
+        std::string& l = a.Lineas[n++];
+        // Sized once (the same size as a second ago: nothing moves), then
+        // the three pieces copied in.
+        l.resize(hora.size() + 1 + que.size() + cola.size());
+        char* letra = l.data();
+        letra = std::copy(hora.begin(), hora.end(), letra);
+        *letra++ = ' ';
+        letra = std::copy(que.begin(), que.end(), letra);
+        std::copy(cola.begin(), cola.end(), letra);
     };
     a.Lampara_Alto = p.Alarma_Nivel_Alto;
     if (p.Alarma_Nivel_Alto) linea("Nivel Alto");
