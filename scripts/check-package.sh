@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds TALVEK as a packager does (Release, the desktop program included,
-# no tests or benchmarks), makes the Debian package and checks it: lintian
-# finds no error, the package holds the three programs, the desktop entry
-# and the AppStream metainfo validate, and the unpacked programs run.
+# Builds TALVEK as a packager does (the release preset: the desktop program
+# included, no tests or benchmarks), makes the Debian package and checks it:
+# lintian finds no error, the package holds the three programs, the desktop
+# entry and the AppStream metainfo validate, and the unpacked programs run.
 # Usage: scripts/check-package.sh [BUILD_DIR]   (default build-release)
+# BUILD_DIR build-release (or any folder not yet configured) is configured
+# with the release preset. A tree already configured, such as the normal
+# build `build` (the dev preset: the same compiler flags as the release
+# preset, plus tests and benchmarks, which the package does not hold), is
+# packaged from its own objects; the release preset is then only
+# configured, in a temporary folder, to check that it still configures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-release}
 
-cmake --preset release -B "$dir" >/dev/null
+if [ "$dir" != build-release ] && [ -f "$dir/CMakeCache.txt" ]; then
+  grep -q '^CMAKE_BUILD_TYPE:STRING=RelWithDebInfo$' "$dir/CMakeCache.txt" &&
+    grep -q '^TALVEK_GUI:BOOL=ON$' "$dir/CMakeCache.txt" ||
+    { echo "check-package: $dir is not a RelWithDebInfo tree with the desktop program"; exit 1; }
+  conf=$(mktemp -d)
+  cmake --preset release -B "$conf" >/dev/null || { rm -rf "$conf"; echo "check-package: the release preset does not configure"; exit 1; }
+  rm -rf "$conf"
+else
+  cmake --preset release -B "$dir" >/dev/null
+fi
 cmake --build "$dir" -j2
 rm -f "$dir"/talvek_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/controlador.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/elementos.h"
@@ -84,28 +86,42 @@ struct Antes_Incremental {
 // held before the step. A step writes only the fields its Antes_* keeps, so
 // putting those back restores the whole record.
 template <class Antes>
-void Conserva_Si_No_Finito(Controlador& c, const Antes& antes) {
+[[gnu::always_inline]] inline void Conserva_Si_No_Finito(Controlador& c, const Antes& antes) {
     if (Finito(c)) [[likely]] return;
     Cuenta_No_Finito();
     antes.Pon(c);
 }
 
+// Limita_Porcentaje, inlined where every step calls it (the display's
+// gauges, three a step).
+[[gnu::always_inline]] inline double Porcentaje(double x) {
+    if (x >= 100) return 100;
+    if (x <= 0) return 0;
+    if (std::isnan(x)) {
+        Cuenta_No_Finito();
+        return 0;
+    }
+    return x;
+}
+
 // `rango` is Rango_Efectivo(c.Rango), which the step has already worked out.
-void Refresca_Barras(const Controlador& c, Display_Controlador& p, std::optional<double> rango) {
+[[gnu::always_inline]] inline void Refresca_Barras(const Controlador& c, Display_Controlador& p,
+                                                   std::optional<double> rango) {
     if (rango) {
-        p.Barra_Medida = Limita_Porcentaje(c.Medida * 100 / *rango);
-        p.Barra_Consigna = Limita_Porcentaje(c.Consigna * 100 / *rango);
+        p.Barra_Medida = Porcentaje(c.Medida * 100 / *rango);
+        p.Barra_Consigna = Porcentaje(c.Consigna * 100 / *rango);
     }
 }
 
-void Refresca_Posicional(const Controlador& c, Display_Controlador& p, std::optional<double> rango) {
+[[gnu::always_inline]] inline void Refresca_Posicional(const Controlador& c, Display_Controlador& p,
+                                                       std::optional<double> rango) {
     p.Caja_Medida.Escribe(c.Medida, Formato::Un_Decimal);
     if ((c.Tracking_Consigna && !c.Automatico) || c.Remoto) {
         p.Caja_Consigna.Escribe(c.Consigna, Formato::Dos_Decimales);
     }
     Refresca_Barras(c, p, rango);
     if (c.Automatico) p.Caja_Salida.Escribe(c.Salida, Formato::Un_Decimal);
-    p.Barra_Salida = Limita_Porcentaje(c.Salida);
+    p.Barra_Salida = Porcentaje(c.Salida);
 }
 
 // Both positional algorithms; `con_derivada_en_reajuste` tells them apart.
@@ -121,8 +137,16 @@ void Pid_Posicional_Comun(Controlador& c, Display_Controlador& p, bool con_deriv
         return;
     }
 
-    const double Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
-    const double S = 100 / *rango;
+    if (std::bit_cast<std::uint64_t>(c.Banda_Proporcional) != std::bit_cast<std::uint64_t>(c.Memo_Banda)) {
+        c.Memo_Banda = c.Banda_Proporcional;
+        c.Memo_Kc = 100 / Banda_Efectiva(c.Banda_Proporcional);
+    }
+    if (std::bit_cast<std::uint64_t>(*rango) != std::bit_cast<std::uint64_t>(c.Memo_Rango)) {
+        c.Memo_Rango = *rango;
+        c.Memo_S = 100 / *rango;
+    }
+    const double Kc = c.Memo_Kc;
+    const double S = c.Memo_S;
     const bool con_derivada = c.Ganancia_Derivada > 0 && std::isfinite(c.Ganancia_Derivada);
     const double N = con_derivada ? c.Ganancia_Derivada : 0;
     const double Ti = 60 * Reajuste_Efectivo(c.Tiempo_Reajuste);
@@ -189,15 +213,7 @@ void Aplica_Valores_Iniciales(Controlador& c, const Valores_Iniciales& v) {
     pon(c.Tracking_Consigna, v.Tracking_Consigna);
 }
 
-double Limita_Porcentaje(double x) {
-    if (x >= 100) return 100;
-    if (x <= 0) return 0;
-    if (std::isnan(x)) {
-        Cuenta_No_Finito();
-        return 0;
-    }
-    return x;
-}
+double Limita_Porcentaje(double x) { return Porcentaje(x); }
 
 double Limita_Simetrico(double x) {
     if (x > 100) return 100;

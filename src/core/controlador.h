@@ -39,6 +39,13 @@ struct Controlador {
     double Valor_Tracking = 0;     // output followed while Tracking is on
     bool Tracking = false;         // output tracking
     bool Tracking_Consigna = false;// set-point tracking in manual
+
+    // Not state: the positional step's gain 100 / band and scale 100 /
+    // range for the last band and range it met (they seldom change, and two
+    // divisions a step add up). Any band with its gain is right, so a copy
+    // or a stale pair does no harm; no field list names them.
+    double Memo_Banda = 100, Memo_Kc = 1;
+    double Memo_Rango = 100, Memo_S = 1;
 };
 
 // The values an exercise gives a controller when its screen opens. A field

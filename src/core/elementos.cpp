@@ -2,6 +2,7 @@
 #include "core/elementos.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 namespace talvek {
@@ -79,10 +80,17 @@ double Avanza_Retardo(Retardo& r) {
     r.Linea_Fisica[static_cast<std::size_t>(sale)] = r.Linea_Fisica[static_cast<std::size_t>(n + 1)];
 
     const double cabeza = r.Linea_Fisica[static_cast<std::size_t>(r.Inicio)];
-    const double salida = r.Salida_Retardo + (cabeza - r.Salida_Retardo) / r.Muestras_Lag;
+    // A head equal to the output adds a zero: d / L is d itself (a zero of
+    // d's sign, L >= 1), so the division is spared.
+    const double d = cabeza - r.Salida_Retardo;
+    const double salida = r.Salida_Retardo + (d == 0 ? d : d / r.Muestras_Lag);
     if (std::isfinite(salida)) r.Salida_Retardo = salida;
     else Cuenta_No_Finito();
-    return Redondea_Milesimas(r.Salida_Retardo);
+    if (std::bit_cast<std::uint64_t>(r.Salida_Retardo) != std::bit_cast<std::uint64_t>(r.Memo_Salida)) {
+        r.Memo_Salida = r.Salida_Retardo;
+        r.Memo_Redondeo = Redondea_Milesimas(r.Salida_Retardo);
+    }
+    return r.Memo_Redondeo;
 }
 
 void Llena_Retardo(Retardo& r, double v) {

@@ -37,6 +37,12 @@ struct Retardo {
     // rotated by Inicio; slots above Ventana sit at their own index.
     std::int16_t Inicio = 0;
     std::int16_t Ventana = 0;
+
+    // The last output rounded and its rounding (Avanza_Retardo), so that a
+    // line at rest does not round the same number again every step. Not
+    // state: any pair of a value and its rounding is right.
+    double Memo_Salida = 0;
+    double Memo_Redondeo = 0;
 };
 
 // Empties the element: slots 0..n and the output to 0. Entrada is kept.
@@ -61,6 +67,10 @@ void Llena_Retardo(Retardo& r, std::int16_t muestras_retardo, std::int16_t muest
 // is the double nearest that decimal, as reading the text back would give.
 // Values too large to carry a third decimal come back unchanged.
 double Redondea_Milesimas(double x);
+
+// m / 100, with a zero given back as it is (a zero over 100 is that same
+// zero, sign included): a closed valve or a still value spares the division.
+inline double Centesimas(double m) { return m == 0 ? m : m / 100; }
 
 // Lead-lag: a change of the input moves the output at once by T1/T2 times
 // the change; with the input steady the output approaches it with time

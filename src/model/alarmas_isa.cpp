@@ -77,17 +77,25 @@ void Alarmas_Isa::Reinicia() {
     }
 }
 
-double Alarmas_Isa::Valor(std::size_t k) const {
-    const Definicion_Alarma& d = definiciones_[k];
+namespace {
+
+// What an alarm watches and its limit, inlined into the once-a-second
+// evaluation (most alarms read both in place).
+inline double Valor_De(const Definicion_Alarma& d) {
     const double v = d.Valor_En ? *d.Valor_En : d.Valor();
     return std::isfinite(v) ? v : 0;
 }
 
-double Alarmas_Isa::Limite_De(std::size_t k) const {
-    const Definicion_Alarma& d = definiciones_[k];
+inline double Limite_Con(const Definicion_Alarma& d, const Situacion_Alarma& a) {
     if (d.Limite_En) return *d.Limite_En;
-    return d.Limite ? d.Limite() : alarmas_[k].Limite;
+    return d.Limite ? d.Limite() : a.Limite;
 }
+
+}  // namespace
+
+double Alarmas_Isa::Valor(std::size_t k) const { return Valor_De(definiciones_[k]); }
+
+double Alarmas_Isa::Limite_De(std::size_t k) const { return Limite_Con(definiciones_[k], alarmas_[k]); }
 
 void Alarmas_Isa::Pasa(std::size_t k, Evento_Isa e, std::string_view detalle) {
     Situacion_Alarma& a = alarmas_[k];
@@ -113,13 +121,13 @@ void Alarmas_Isa::Pasa(std::size_t k, Evento_Isa e, std::string_view detalle) {
 }
 
 void Alarmas_Isa::Evalua() {
-    const double t = Segundos();
-    for (std::size_t k = 0; k < alarmas_.size(); ++k) {
+    const std::size_t n = alarmas_.size();
+    for (std::size_t k = 0; k < n; ++k) {
         const Definicion_Alarma& d = definiciones_[k];
         Situacion_Alarma& a = alarmas_[k];
         // The condition, with its dead band and on-delay.
-        const double v = Valor(k);
-        const double l = Limite_De(k);
+        const double v = Valor_De(d);
+        const double l = Limite_Con(d, a);
         const bool antes = a.Condicion;
         if (a.Condicion) {
             const bool vuelve = d.Alta ? v < l - d.Banda_Muerta : v > l + d.Banda_Muerta;
@@ -138,7 +146,7 @@ void Alarmas_Isa::Evalua() {
         const Estado_Isa s = static_cast<Estado_Isa>(a.Estado);
         if (s == Estado_Isa::OOSRV) continue;
         if (s == Estado_Isa::SHLVD) {
-            if (t >= a.Archivada_Hasta) Pasa(k, Evento_Isa::Desarchiva);
+            if (Segundos() >= a.Archivada_Hasta) Pasa(k, Evento_Isa::Desarchiva);
             continue;
         }
         const bool suprimida = d.Suprimida && d.Suprimida();

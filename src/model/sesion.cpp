@@ -102,7 +102,11 @@ void Sesion::Aplicada(const Accion_Escenario& a, std::optional<double> antes, st
 }
 
 void Sesion::Ciclo() {
-    programa_.Aplica_Debidas(ciclos_ + 1, aplicada_);
+    // Most scans have no action due: the first pending one is later.
+    const auto& pendientes = programa_.Pendientes();
+    if (!pendientes.empty() && pendientes.front().Que.Ciclo <= ciclos_ + 1) {
+        programa_.Aplica_Debidas(ciclos_ + 1, aplicada_);
+    }
     // A history row written in this scan is stamped with the simulated time
     // at its end.
     reloj_->Pon_Ciclos(ciclos_ + 1);

@@ -27,8 +27,27 @@ Filas_Csv::Filas_Csv(std::ostream& out, std::size_t columnas)
 void Filas_Csv::Empieza(std::int64_t numero) {
     // Room for the whole row: every text and its comma, and the newline.
     if (buf_.size() - usado_ < (textos_.size() + 1) * (Largo_Maximo_Numero + 1) + 1) Vacia();
-    usado_ = static_cast<std::size_t>(std::to_chars(buf_.data() + usado_, buf_.data() + buf_.size(), numero).ptr -
-                                      buf_.data());
+    char* t = texto_numero_;
+    if (numero > 0 && numero_ >= 0 && numero - 1 == numero_) {
+        // Counted up in the text: the nines at the end become zeros and
+        // the digit before them goes up, or a 1 goes in front of them all.
+        std::size_t i = largo_numero_;
+        while (i > 0 && t[i - 1] == '9') t[--i] = '0';
+        if (i > 0) {
+            ++t[i - 1];
+        } else {
+            std::memmove(t + 1, t, largo_numero_);
+            t[0] = '1';
+            ++largo_numero_;
+        }
+    } else {
+        largo_numero_ = static_cast<std::size_t>(std::to_chars(t, t + sizeof texto_numero_, numero).ptr - t);
+    }
+    numero_ = numero;
+    // The whole array: a copy of a fixed size costs a few moves, the row
+    // keeps only its number's length.
+    std::memcpy(buf_.data() + usado_, t, sizeof texto_numero_);
+    usado_ += largo_numero_;
     columna_ = 0;
 }
 
@@ -43,7 +62,8 @@ void Filas_Csv::Columna(double v) {
         t.Bits = bits;
         t.Valido = true;
     }
-    std::memcpy(p, t.Letras, t.Largo);
+    // The whole text array, as for the row number: there is room for it.
+    std::memcpy(p, t.Letras, Largo_Maximo_Numero);
     usado_ = static_cast<std::size_t>(p + t.Largo - buf_.data());
 }
 

@@ -23,7 +23,8 @@ char* Escribe_Numero(char* p, double v);
 
 // Rows of a fixed number of columns. A column that holds the same double as
 // in the row before reuses that row's text: set points, ranges and outputs
-// at a limit stay put for long stretches.
+// at a limit stay put for long stretches. A row number one above the last
+// is that text counted up by one.
 class Filas_Csv {
 public:
     Filas_Csv(std::ostream& out, std::size_t columnas);
@@ -45,7 +46,7 @@ private:
         std::uint64_t Bits = 0;
         bool Valido = false;
         std::uint8_t Largo = 0;
-        char Letras[Largo_Maximo_Numero];
+        char Letras[Largo_Maximo_Numero]{};
     };
 
     std::ostream& out_;
@@ -53,6 +54,10 @@ private:
     std::vector<char> buf_;
     std::size_t usado_ = 0;
     std::size_t columna_ = 0;
+    // The last row number and its text.
+    std::int64_t numero_ = -1;
+    char texto_numero_[24]{};
+    std::size_t largo_numero_ = 0;
 };
 
 }  // namespace talvek

@@ -587,7 +587,7 @@ int Ejecuta_Corrida(Opciones& o, Reloj& reloj, std::ostream& out, std::ostream& 
         return 0;
     }
     sesion->Programa().Programa(escenario, 0);
-    sesion->Observa(informes);
+    if (!informes.Informes.empty()) sesion->Observa(informes);
     // The alarm journal from this moment: to its file, and kept for the
     // alarm-load figures of --report.
     Alarmas_Isa& alarmas = sesion->Modelo().Alarmas_Control();

@@ -79,5 +79,29 @@ TEST(Filas_Csv, RowsAreTheNumbersTextsWhateverRepeatsAndWhateverTheBufferHolds) 
     EXPECT_EQ(out.str(), esperado);
 }
 
+// Row numbers counted up in their text across the carries, and numbers that
+// do not follow the last one (a loaded situation, a jump, zero, negatives).
+TEST(Filas_Csv, RowNumbersAreTheirTextsAcrossCarriesAndJumps) {
+    const std::vector<std::int64_t> numeros = {1, 2, 8, 9, 10, 11, 99, 100, 101, 998, 999, 1000, 1001, 7, 8,
+                                               999999999, 1000000000, 0, 1, -1, 0, -10, -9,
+                                               std::numeric_limits<std::int64_t>::max() - 1,
+                                               std::numeric_limits<std::int64_t>::max(),
+                                               std::numeric_limits<std::int64_t>::min(), 19, 20};
+    std::ostringstream out;
+    std::string esperado;
+    {
+        // Neighbours in the list are counted up (9 -> 10, 999 -> 1000, ...),
+        // the others jumped to.
+        Filas_Csv filas(out, 1);
+        for (const std::int64_t n : numeros) {
+            filas.Empieza(n);
+            filas.Columna(0.5);
+            filas.Termina();
+            esperado += std::to_string(n) + ",0.5\n";
+        }
+    }
+    EXPECT_EQ(out.str(), esperado);
+}
+
 }  // namespace
 }  // namespace talvek

@@ -68,7 +68,7 @@ void Ejercicio_Cascada::Linea_Entrada() {
     Planta_Cascada& q = estado_.Cascada;
     const Caudales_Valvula c =
         Ley_Valvula(q.Cv_FV1001, q.Caracteristica_Iso_FV1001, q.Apertura_FV1001, p.Cv_Bypass, p.Apertura_Bypass,
-                    q.Presion_1_FV1001, q.Presion_2_FV1001, Division_Valvula::Directa);
+                    q.Presion_1_FV1001, q.Presion_2_FV1001, Division_Valvula::Directa, &presion_);
     q.Caudal_FV1001 = c.Valvula;
     p.Caudal_Bypass = c.Bypass;
 

@@ -111,6 +111,7 @@ private:
     Alarmas_Cascada alarmas_;
     Fallas_Deposito fallas_deposito_{fallas_};
     std::size_t fv1001_ = fallas_.Valvula("FV1001");
+    Memo_Presion presion_;
 };
 
 }  // namespace talvek

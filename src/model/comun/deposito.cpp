@@ -3,14 +3,19 @@
 
 #include "model/comun/alarmas.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace talvek {
 
 void Mide_Nivel(Planta_Nivel& p, double r) {
     // A height of 0 or below has no percent scale; the level then reads 0.
-    const double porcentaje = p.Altura_Util > 0 ? p.Nivel / p.Altura_Util * 100 : 0;
-    p.LT1001 = (r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001 / 100 + porcentaje;
+    // (x / 1 is x: the usual 1 m tank spares its division.)
+    const double porcentaje =
+        p.Altura_Util > 0 ? (p.Altura_Util == 1 ? p.Nivel : p.Nivel / p.Altura_Util) * 100 : 0;
+    p.LT1001 = Centesimas((r - 0.5) * p.Rango_LT1001 * p.Ruido_LT1001) + porcentaje;
     if (p.LT1001 >= 100) p.LT1001 = 100;
     if (p.LT1001 <= 0) p.LT1001 = 0;
     if (!std::isfinite(p.LT1001)) p.LT1001 = 0;
@@ -43,15 +48,23 @@ void Fallas_Deposito::Bomba_Armada(Fallas_Planta& f, Planta_Nivel& p) const {
 }
 
 Caudales_Valvula Ley_Valvula(double cv, bool iso, double apertura, double cv_bypass, double apertura_bypass,
-                             double presion_1, double presion_2, Division_Valvula division) {
+                             double presion_1, double presion_2, Division_Valvula division, Memo_Presion* memo) {
     Caudales_Valvula q;
     if (!(presion_1 > presion_2)) return q;
-    const double x = std::sqrt(1 / (presion_1 - presion_2)) * 1.16;
-    const double inverso = 1 / x;
+    double x, inverso;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    if (memo && memo->Valido && bits(memo->Presion_1) == bits(presion_1) && bits(memo->Presion_2) == bits(presion_2)) {
+        x = memo->X;
+        inverso = memo->Inverso;
+    } else {
+        x = std::sqrt(1 / (presion_1 - presion_2)) * 1.16;
+        inverso = 1 / x;
+        if (memo) *memo = {presion_1, presion_2, x, inverso, true};
+    }
     auto capacidad = [&](double c) { return division == Division_Valvula::Por_Inverso ? c * inverso : c / x; };
-    if (!iso) q.Valvula = capacidad(cv) * apertura / 100;
+    if (!iso) q.Valvula = Centesimas(capacidad(cv) * apertura);
     else if (apertura > 2) q.Valvula = capacidad(cv) * 0.02 * std::exp(apertura / 100 * 3.912);
-    q.Bypass = capacidad(cv_bypass) * apertura_bypass / 100;
+    q.Bypass = Centesimas(capacidad(cv_bypass) * apertura_bypass);
     if (!std::isfinite(q.Valvula)) q.Valvula = 0;
     if (!std::isfinite(q.Bypass)) q.Bypass = 0;
     return q;

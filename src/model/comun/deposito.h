@@ -119,8 +119,20 @@ struct Caudales_Valvula {
     double Valvula = 0;  // m3/h
     double Bypass = 0;   // m3/h
 };
+// The law's pressure factor, x = sqrt(1 / (p1 - p2)) * 1.16, and its
+// inverse, kept by a caller for the last pair of pressures (they seldom
+// change, and a square root and two divisions a scan add up). Any pair and
+// its factors is right, so a copy or a stale one does no harm.
+struct Memo_Presion {
+    double Presion_1 = 0;
+    double Presion_2 = 0;
+    double X = 0;
+    double Inverso = 0;
+    bool Valido = false;
+};
 Caudales_Valvula Ley_Valvula(double cv, bool iso, double apertura, double cv_bypass, double apertura_bypass,
-                             double presion_1, double presion_2, Division_Valvula division);
+                             double presion_1, double presion_2, Division_Valvula division,
+                             Memo_Presion* memo = nullptr);
 
 // The tank's inlet valve as "Datos del proceso" edits it: its flow
 // coefficient, pressures and characteristic, its actuator line, and the

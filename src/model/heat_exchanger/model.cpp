@@ -12,6 +12,10 @@ constexpr double Techo_Temperatura = 295;  // °C, neither outlet goes above it
 // Smallest process flow the entry accepts; the exchangers divide by it.
 constexpr double Caudal_Minimo = 0.1;
 
+// n / d; with no steam (n a zero) and d above 0 that zero, sign included,
+// without the division.
+double Cociente(double n, double d) { return n == 0 && d > 0 ? n : n / d; }
+
 // Exchange factor: 1 at 0 °C, 0.6 at 300 °C.
 double Factor_Intercambio(double T) { return 0.6 + 0.4 * (300 - T) / 300; }
 
@@ -83,7 +87,7 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
 
     // A valve opens 0..100 %, whatever reaches its actuator.
     p.Apertura_FV1001 = fallas_.Abre(fv1001_, Limita_Porcentaje(Avanza_Retardo(p.Linea_FV1001)));
-    p.Caudal_Vapor_1 = p.Capacidad_FV1001 * p.Apertura_FV1001 / 100;
+    p.Caudal_Vapor_1 = Centesimas(p.Capacidad_FV1001 * p.Apertura_FV1001);
     p.FT1001 = Limita_Maximo({0, p.Rango_FT1001}, p.Caudal_Vapor_1);
     fallas_.Corrige(ft1001_, p.FT1001, 0, p.Rango_FT1001, estado_.Azar);
     p.Linea_Vapor_1.Entrada = p.Caudal_Vapor_1;
@@ -98,7 +102,7 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
     if (!(F_d >= Caudal_Minimo)) F_d = Caudal_Minimo;
     const double S1_d = Avanza_Retardo(p.Linea_Vapor_1);
 
-    double dT1 = f1 * a * b * S1_d / (F_d * c);
+    double dT1 = Cociente(f1 * a * b * S1_d, F_d * c);
     if (Tin_d + dT1 > Techo_Temperatura) dT1 = Techo_Temperatura - Tin_d;
     double T1 = Limita_Maximo({0, p.Rango_TT1001}, Tin_d + dT1);
     // Tin_d + (295 - Tin_d) may come out one unit in the last place above 295.
@@ -108,8 +112,8 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
 
     p.Llag_Caudal.Entrada = p.FT1002;
     Avanza_Llag(p.Llag_Caudal);
-    double ff =
-        p.Llag_Caudal.Salida_Llag * (estado_.TIC1001.Salida * p.Rango_TT1001 / 100 - p.TT1002) * p.Factor_Feedforward;
+    double ff = p.Llag_Caudal.Salida_Llag * (Centesimas(estado_.TIC1001.Salida * p.Rango_TT1001) - p.TT1002) *
+                p.Factor_Feedforward;
     if (!(ff >= 0)) ff = 0;  // negative, or no number at all
     if (ff > std::numeric_limits<double>::max()) ff = std::numeric_limits<double>::max();
     p.Consigna_Feedforward = ff;
@@ -117,12 +121,12 @@ void Ejercicio_Intercambiador::Ejecuta_Proceso() {
 
     p.Linea_TV2001.Entrada = estado_.TIC2001.Salida;
     p.Apertura_TV2001 = fallas_.Abre(tv2001_, Limita_Porcentaje(Avanza_Retardo(p.Linea_TV2001)));
-    p.Caudal_Vapor_2 = p.Capacidad_TV2001 * p.Apertura_TV2001 / 100;
+    p.Caudal_Vapor_2 = Centesimas(p.Capacidad_TV2001 * p.Apertura_TV2001);
     p.Linea_Vapor_2.Entrada = p.Caudal_Vapor_2;
     double f2 = Factor_Intercambio(p.TT2001);
     if (const double e = fallas_.Factor(e2_); e != 0) f2 *= 1 - e;
     const double S2_d = Avanza_Retardo(p.Linea_Vapor_2);
-    double T2 = Tin_d + f2 * a * b * S2_d / (F_d * c);
+    double T2 = Tin_d + Cociente(f2 * a * b * S2_d, F_d * c);
     T2 = Limita_Maximo({0, p.Rango_TT2001}, T2);
     if (T2 > Techo_Temperatura) T2 = Techo_Temperatura;
     p.TT2001 = T2;

@@ -52,7 +52,8 @@ void Ejercicio_Nivel::Ejecuta_Proceso() {
 void Ejercicio_Nivel::Linea_Entrada() {
     Planta_Nivel& p = estado_.Nivel;
     const Caudales_Valvula q = Ley_Valvula(p.Cv_Valvula, p.Caracteristica_Iso, p.Apertura_Valvula, p.Cv_Bypass,
-                                           p.Apertura_Bypass, p.Presion_1, p.Presion_2, Division_Valvula::Por_Inverso);
+                                           p.Apertura_Bypass, p.Presion_1, p.Presion_2, Division_Valvula::Por_Inverso,
+                                           &presion_);
     p.Caudal_Valvula = q.Valvula;
     p.Caudal_Bypass = q.Bypass;
     p.Caudal_Entrada = p.Caudal_Bypass + p.Caudal_Valvula;
@@ -74,7 +75,9 @@ void Ejercicio_Nivel::E_Deposito() {
     p.Retardo_Entrada.Entrada = p.Caudal_Entrada;
     const double Qt = Avanza_Retardo(p.Retardo_Entrada);
     // A tank with no section cannot integrate; its level stays where it is.
-    if (A > 0) p.Nivel = p.Nivel + 0.2 * (Qt - p.Caudal_Salida) / (A * 3600);
+    // Equal flows add a zero of the difference's sign, the division spared.
+    const double neto = Qt - p.Caudal_Salida;
+    if (A > 0) p.Nivel = p.Nivel + (neto == 0 ? neto : 0.2 * neto / (A * 3600));
     if (p.Nivel < 0) p.Nivel = 0;
     if (p.Nivel > p.Altura_Util) p.Nivel = p.Altura_Util;
     if (!std::isfinite(p.Nivel)) p.Nivel = 0;

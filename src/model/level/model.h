@@ -67,6 +67,7 @@ private:
     Alarmas_Nivel alarmas_;
     Fallas_Deposito fallas_deposito_{fallas_};
     std::size_t lv1001_ = fallas_.Valvula("LV1001");
+    Memo_Presion presion_;
 };
 
 }  // namespace talvek
