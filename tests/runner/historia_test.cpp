@@ -154,7 +154,7 @@ TEST_F(Simulador_Historia, AFileDeletedWhileRecordingEndsTheRunWithStatusOne) {
     for (const char* sufijo : {"", "-wal", "-shm"}) std::filesystem::remove(ruta + sufijo);
     const auto r = corrida.get();
     EXPECT_EQ(r.estado, 1);
-    EXPECT_EQ(r.err, "talvek-sim: " + ruta + ": " + std::string(Mensaje_Archivo_Movido) + "\n");
+    EXPECT_EQ(r.err, "talvek-sim: " + ruta + ": " + Texto(Mensaje{Id_Mensaje::Bd_Movido}) + "\n");
 }
 
 }  // namespace

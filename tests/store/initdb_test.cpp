@@ -182,8 +182,8 @@ TEST_F(Initdb_Prueba, CheckRefusesWhatIsNotATalvekDatabaseAndLeavesNoJournals) {
         {dir / "sin-columna.mdb", "not a TALVEK database (table 'datos' has no column 'valor2')"},
         {dir / "futura.mdb", "made by another version of TALVEK (schema version 99, this program knows up to " +
                                  std::to_string(Version_Esquema) + ")"},
-        {dir / "fifo", "no es un archivo normal, sino una tubería (FIFO)"},
-        {"/dev/zero", "no es un archivo normal, sino un dispositivo"},
+        {dir / "fifo", "not a regular file but a pipe (FIFO)"},
+        {"/dev/zero", "not a regular file but a device"},
     };
     for (const auto& [archivo, mensaje] : casos) {
         const auto r = Initdb({"--check", archivo});
