@@ -198,9 +198,9 @@ private slots:
             "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) "
             "SELECT printf('2026-12-15 10:%02d:%02d', i / 60 % 60, i % 60), i, 2 * i, 50, 0 FROM c");
         ent->prog.reloj.hora = {2026, 12, 15, 10, 15, 0};  // row 900, position 200 on the page
-        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno, {}});
+        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno, {}, 0, 0, 0, {}});
         ent->prog.reloj.hora = {2026, 12, 15, 9, 0, 0};  // before the page
-        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno, {}});
+        diario->Anota({0, 1, "Pantalla", "ACK", {}, {}, "ACK", Origen_Accion::Alumno, {}, 0, 0, 0, {}});
 
         Ventana_Visor v(ent->estado, ent->mensajes, ent->almacen);
         v.Pon_Plumas({"LT1001", "SP", "Salida", ""}, {2000, 4000, 100, 1});

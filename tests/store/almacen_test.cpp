@@ -84,7 +84,8 @@ TEST_F(Esquema, OlderFilesAreMigratedKeepingTheirRows) {
     for (int version : {0, 1, 2}) {
         std::filesystem::remove(ruta);
         prueba::Base_Version(ruta, version);
-        prueba::Sql(ruta).Ejecuta("INSERT INTO datos VALUES ('2026-12-15 09:00:00', 1.5, 2, 3, 4)");
+        prueba::Sql(ruta).Ejecuta(
+            "INSERT INTO datos (fecha, valor1, valor2, valor3, valor4) VALUES ('2026-12-15 09:00:00', 1.5, 2, 3, 4)");
         if (version == 2) {
             // A session of before: listed, never replayable.
             prueba::Sql(ruta).Ejecuta(
