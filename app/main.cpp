@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     if (ordenes.Clase) {
         en_clase = Prepara_Alumno(*ordenes.Clase, *ordenes.Alumno, {}, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (!en_clase->Error.empty()) {
-            std::cerr << "talvek: --clase " << en_clase->Error << "\nPruebe 'talvek --help' para ver las opciones.\n";
+            std::cerr << "talvek" << ": --clase " << en_clase->Error << "\n" << texto(pruebe) << "\n";
             return 2;
         }
     }

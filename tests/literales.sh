@@ -20,16 +20,31 @@ model/catalogo_mensajes.h	.*
 model/tareas_lector.cpp	[áéíóúñÁÉÍÓÚÑ]
 model/tareas_lector.cpp	desde el inicio|desde el escalon|desde el ultimo escalon|al final
 model/nombres.h	el campo | no se puede nombrar|no hay un campo | que nombrar
-store/esquema.cpp	[a-z_]+ (INTEGER|TEXT|REAL)\b.*
+store/esquema.cpp	[a-z_]+ (INTEGER|TEXT|REAL)\b.*|ALTER TABLE .*
 store/resultados.cpp	(INSERT|SELECT) .*
+store/acciones.cpp	.*\) VALUES \(.*
+store/alarmas.cpp	(INSERT|SELECT) .*
+store/grabaciones.cpp	(SELECT )?[a-z_, ()0-9]+ FROM .*|segmento, ciclo, valor FROM .*
+store/ordenes_clase.cpp	SELECT .*
+store/grabaciones.cpp	no segment 
+model/tareas_lector.cpp	tras la falla
 LISTA
 )
 
 # Files whose user-visible texts have not moved into the catalogue yet: the
 # analysis library and the analysis window's logic, talvek's own command
 # line, the access and password rules, where the database is found, the
-# exercises' titles and the class server's store.
+# exercises' titles and the class server's store; the replay's and the
+# classroom's refusals, written beside this list's making.
 pendientes=$(cat <<'LISTA'
+model/repeticion.cpp
+runner/clase_corrida.cpp
+runner/grabadas.cpp
+store/almacen_clase.cpp
+store/alumno_clase.cpp
+store/enlace_clase.cpp
+store/esquema_clase.cpp
+store/ordenes_clase.cpp
 analysis/ajuste.cpp
 analysis/mapa.cpp
 analysis/prueba.cpp

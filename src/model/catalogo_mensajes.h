@@ -644,6 +644,9 @@ inline constexpr std::array Catalogo_Mensajes{
     Fila_Mensaje{Id_Mensaje::Sim_Sesion_No_Valida, "sim.sesion_no_valida",
                  "sesión no válida {1} en --replay",
                  "session {1} not valid in --replay"},
+    Fila_Mensaje{Id_Mensaje::Sim_Clase_No_Con, "sim.clase_no_con",
+                 "--clase no se puede usar con {1}",
+                 "--clase cannot be used with {1}"},
 };
 
 // Every row is at its identifier's place.
@@ -651,7 +654,7 @@ consteval bool Catalogo_En_Orden() {
     for (std::size_t i = 0; i < Catalogo_Mensajes.size(); ++i) {
         if (static_cast<std::size_t>(Catalogo_Mensajes[i].Id) != i) return false;
     }
-    return Catalogo_Mensajes.size() == static_cast<std::size_t>(Id_Mensaje::Sim_Sesion_No_Valida) + 1;
+    return Catalogo_Mensajes.size() == static_cast<std::size_t>(Id_Mensaje::Sim_Clase_No_Con) + 1;
 }
 static_assert(Catalogo_En_Orden(), "Catalogo_Mensajes must list every Id_Mensaje in order");
 

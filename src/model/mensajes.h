@@ -258,6 +258,7 @@ enum class Id_Mensaje : std::uint16_t {
     Sim_No_Con_Grabadas,
     Sim_Grabadas_Sin_Historia,
     Sim_Sesion_No_Valida,
+    Sim_Clase_No_Con,
 };
 
 // The languages the catalogue has a column for.

@@ -635,7 +635,7 @@ int Ejecuta_Simulador(const std::vector<std::string>& args, std::ostream& out, s
         if (!error_clase.empty()) throw Error_Uso{{Id_Mensaje::Texto_Libre, {error_clase}}};
         Opciones o = Lee_Opciones(resto);
         if (en_clase && (o.Tarea || o.Archivo_Historia)) {
-            throw Error_Uso{{Id_Mensaje::Texto_Libre, {std::string("--clase no se puede usar con ") + (o.Tarea ? "--task" : "--history")}}};
+            throw Error_Uso{{Id_Mensaje::Sim_Clase_No_Con, {o.Tarea ? "--task" : "--history"}}};
         }
         o.Idioma_Mensajes = idioma;
         Revisa_Archivos(o);

@@ -502,7 +502,7 @@ void Estacion_Instructor::Exporta_Resultados() {
 
 int Ejecuta_Estacion(const std::string& url) {
     if (const std::string p = pg::Problema_Uri(url); !p.empty()) {
-        std::cerr << "talvek: --instructor " << pg::Nombre_Seguro(url) << ": " << p << "\n";
+        std::cerr << "talvek" << ": --instructor " << pg::Nombre_Seguro(url) << ": " << p << "\n";
         return 2;
     }
     Estacion_Instructor estacion(url);
