@@ -148,7 +148,7 @@ private slots:
     void la_eleccion_lista_las_tareas_del_ejercicio() {
         qputenv("TALVEK_TAREAS", QByteArray(TALVEK_TAREAS_FUENTE));
         Ventana_Elegir_Tarea d(1, pant);
-        QCOMPARE(d.Lista()->count(), 2);
+        QCOMPARE(d.Lista()->count(), 3);
         QVERIFY(!d.Archivo().isEmpty());
         QVERIFY(d.Alumno().isEmpty());
         qunsetenv("TALVEK_TAREAS");
