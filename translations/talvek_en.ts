@@ -2,10 +2,42 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="es_ES">
 <context>
+    <name>talvek::Alumno_Qt</name>
+    <message>
+        <source>Clase: conectado</source>
+        <translation>Class: connected</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clase: conectado, enviando %n filas</source>
+        <translation>
+            <numerusform>Class: connected, sending %n row</numerusform>
+            <numerusform>Class: connected, sending %n rows</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Clase: sin servidor; %n filas esperan en el buzón</source>
+        <translation>
+            <numerusform>Class: no server; %n row waits in the outbox</numerusform>
+            <numerusform>Class: no server; %n rows wait in the outbox</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Mensaje del instructor</source>
+        <translation>Instructor&apos;s message</translation>
+    </message>
+</context>
+<context>
     <name>talvek::Caratula</name>
     <message>
         <source>Aceptar</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>talvek::Carga_Alarmas</name>
+    <message>
+        <source>Carga de alarmas (EEMUA 191): %1 anunciadas; %2 por 10 min de media, %3 de pico; %4 avalanchas, %5 repetitivas, %6 permanentes</source>
+        <translation>Alarm load (EEMUA 191): %1 annunciated; %2 per 10 min on average, %3 at peak; %4 floods, %5 chattering, %6 standing</translation>
     </message>
 </context>
 <context>
@@ -81,6 +113,45 @@
     <message>
         <source>Congelar la simulación (F5)</source>
         <translation>Freeze the simulation (F5)</translation>
+    </message>
+</context>
+<context>
+    <name>talvek::Detalle_Alumno</name>
+    <message>
+        <source>Alumno %1</source>
+        <translation>Trainee %1</translation>
+    </message>
+    <message>
+        <source>Lazo</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Consigna</source>
+        <translation>Set point</translation>
+    </message>
+    <message>
+        <source>Salida</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Modo</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Acciones recientes</source>
+        <translation>Recent actions</translation>
+    </message>
+    <message>
+        <source>Automático</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
     </message>
 </context>
 <context>
@@ -296,6 +367,133 @@ product</translation>
     <message>
         <source>Aceptar</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>talvek::Estacion_Instructor</name>
+    <message>
+        <source>TALVEK - Estación del instructor</source>
+        <translation>TALVEK - Instructor station</translation>
+    </message>
+    <message>
+        <source>Órdenes dadas</source>
+        <translation>Orders given</translation>
+    </message>
+    <message>
+        <source>Clase</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>Alumno</source>
+        <translation>Trainee</translation>
+    </message>
+    <message>
+        <source>Tarea</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>Intentos</source>
+        <translation>Attempts</translation>
+    </message>
+    <message>
+        <source>Mejor</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>Última</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>Actualizar</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>Resultados</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Órdenes</source>
+        <translation>Orders</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Las órdenes van a todos los alumnos; sin marcar, a los marcados en sus tarjetas</source>
+        <translation>Orders go to every trainee; unticked, to those ticked on their cards</translation>
+    </message>
+    <message>
+        <source>Congelar</source>
+        <translation>Freeze</translation>
+    </message>
+    <message>
+        <source>Continuar</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Velocidad</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Fallas del ejercicio del primer alumno elegido</source>
+        <translation>Faults of the first chosen trainee&apos;s exercise</translation>
+    </message>
+    <message>
+        <source>Armar falla</source>
+        <translation>Arm fault</translation>
+    </message>
+    <message>
+        <source>Mensaje...</source>
+        <translation>Message...</translation>
+    </message>
+    <message>
+        <source>Mensaje</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Mensaje para los alumnos:</source>
+        <translation>Message for the trainees:</translation>
+    </message>
+    <message>
+        <source>Orden:</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
+        <source>NOMBRE VALOR</source>
+        <translation>NAME VALUE</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Sin servidor: %1</source>
+        <translation>No server: %1</translation>
+    </message>
+    <message>
+        <source>%1 alumnos, %2 conectados</source>
+        <translation>%1 trainees, %2 connected</translation>
+    </message>
+    <message>
+        <source>pendiente</source>
+        <translation>pending</translation>
+    </message>
+    <message>
+        <source>Orden</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Exportar resultados</source>
+        <translation>Export results</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -694,6 +892,44 @@ product</translation>
     <message>
         <source>SOLIDOS, control continuo y muestreado de caudal.</source>
         <translation>SOLIDS, continuous and sampled flow control.</translation>
+    </message>
+</context>
+<context>
+    <name>talvek::Tarjeta_Alumno</name>
+    <message>
+        <source>Incluir en las órdenes</source>
+        <translation>Include in the orders</translation>
+    </message>
+    <message>
+        <source>Pulse para ver el detalle de %1</source>
+        <translation>Click to see %1&apos;s detail</translation>
+    </message>
+    <message>
+        <source>Ejercicio %1  %2</source>
+        <translation>Exercise %1  %2</translation>
+    </message>
+    <message>
+        <source>  congelado</source>
+        <translation>  frozen</translation>
+    </message>
+    <message numerus="yes">
+        <source>sin servidor (%n filas esperan)</source>
+        <translation>
+            <numerusform>no server (%n row waits)</numerusform>
+            <numerusform>no server (%n rows wait)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>desconectado</source>
+        <translation>disconnected</translation>
+    </message>
+    <message>
+        <source>Alarmas: %1</source>
+        <translation>Alarms: %1</translation>
+    </message>
+    <message>
+        <source>Sin tarea</source>
+        <translation>No task</translation>
     </message>
 </context>
 <context>
@@ -1436,6 +1672,10 @@ product</translation>
         <source>MG</source>
         <translation>GM</translation>
     </message>
+    <message>
+        <source>EEMUA 191: una alarma cada 10 minutos es llevadera; 10 o más en 10 minutos son una avalancha</source>
+        <translation>EEMUA 191: one alarm per 10 minutes is manageable; 10 or more in 10 minutes is a flood</translation>
+    </message>
 </context>
 <context>
     <name>talvek::Ventana_Ayuda</name>
@@ -1593,6 +1833,101 @@ Time: %1 s</translation>
     <message>
         <source>Cerrar</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>talvek::Ventana_Fallas</name>
+    <message>
+        <source>Fallas</source>
+        <translation>Faults</translation>
+    </message>
+    <message>
+        <source>Falla</source>
+        <translation>Fault</translation>
+    </message>
+    <message>
+        <source>Elemento:</source>
+        <translation>Element:</translation>
+    </message>
+    <message>
+        <source>Clase:</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>Valor:</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>Cuándo</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>Ahora</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>En el tiempo (s):</source>
+        <translation>At the time (s):</translation>
+    </message>
+    <message>
+        <source>Al azar entre (s):</source>
+        <translation>At random between (s):</translation>
+    </message>
+    <message>
+        <source>Con la misma semilla y la misma ventana, la falla llega en el mismo momento</source>
+        <translation>With the same seed and the same window, the fault comes at the same moment</translation>
+    </message>
+    <message>
+        <source>Otra</source>
+        <translation>Another</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>Semilla:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Armar</source>
+        <translation>Arm</translation>
+    </message>
+    <message>
+        <source>Fallas activas y armadas:</source>
+        <translation>Active and armed faults:</translation>
+    </message>
+    <message>
+        <source>Quitar</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Mostrar al alumno</source>
+        <translation>Show to the trainee</translation>
+    </message>
+    <message>
+        <source>El alumno ve sobre el diagrama qué fallas actúan</source>
+        <translation>The trainee sees on the diagram which faults act</translation>
+    </message>
+    <message>
+        <source>%1   armada: t = %2 s</source>
+        <translation>%1   armed: t = %2 s</translation>
+    </message>
+    <message>
+        <source>%1   activa</source>
+        <translation>%1   active</translation>
+    </message>
+    <message>
+        <source>Fallas: %1</source>
+        <translation>Faults: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Fallas...</source>
+        <translation>&amp;Faults...</translation>
+    </message>
+    <message>
+        <source>Resumen de a&amp;larmas...</source>
+        <translation>A&amp;larm summary...</translation>
     </message>
 </context>
 <context>
@@ -1973,6 +2308,81 @@ Time: %1 s</translation>
     <message>
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>talvek::Ventana_Resumen_Alarmas</name>
+    <message>
+        <source>Resumen de alarmas</source>
+        <translation>Alarm summary</translation>
+    </message>
+    <message>
+        <source>Alarma</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Estado</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Prioridad</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>In</translation>
+    </message>
+    <message>
+        <source>Salida</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>Reconocida por</source>
+        <translation>Acknowledged by</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Reconocer</source>
+        <translation>Acknowledge</translation>
+    </message>
+    <message>
+        <source>Reconocer todas</source>
+        <translation>Acknowledge all</translation>
+    </message>
+    <message>
+        <source>Archivar...</source>
+        <translation>Shelve...</translation>
+    </message>
+    <message>
+        <source>Fuera de servicio</source>
+        <translation>Out of service</translation>
+    </message>
+    <message>
+        <source>Solo el instructor: saca la alarma de servicio o la vuelve a poner</source>
+        <translation>Instructor only: takes the alarm out of service or puts it back</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>También las alarmas en estado normal</source>
+        <translation>Also the alarms in their normal state</translation>
+    </message>
+    <message>
+        <source>Archivar %1</source>
+        <translation>Shelve %1</translation>
+    </message>
+    <message>
+        <source>Minutos:</source>
+        <translation>Minutes:</translation>
+    </message>
+    <message>
+        <source>Motivo:</source>
+        <translation>Reason:</translation>
     </message>
 </context>
 <context>
