@@ -99,7 +99,7 @@ private:
 // the SQLite test files.
 inline void Vacia_Base_Pg(const std::string& hash, const std::string& hash_maestra) {
     pg::Conexion c(Servidor_Pg::De_Prueba().Admin());
-    c.Ejecuta("TRUNCATE datos, acciones, resultados_tareas, sesiones, codes, clave_maestra RESTART IDENTITY");
+    c.Ejecuta("TRUNCATE datos, acciones, resultados_tareas, segmentos, sesiones, alarmas, codes, clave_maestra RESTART IDENTITY");
     c.Ejecuta("INSERT INTO codes (clave) VALUES ($1)", {hash});
     c.Ejecuta("INSERT INTO clave_maestra (clave) VALUES ($1)", {hash_maestra});
 }
