@@ -88,7 +88,7 @@ pulsa $((X + 230)) $((Y + 23))
 xdotool type --delay 60 e2e-clv; xdotool key Return
 espera_ventana '^(Datos de Proceso|Process data)$' 1
 clic $((ex + 6 + 257)) $((ey + 40 + 198))
-espera_ventana '^Ajuste Bypass$' 1
+espera_ventana '^(Ajuste Bypass|Bypass setting)$' 1
 clic $((ex + 591)) $((ey + 18))      # "Salir"
 hay_pregunta() { pregunta=$(ventanas '^TALVEK$' | grep -v -e "^$menu$" -e "^$ej1$" | head -1); [ -n "$pregunta" ]; }
 hasta 20 hay_pregunta || falla "no exit question"
