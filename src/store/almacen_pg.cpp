@@ -309,21 +309,7 @@ public:
             "SELECT alumno, ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe "
             "FROM resultados_tareas ORDER BY inicio DESC, id DESC LIMIT $1",
             {std::max(n, 0)});
-        std::vector<Registro_Tarea> v;
-        for (int i = 0; i < f.Filas(); ++i) {
-            Registro_Tarea r;
-            r.Alumno = f.Texto(i, 0);
-            r.Ejercicio = static_cast<int>(std::clamp<std::int64_t>(f.Entero(i, 1), 0, 1000));
-            r.Titulo = f.Texto(i, 2);
-            r.Archivo = f.Texto(i, 3);
-            r.Inicio = Lee_Fecha(f.Texto(i, 4));
-            r.Fin = Lee_Fecha(f.Texto(i, 5));
-            r.Segundos = f.Real(i, 6);
-            r.Puntuacion = f.Real(i, 7);
-            r.Informe = f.Texto(i, 8);
-            v.push_back(std::move(r));
-        }
-        return v;
+        return Registros_Tarea_Pg(f);
     }
 
 private:
@@ -389,6 +375,26 @@ private:
 };
 
 }  // namespace
+
+// The rows of a SELECT of resultados_tareas's nine columns, in the order of
+// Registro_Tarea's reading (alumno ... informe).
+std::vector<Registro_Tarea> Registros_Tarea_Pg(const pg::Resultado& f) {
+    std::vector<Registro_Tarea> v;
+    for (int i = 0; i < f.Filas(); ++i) {
+        Registro_Tarea r;
+        r.Alumno = f.Texto(i, 0);
+        r.Ejercicio = static_cast<int>(std::clamp<std::int64_t>(f.Entero(i, 1), 0, 1000));
+        r.Titulo = f.Texto(i, 2);
+        r.Archivo = f.Texto(i, 3);
+        r.Inicio = Lee_Fecha(f.Texto(i, 4));
+        r.Fin = Lee_Fecha(f.Texto(i, 5));
+        r.Segundos = f.Real(i, 6);
+        r.Puntuacion = f.Real(i, 7);
+        r.Informe = f.Texto(i, 8);
+        v.push_back(std::move(r));
+    }
+    return v;
+}
 
 struct Almacen_Pg::Servicios {
     Servicios(const std::string& uri, int espera_ms)

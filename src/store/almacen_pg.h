@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store/almacen.h"
 #include "store/pg.h"
@@ -59,5 +60,9 @@ private:
     struct Servicios;
     std::unique_ptr<Servicios> s_;
 };
+
+// The task results of a SELECT of resultados_tareas's columns alumno,
+// ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe.
+std::vector<Registro_Tarea> Registros_Tarea_Pg(const pg::Resultado& f);
 
 }  // namespace talvek

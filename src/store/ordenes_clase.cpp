@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "store/almacen_pg.h"
 #include "store/esquema_pg.h"
 #include "store/historia.h"
 
@@ -125,21 +126,7 @@ std::vector<Registro_Tarea> Todos_Resultados(pg::Conexion& c) {
     const pg::Resultado f = c.Ejecuta(
         "SELECT alumno, ejercicio, titulo, archivo, inicio, fin, segundos, puntuacion, informe "
         "FROM resultados_tareas ORDER BY inicio, id");
-    std::vector<Registro_Tarea> v;
-    for (int i = 0; i < f.Filas(); ++i) {
-        Registro_Tarea r;
-        r.Alumno = f.Texto(i, 0);
-        r.Ejercicio = static_cast<int>(std::clamp<std::int64_t>(f.Entero(i, 1), 0, 1000));
-        r.Titulo = f.Texto(i, 2);
-        r.Archivo = f.Texto(i, 3);
-        r.Inicio = Lee_Fecha(f.Texto(i, 4));
-        r.Fin = Lee_Fecha(f.Texto(i, 5));
-        r.Segundos = f.Real(i, 6);
-        r.Puntuacion = f.Real(i, 7);
-        r.Informe = f.Texto(i, 8);
-        v.push_back(std::move(r));
-    }
-    return v;
+    return Registros_Tarea_Pg(f);
 }
 
 }  // namespace talvek
